@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/clip.hpp"
+
+namespace media {
+
+// A clip that shows one loaded movie at a time: the movie's root clip is its only child.
+// Loads resolve against the folder of the movie whose behaviour made the slot. Progress and
+// completion arrive between ticks, in order, completion after the last progress; a movie that
+// can't be read or parsed gives no completion.
+class LoaderSlot : public Clip {
+ public:
+  using ProgressHandler = std::function<void(std::uint64_t loaded, std::uint64_t total)>;
+  using CompleteHandler = std::function<void()>;
+
+  LoaderSlot(Stage& stage, std::string base_folder);
+
+  const std::string& base_folder() const { return base_folder_; }
+  // Starts loading a movie path (no extension). Whatever the slot showed or was loading is
+  // unloaded first.
+  void load(std::string_view movie_path);
+  // The loaded movie's root clip, after completion; null before and after unload.
+  Clip* content() const;
+  std::shared_ptr<Clip> content_ptr() const;
+  // Stops every sound, timeline, tween and frame callback of the loaded movie at once and
+  // takes it off; its memory goes once the running handler has returned.
+  void unload_and_stop();
+  bool loading() const { return ticket_ != 0; }
+
+  void on_progress(const HandlerKey& key, ProgressHandler fn);
+  void off_progress(const HandlerKey& key);
+  void on_complete(const HandlerKey& key, CompleteHandler fn);
+  void off_complete(const HandlerKey& key);
+  std::size_t complete_handler_count() const { return complete_.size(); }
+
+  // Called by the stage with what the loading produced.
+  void deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total);
+  void deliver_complete(std::uint64_t ticket, std::shared_ptr<const Movie> movie);
+  void deliver_failure(std::uint64_t ticket);
+
+ private:
+  template <class F>
+  struct Entry {
+    HandlerKey key;
+    std::shared_ptr<F> fn;
+  };
+  std::string base_folder_;
+  std::uint64_t ticket_ = 0;
+  std::vector<Entry<ProgressHandler>> progress_;
+  std::vector<Entry<CompleteHandler>> complete_;
+};
+
+}  // namespace media

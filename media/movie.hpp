@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/color.hpp"
+#include "media/symbol.hpp"
+
+namespace media {
+
+// Stage settings carried by the launcher movie.
+struct StageSettings {
+  int width = 1280;
+  int height = 720;
+  double fps = 24;
+  Color background{255, 255, 255, 255};
+};
+
+// A parsed content movie: its library of symbols and the root symbol. Immutable once read and
+// shared by every clip built from it.
+struct Movie {
+  std::string path;            // package-relative, without extension ("contents/mainScenes/units/unit7/poster")
+  std::uint64_t id = 0;        // unique per load; sounds and tweens started for the movie carry it
+  std::optional<StageSettings> stage;
+  std::string root;            // name of the root symbol
+  std::map<std::string, Symbol, std::less<>> symbols;
+  std::vector<std::string> assets;   // package-relative paths of pictures and sounds it names
+  std::uint64_t bytes = 0;     // movie file plus assets, as counted for progress
+
+  const Symbol* symbol(std::string_view name) const;
+  // Folder of the movie inside the package ("" for the package root, else ending in "/").
+  std::string folder() const;
+};
+
+}  // namespace media

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+
+struct Movie;
+
+// What a load produced, delivered on the main thread in order for each ticket.
+struct LoadEvent {
+  enum class Kind { Progress, Complete, Failed };
+  std::uint64_t ticket = 0;
+  Kind kind = Kind::Progress;
+  std::uint64_t loaded = 0;
+  std::uint64_t total = 0;
+  std::shared_ptr<const Movie> movie;   // Complete only
+};
+
+// Reads and parses movies for loader slots. The real source works on a thread; the test
+// source works when the driver pumps it. Either hands its events back through take_events().
+class MovieSource {
+ public:
+  virtual ~MovieSource() = default;
+  // `movie_path` is package-relative and without extension; nothing for a path that failed to
+  // resolve (the source then reports Failed).
+  virtual void start(std::uint64_t ticket, std::string movie_path) = 0;
+  virtual void cancel(std::uint64_t ticket) = 0;
+  virtual std::vector<LoadEvent> take_events() = 0;
+  // Whether loads are still under way (the loop keeps ticking while they are).
+  virtual bool busy() const = 0;
+};
+
+}  // namespace media

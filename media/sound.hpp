@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace media {
+
+using ChannelId = std::uint64_t;
+using MovieId = std::uint64_t;
+
+// Plays MP3 files of the package. Channels remember the movie that started them, so a movie
+// can be silenced on its own. A file that can't be opened gives channel 0 and plays nothing.
+class SoundBackend {
+ public:
+  virtual ~SoundBackend() = default;
+  // `file` is package-relative and already resolved; `streamed` asks for a long timeline sound.
+  virtual ChannelId play(const std::string& file, MovieId movie, bool streamed) = 0;
+  virtual void stop(ChannelId channel) = 0;
+  virtual void stop_all() = 0;
+  virtual void stop_movie(MovieId movie) = 0;
+  virtual bool playing(ChannelId channel) const = 0;
+  // Called once per tick on the main thread: releases finished channels.
+  virtual void update() {}
+};
+
+// A sound that was started: it can be stopped, and says whether it still plays.
+class Channel {
+ public:
+  Channel() = default;
+  Channel(SoundBackend* backend, ChannelId id) : backend_(backend), id_(id) {}
+
+  void stop() {
+    if (backend_ && id_) backend_->stop(id_);
+  }
+  bool playing() const { return backend_ && id_ && backend_->playing(id_); }
+  ChannelId id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+
+ private:
+  SoundBackend* backend_ = nullptr;
+  ChannelId id_ = 0;
+};
+
+}  // namespace media

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/clip.hpp"
+#include "media/content_package.hpp"
+#include "media/movie.hpp"
+#include "media/tween_engine.hpp"
+
+namespace media {
+
+class ClassRegistry;
+class LoaderSlot;
+class Log;
+class MovieSource;
+class Platform;
+class SoundBackend;
+
+// The application's own settings, read by the screens that need them.
+struct AppSettings {
+  std::string launcher_movie = "main";
+  std::string website = "https://example.org/";
+  std::string sales_email = "sales@example.org";
+};
+
+// The services a stage runs on; all outlive it.
+struct StageServices {
+  AppSettings app;
+  const ContentPackage* package = nullptr;
+  SoundBackend* sound = nullptr;
+  Platform* platform = nullptr;
+  MovieSource* movies = nullptr;
+  const ClassRegistry* classes = nullptr;
+  Log* log = nullptr;
+};
+
+// The runtime the screens run in: the display tree, mouse dispatch, drag, the frame clock,
+// tweens, loading and the deferred release of clips. One thread uses it.
+class Stage {
+ public:
+  explicit Stage(StageServices services);
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  const StageServices& services() const { return services_; }
+  const ContentPackage& package() const { return *services_.package; }
+  SoundBackend& sound() const { return *services_.sound; }
+  Platform& platform() const { return *services_.platform; }
+  Log& log() const { return *services_.log; }
+  const AppSettings& app() const { return services_.app; }
+  TweenEngine& tweens() { return tweens_; }
+
+  // The top of the display tree, in stage coordinates.
+  Clip& root() const { return *root_; }
+  const StageSettings& settings() const { return settings_; }
+  void set_settings(const StageSettings& s) { settings_ = s; }
+
+  // ---- building clips ------------------------------------------------------------------------
+  // A clip of a library symbol of `movie`, with its behaviour, shown at frame 1 (its children
+  // built, entries run). Null when the movie has no such symbol.
+  std::shared_ptr<Clip> instantiate(const std::shared_ptr<const Movie>& movie, std::string_view symbol);
+  // A plain empty clip made by code.
+  std::shared_ptr<Clip> create_clip();
+  std::shared_ptr<LoaderSlot> create_loader_slot(std::string base_folder);
+  // Shows a movie read by the caller (the launcher) at the top of the tree.
+  std::shared_ptr<Clip> show_root_movie(const std::shared_ptr<const Movie>& movie);
+
+  // ---- sounds ----------------------------------------------------------------------------
+  // Plays `relative` resolved against `asker`'s movie folder; the channel belongs to that movie.
+  Channel play_sound(const Clip& asker, std::string_view relative);
+  void stop_all_sounds();
+
+  // ---- loading -------------------------------------------------------------------------------
+  std::uint64_t start_load(LoaderSlot& slot, std::string_view base_folder, std::string_view movie_path);
+  void cancel_load(std::uint64_t ticket);
+
+  // ---- mouse ---------------------------------------------------------------------------------
+  void pointer_move(Point p);
+  void pointer_down(Point p);
+  void pointer_up(Point p);
+  Point pointer() const { return pointer_; }
+  // The clip that would take an event at a stage point, or null.
+  Clip* target_at(Point p) const;
+  // Whether the pointer is over a clip in button mode (the hand cursor shows).
+  bool hand_cursor() const;
+  // Stage-wide release listeners (the release that ends a drag), run after the target's own.
+  void on_release(const HandlerKey& key, std::function<void(const MouseEvent&)> fn);
+  void off_release(const HandlerKey& key);
+  // From now on `clip` follows the pointer, keeping its present offset to it.
+  void start_drag(Clip& clip);
+  void stop_drag();
+  Clip* dragged() const;
+
+  // ---- time ----------------------------------------------------------------------------------
+  // One frame: deliver loads, advance playing clips, step tweens, run frame callbacks, release
+  // what was retired.
+  void tick(double dt);
+  // Whether anything moves or waits for time (the loop may sleep when not).
+  bool animating() const;
+  // Grows whenever something visible may have changed.
+  std::uint64_t revision() const { return revision_; }
+  void mark_changed() { ++revision_; }
+
+  // Keeps a clip taken off the tree alive until the current event is done.
+  void retire(std::shared_ptr<Clip> clip);
+  void release_retired();
+
+  std::uint64_t next_movie_id() { return ++movie_ids_; }
+
+ private:
+  void deliver_loads();
+  void tick_clip(const std::shared_ptr<Clip>& clip);
+  void dispatch_bubbling(MouseEventType type, Clip* target, Point p);
+  void update_hover(Point p);
+  Clip* find_target(Clip& clip, Point p) const;
+
+  StageServices services_;
+  StageSettings settings_;
+  std::shared_ptr<Clip> root_;
+  TweenEngine tweens_;
+  std::vector<std::shared_ptr<Clip>> retired_;
+  std::map<std::uint64_t, std::weak_ptr<LoaderSlot>> loads_;
+  std::uint64_t next_ticket_ = 0;
+  std::uint64_t movie_ids_ = 0;
+  std::uint64_t revision_ = 1;
+
+  Point pointer_;
+  std::weak_ptr<Clip> pressed_;
+  std::vector<std::weak_ptr<Clip>> hovered_;
+  struct ReleaseListener {
+    HandlerKey key;
+    std::shared_ptr<std::function<void(const MouseEvent&)>> fn;
+  };
+  std::vector<ReleaseListener> release_listeners_;
+  std::weak_ptr<Clip> drag_clip_;
+  Point drag_offset_;
+  int dispatch_depth_ = 0;
+};
+
+}  // namespace media

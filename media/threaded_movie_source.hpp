@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "media/movie_source.hpp"
+
+namespace media {
+
+class ContentPackage;
+class Log;
+
+// Loads movies on a worker thread; the main thread drains the results between ticks.
+class ThreadedMovieSource : public MovieSource {
+ public:
+  ThreadedMovieSource(const ContentPackage& package, Log& log);
+  ~ThreadedMovieSource() override;
+
+  void start(std::uint64_t ticket, std::string movie_path) override;
+  void cancel(std::uint64_t ticket) override;
+  std::vector<LoadEvent> take_events() override;
+  bool busy() const override;
+
+ private:
+  void run();
+
+  const ContentPackage& package_;
+  Log& log_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<std::uint64_t, std::string>> requests_;
+  std::set<std::uint64_t> cancelled_;
+  std::vector<LoadEvent> events_;
+  std::vector<std::string> log_lines_;
+  int in_flight_ = 0;
+  bool quitting_ = false;
+  std::thread worker_;
+};
+
+}  // namespace media
