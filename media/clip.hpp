@@ -122,6 +122,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void add_frame_callback(const HandlerKey& key, FrameCallback fn);
   void remove_frame_callback(const HandlerKey& key);
   bool has_frame_callback(const HandlerKey& key) const;
+  bool has_any_frame_callback() const { return !frame_callbacks_.empty(); }
   void run_frame_callbacks();
 
   // ---- content -----------------------------------------------------------------------------
@@ -147,6 +148,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool hit_test(const Clip& other) const;
   // Whether a stage point lies on the drawn outline of this clip or a visible descendant.
   bool hit_point(Point stage_point) const;
+  // The same for a point in this clip's own coordinates, visibility of ancestors aside.
+  bool contains_local(Point p) const;
 
   // ---- behaviour ---------------------------------------------------------------------------
   Behaviour* behaviour() const { return behaviour_.get(); }

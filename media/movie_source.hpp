@@ -17,6 +17,8 @@ struct LoadEvent {
   std::uint64_t loaded = 0;
   std::uint64_t total = 0;
   std::shared_ptr<const Movie> movie;   // Complete only
+  std::string error;                    // Failed only: "file:line:column: what"
+  std::vector<std::string> warnings;    // Complete only: problems that did not stop the movie
 };
 
 // Reads and parses movies for loader slots. The real source works on a thread; the test

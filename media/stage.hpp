@@ -10,6 +10,7 @@
 #include "media/clip.hpp"
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/sound.hpp"
 #include "media/tween_engine.hpp"
 
 namespace media {
@@ -67,6 +68,10 @@ class Stage {
   std::shared_ptr<Clip> instantiate(const std::shared_ptr<const Movie>& movie, std::string_view symbol);
   // A plain empty clip made by code.
   std::shared_ptr<Clip> create_clip();
+  // A clip of a symbol with its behaviour but no frame shown yet; start() shows frame 1
+  // (playing if the symbol autoplays). instantiate() is both.
+  std::shared_ptr<Clip> make_clip(const std::shared_ptr<const Movie>& movie, const Symbol& symbol);
+  void start(Clip& clip);
   std::shared_ptr<LoaderSlot> create_loader_slot(std::string base_folder);
   // Shows a movie read by the caller (the launcher) at the top of the tree.
   std::shared_ptr<Clip> show_root_movie(const std::shared_ptr<const Movie>& movie);
@@ -90,7 +95,8 @@ class Stage {
   // Whether the pointer is over a clip in button mode (the hand cursor shows).
   bool hand_cursor() const;
   // Stage-wide release listeners (the release that ends a drag), run after the target's own.
-  void on_release(const HandlerKey& key, std::function<void(const MouseEvent&)> fn);
+  // A listener ends with its owner clip: once the owner is gone it is never called.
+  void on_release(Clip& owner, const HandlerKey& key, std::function<void(const MouseEvent&)> fn);
   void off_release(const HandlerKey& key);
   // From now on `clip` follows the pointer, keeping its present offset to it.
   void start_drag(Clip& clip);
@@ -103,6 +109,8 @@ class Stage {
   void tick(double dt);
   // Whether anything moves or waits for time (the loop may sleep when not).
   bool animating() const;
+  // Hands finished load steps to their slots (tick() does this too).
+  void deliver_loads();
   // Grows whenever something visible may have changed.
   std::uint64_t revision() const { return revision_; }
   void mark_changed() { ++revision_; }
@@ -114,7 +122,6 @@ class Stage {
   std::uint64_t next_movie_id() { return ++movie_ids_; }
 
  private:
-  void deliver_loads();
   void tick_clip(const std::shared_ptr<Clip>& clip);
   void dispatch_bubbling(MouseEventType type, Clip* target, Point p);
   void update_hover(Point p);
@@ -134,6 +141,7 @@ class Stage {
   std::weak_ptr<Clip> pressed_;
   std::vector<std::weak_ptr<Clip>> hovered_;
   struct ReleaseListener {
+    std::weak_ptr<Clip> owner;
     HandlerKey key;
     std::shared_ptr<std::function<void(const MouseEvent&)>> fn;
   };

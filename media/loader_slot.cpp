@@ -1,0 +1,113 @@
+#include "media/loader_slot.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "media/log.hpp"
+#include "media/movie.hpp"
+#include "media/sound.hpp"
+#include "media/stage.hpp"
+
+namespace media {
+
+LoaderSlot::LoaderSlot(Stage& stage, std::string base_folder) : Clip(stage, nullptr, nullptr), base_folder_(std::move(base_folder)) {}
+
+void LoaderSlot::load(std::string_view movie_path) {
+  unload_and_stop();
+  ticket_ = stage().start_load(*this, base_folder_, movie_path);
+}
+
+Clip* LoaderSlot::content() const { return children().empty() ? nullptr : children().front().get(); }
+
+std::shared_ptr<Clip> LoaderSlot::content_ptr() const { return children().empty() ? nullptr : children().front(); }
+
+namespace {
+// Every movie shown in a subtree, and every slot in it that is still loading.
+void collect(const Clip& c, std::set<MovieId>& movies, std::vector<LoaderSlot*>& slots) {
+  if (c.movie()) movies.insert(c.movie()->id);
+  if (auto* s = dynamic_cast<const LoaderSlot*>(&c); s && s->loading()) slots.push_back(const_cast<LoaderSlot*>(s));
+  for (const auto& k : c.children()) collect(*k, movies, slots);
+}
+}  // namespace
+
+void LoaderSlot::unload_and_stop() {
+  if (ticket_) {
+    stage().cancel_load(ticket_);
+    ticket_ = 0;
+  }
+  auto shown = children();
+  for (const auto& root : shown) {
+    std::set<MovieId> movies;
+    std::vector<LoaderSlot*> slots;
+    collect(*root, movies, slots);
+    for (MovieId id : movies) stage().sound().stop_movie(id);
+    for (LoaderSlot* s : slots) {
+      stage().cancel_load(s->ticket_);
+      s->ticket_ = 0;
+    }
+    stage().tweens().kill_subtree(*root);
+    if (Clip* d = stage().dragged(); d && (d == root.get() || root->is_ancestor_of(d))) stage().stop_drag();
+    root->stop_everything();
+    remove_child(root.get());
+  }
+}
+
+void LoaderSlot::on_progress(const HandlerKey& key, ProgressHandler fn) {
+  for (const auto& e : progress_)
+    if (e.key == key) return;
+  progress_.push_back({key, std::make_shared<ProgressHandler>(std::move(fn))});
+}
+
+void LoaderSlot::off_progress(const HandlerKey& key) {
+  std::erase_if(progress_, [&](const auto& e) { return e.key == key; });
+}
+
+void LoaderSlot::on_complete(const HandlerKey& key, CompleteHandler fn) {
+  for (const auto& e : complete_)
+    if (e.key == key) return;
+  complete_.push_back({key, std::make_shared<CompleteHandler>(std::move(fn))});
+}
+
+void LoaderSlot::off_complete(const HandlerKey& key) {
+  std::erase_if(complete_, [&](const auto& e) { return e.key == key; });
+}
+
+namespace {
+template <class List, class Call>
+void run_snapshot(const List& live, Call call) {
+  auto snapshot = live;
+  for (const auto& e : snapshot) {
+    bool attached = std::any_of(live.begin(), live.end(), [&](const auto& x) { return x.fn == e.fn; });
+    if (attached) call(*e.fn);
+  }
+}
+}  // namespace
+
+void LoaderSlot::deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total) {
+  if (ticket != ticket_ || !ticket) return;
+  auto self = shared_from_this();  // a handler may drop the slot
+  run_snapshot(progress_, [&](ProgressHandler& fn) { fn(loaded, total); });
+}
+
+void LoaderSlot::deliver_complete(std::uint64_t ticket, std::shared_ptr<const Movie> movie) {
+  if (ticket != ticket_ || !ticket || !movie) return;
+  ticket_ = 0;
+  auto self = shared_from_this();
+  const Symbol* root_symbol = movie->symbol(movie->root);
+  if (!root_symbol) {
+    stage().log().line(movie->path + ": no root symbol " + movie->root);
+    return;
+  }
+  auto root = stage().make_clip(movie, *root_symbol);
+  root->set_name("root");
+  add_child(root);
+  stage().start(*root);
+  stage().log().line("loaded movie " + movie->path);
+  run_snapshot(complete_, [&](CompleteHandler& fn) { fn(); });
+}
+
+void LoaderSlot::deliver_failure(std::uint64_t ticket) {
+  if (ticket == ticket_) ticket_ = 0;
+}
+
+}  // namespace media

@@ -1,0 +1,54 @@
+#include "media/testing/recording_sound.hpp"
+
+#include <filesystem>
+
+namespace media::testing {
+
+ChannelId RecordingSound::play(const std::string& file, MovieId movie, bool streamed) {
+  if (package_) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(package_->file(file), ec)) {
+      missing_.push_back(file);
+      return 0;
+    }
+  }
+  Play p;
+  p.id = ++next_;
+  p.file = file;
+  p.movie = movie;
+  p.streamed = streamed;
+  plays_.push_back(p);
+  return p.id;
+}
+
+void RecordingSound::stop(ChannelId channel) {
+  for (auto& p : plays_)
+    if (p.id == channel) p.stopped = true;
+}
+
+void RecordingSound::stop_all() {
+  ++stop_all_calls_;
+  for (auto& p : plays_) p.stopped = true;
+}
+
+void RecordingSound::stop_movie(MovieId movie) {
+  for (auto& p : plays_)
+    if (p.movie == movie) p.stopped = true;
+}
+
+bool RecordingSound::playing(ChannelId channel) const {
+  for (const auto& p : plays_)
+    if (p.id == channel) return !p.stopped;
+  return false;
+}
+
+void RecordingSound::finish(ChannelId channel) { stop(channel); }
+
+std::vector<std::string> RecordingSound::now_playing() const {
+  std::vector<std::string> out;
+  for (const auto& p : plays_)
+    if (!p.stopped) out.push_back(p.file);
+  return out;
+}
+
+}  // namespace media::testing
