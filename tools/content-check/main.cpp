@@ -1,0 +1,78 @@
+// content-check PACKAGE: reads a whole content package and prints one line per problem that
+// a behaviour would trip on, naming the file, the symbol and the child. Exit status 0 for a
+// clean package, 1 when problems were found, 2 for a bad command line.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/content-check/package_checker.hpp"
+
+namespace {
+
+constexpr int exit_clean = 0;
+constexpr int exit_problems = 1;
+constexpr int exit_usage = 2;
+
+void usage(std::ostream& out) {
+  out << "usage: content-check [--launcher NAME] PACKAGE\n"
+         "  Checks every movie of the content package folder PACKAGE.\n"
+         "  --launcher NAME   name of the launcher movie (default \"main\")\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string launcher = "main";
+  std::string package;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      usage(std::cout);
+      return exit_clean;
+    }
+    if (arg == "--launcher" || arg.rfind("--launcher=", 0) == 0) {
+      if (arg == "--launcher") {
+        if (i + 1 >= argc) {
+          std::cerr << "content-check: --launcher needs a movie name\n";
+          return exit_usage;
+        }
+        launcher = argv[++i];
+      } else {
+        launcher = std::string(arg.substr(std::string_view("--launcher=").size()));
+      }
+      if (launcher.empty()) {
+        std::cerr << "content-check: --launcher needs a movie name\n";
+        return exit_usage;
+      }
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "content-check: unknown option " << arg << "\n";
+      usage(std::cerr);
+      return exit_usage;
+    }
+    if (!package.empty()) {
+      std::cerr << "content-check: one package folder only\n";
+      usage(std::cerr);
+      return exit_usage;
+    }
+    package = std::string(arg);
+  }
+  if (package.empty()) {
+    usage(std::cerr);
+    return exit_usage;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(package, ec)) {
+    std::cerr << "content-check: " << package << " is not a folder\n";
+    return exit_usage;
+  }
+
+  content_check::PackageChecker checker(package, launcher);
+  content_check::Report report = checker.run();
+  for (const auto& line : report.lines()) std::cout << line << "\n";
+  std::cerr << "content-check: " << checker.movies_read() << " movies read, " << report.problems().size()
+            << (report.problems().size() == 1 ? " problem\n" : " problems\n");
+  return report.clean() ? exit_clean : exit_problems;
+}

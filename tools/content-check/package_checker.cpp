@@ -1,0 +1,64 @@
+#include "tools/content-check/package_checker.hpp"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "media/content_package.hpp"
+#include "media/movie_file.hpp"
+#include "tools/content-check/layout_checker.hpp"
+#include "tools/content-check/movie_checker.hpp"
+#include "tools/content-check/movie_view.hpp"
+
+namespace content_check {
+namespace {
+
+// Package-relative movie paths without extension, sorted, so reports come out in one order.
+std::vector<std::string> find_movies(const std::filesystem::path& root, Report& report) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, ec);
+  if (ec) {
+    report.add({{}, {}, {}, "cannot read the package folder " + root.string() + ": " + ec.message()});
+    return paths;
+  }
+  const std::string extension(media::ContentPackage::movie_extension);
+  for (auto end = std::filesystem::recursive_directory_iterator(); it != end; it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
+    std::string relative = std::filesystem::relative(it->path(), root, ec).generic_string();
+    if (ec || relative.empty()) continue;
+    paths.push_back(relative.substr(0, relative.size() - extension.size()));
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+}  // namespace
+
+Report PackageChecker::run() {
+  Report report;
+  media::ContentPackage package(root_);
+  std::set<std::string, std::less<>> present;
+  LayoutChecker::Movies movies;
+
+  for (const std::string& path : find_movies(root_, report)) {
+    present.insert(path);
+    ++movies_read_;
+    const std::string file = path + std::string(media::ContentPackage::movie_extension);
+    media::MovieFileResult result = media::load_movie_file(package, path);
+    for (const auto& warning : result.warnings) report.add({file, {}, {}, warning});
+    if (!result.movie) {
+      report.add({file, {}, {}, "does not parse: " + result.error});
+      continue;
+    }
+    MovieView view(*result.movie, file);
+    MovieChecker(package, view, report).check();
+    movies.emplace(path, std::move(result.movie));
+  }
+
+  LayoutChecker(present, movies, launcher_, report).check();
+  return report;
+}
+
+}  // namespace content_check

@@ -1,0 +1,46 @@
+// What the talking poster addresses: its pictures btn0 on, and the sounds it plays from the
+// poster movie's own folder.
+#include <string>
+
+#include "tools/content-check/movie_checker.hpp"
+#include "tools/content-check/mp3_check.hpp"
+
+namespace content_check {
+
+void MovieChecker::check_poster(const media::Symbol& symbol) {
+  int pictures = 0;
+  while (view_.child(symbol, "btn" + std::to_string(pictures), 1)) ++pictures;
+  if (pictures == 0) problem(&symbol, "btn0", "missing on frame 1 (the poster's first picture)");
+
+  if (const media::Value* stored = setting(symbol, "objNum")) {
+    if (!stored->is_number() || stored->as_number() != static_cast<double>(pictures))
+      problem(&symbol, {},
+              "setting objNum is " + (stored->is_number() ? std::to_string(stored->as_int()) : std::string("not a number")) +
+                  " but the poster holds " +
+                  (pictures == 0 ? std::string("no picture")
+                                 : std::to_string(pictures) + " pictures btn0 to btn" + std::to_string(pictures - 1)) +
+                  "; the pictures are what counts");
+  }
+
+  for (int k = 0; k < pictures; ++k) {
+    const std::string name = "btn" + std::to_string(k);
+    const media::Placement* p = view_.child(symbol, name, 1);
+    const media::Symbol* picture = p ? view_.symbol_of(*p) : nullptr;
+    if (!picture) problem(&symbol, name, "is a drawing, not a clip: it cannot play an animation");
+    else if (picture->frame_count < 2) problem(&symbol, name, "has 1 frame: a click plays no animation from frame 2");
+    check_sound(symbol, name, "sounds/poster/word" + std::to_string(k) + ".mp3", "word");
+  }
+  check_sound(symbol, {}, "sounds/add-U.mp3", "opening sound");
+}
+
+void MovieChecker::check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,
+                               std::string_view what) {
+  auto resolved = media::ContentPackage::resolve(view_.movie().folder(), relative);
+  Mp3Verdict verdict = resolved ? check_mp3_file(package_.file(*resolved)) : Mp3Verdict::Missing;
+  if (verdict == Mp3Verdict::Ok) return;
+  problem(&symbol, child,
+          std::string(what) + " " + (resolved ? *resolved : std::string(relative)) + " is " +
+              std::string(describe(verdict)));
+}
+
+}  // namespace content_check
