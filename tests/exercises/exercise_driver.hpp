@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exercises/register_classes.hpp"
+#include "media/clip.hpp"
+#include "media/testing/driver.hpp"
+
+namespace exercise_test {
+
+// A driver on the exercises' fixture package, with one movie open whose clip "exercise"
+// carries the exercise under test.
+struct ExerciseDriver : media::testing::Driver {
+  explicit ExerciseDriver(const std::string& movie)
+      : Driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes) {
+    open(movie);
+  }
+
+  media::Clip& exercise() const { return *find("exercise"); }
+  template <class T>
+  T& as() const {
+    return *exercise().behaviour_as<T>();
+  }
+
+  // A click at the middle of where the clip shows, taken by whatever takes the mouse there:
+  // unlike click(), it also reaches a spot whose clip has stopped taking the mouse.
+  void clickOver(const std::string& path) {
+    media::Rect b = find(path)->stage_bounds();
+    click_at({b.x + b.width / 2, b.y + b.height / 2});
+  }
+
+  // A drag from the middle of where the clip shows, whether or not the clip takes the mouse.
+  void dragOver(const std::string& path, double dx, double dy) {
+    media::Rect b = find(path)->stage_bounds();
+    media::Point from{b.x + b.width / 2, b.y + b.height / 2};
+    move_to(from);
+    press_at(from);
+    move_to({from.x + dx / 2, from.y + dy / 2});
+    move_to({from.x + dx, from.y + dy});
+    release_at({from.x + dx, from.y + dy});
+  }
+
+  // The exercise clip's children made from a library symbol ("Good", "Wrong", "Selector").
+  std::vector<media::Clip*> childrenOf(const std::string& symbol) const {
+    std::vector<media::Clip*> out;
+    for (const auto& c : exercise().children())
+      if (c->symbol() && c->symbol()->name == symbol) out.push_back(c.get());
+    return out;
+  }
+  media::Clip* overlay(const std::string& symbol) const {
+    auto all = childrenOf(symbol);
+    return all.size() == 1 ? all.front() : nullptr;
+  }
+  bool isTopmost(const media::Clip* c) const {
+    return c && !exercise().children().empty() && exercise().children().back().get() == c;
+  }
+  void closeOverlay(const std::string& symbol) {
+    media::Clip* o = overlay(symbol);
+    ASSERT_NE(o, nullptr) << "no single " << symbol << " overlay to close";
+    clickOver("exercise/" + o->name() + "/exitTry");
+  }
+
+  // What shows of every child of the exercise clip except the overlays, one line each, so a
+  // comparison names the child that changed.
+  std::vector<std::string> snapshot() const {
+    std::vector<std::string> out;
+    for (const auto& c : exercise().children()) {
+      std::string symbol = c->symbol() ? c->symbol()->name : "";
+      if (symbol == "Good" || symbol == "Wrong") continue;
+      const media::Drawing* d = c->drawing_if_any();
+      out.push_back((c->name().empty() ? symbol : c->name()) + " at " + num(c->x()) + "," + num(c->y()) + " size " +
+                    num(c->width()) + "x" + num(c->height()) + " frame " + std::to_string(c->current_frame()) +
+                    (c->visible() ? " shown" : " hidden") + (c->mouse_enabled() ? " mouse" : " no-mouse") +
+                    (c->button_mode() ? " hand" : "") + " segments " +
+                    std::to_string(d ? d->segments().size() : 0));
+    }
+    return out;
+  }
+
+  bool active(const std::string& button) const {
+    media::Clip* b = exercise().child(button);
+    return b && b->button_mode() && b->mouse_enabled() && b->handler_count(media::MouseEventType::Click) > 0;
+  }
+
+ private:
+  static std::string num(double v) {
+    std::string s = std::to_string(static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5)));
+    return s;
+  }
+};
+
+}  // namespace exercise_test
