@@ -23,6 +23,7 @@ struct ShapeGraphic {
   std::optional<Color> fill;
   std::optional<Color> stroke;
   double stroke_width = 0;
+  bool even_odd = false;       // polygon fill rule: even-odd instead of nonzero winding
 };
 
 struct TextGraphic {

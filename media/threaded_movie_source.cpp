@@ -1,0 +1,106 @@
+#include "media/threaded_movie_source.hpp"
+
+#include "media/content_package.hpp"
+#include "media/log.hpp"
+#include "media/movie_file.hpp"
+
+namespace media {
+
+ThreadedMovieSource::ThreadedMovieSource(const ContentPackage& package, Log& log)
+    : package_(package), log_(log), worker_([this] { run(); }) {}
+
+ThreadedMovieSource::~ThreadedMovieSource() {
+  {
+    std::lock_guard lock(mutex_);
+    quitting_ = true;
+    requests_.clear();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void ThreadedMovieSource::start(std::uint64_t ticket, std::string movie_path) {
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_.erase(ticket);
+    requests_.emplace_back(ticket, std::move(movie_path));
+  }
+  wake_.notify_one();
+}
+
+void ThreadedMovieSource::cancel(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(requests_, [&](const auto& r) { return r.first == ticket; });
+  std::erase_if(events_, [&](const LoadEvent& e) { return e.ticket == ticket; });
+  // Remembered only while the worker may still report on it.
+  if (in_flight_ > 0) cancelled_.insert(ticket);
+}
+
+std::vector<LoadEvent> ThreadedMovieSource::take_events() {
+  std::vector<LoadEvent> out;
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    out.swap(events_);
+    lines.swap(log_lines_);
+  }
+  // The log belongs to the main thread: lines from the worker are written here, outside the lock.
+  for (const auto& l : lines) log_.line(l);
+  return out;
+}
+
+bool ThreadedMovieSource::busy() const {
+  std::lock_guard lock(mutex_);
+  return !requests_.empty() || in_flight_ > 0 || !events_.empty();
+}
+
+void ThreadedMovieSource::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return quitting_ || !requests_.empty(); });
+    if (quitting_) return;
+    auto [ticket, path] = std::move(requests_.front());
+    requests_.pop_front();
+    ++in_flight_;
+    lock.unlock();
+
+    auto deliver = [&](LoadEvent e) {
+      std::lock_guard guard(mutex_);
+      if (!cancelled_.count(ticket)) events_.push_back(std::move(e));
+    };
+    MovieFileResult result;
+    try {
+      result = load_movie_file(package_, path, [&](std::uint64_t loaded, std::uint64_t total) {
+        LoadEvent e;
+        e.ticket = ticket;
+        e.kind = LoadEvent::Kind::Progress;
+        e.loaded = loaded;
+        e.total = total;
+        deliver(std::move(e));
+      });
+    } catch (const std::exception& ex) {
+      // Out of memory or the like: the load fails like a broken file instead of ending the program.
+      result = {};
+      result.error = path + std::string(ContentPackage::movie_extension) + ": " + ex.what();
+      std::lock_guard guard(mutex_);
+      log_lines_.push_back("loading stopped: " + result.error);
+    }
+    LoadEvent last;
+    last.ticket = ticket;
+    if (result.movie) {
+      last.kind = LoadEvent::Kind::Complete;
+      last.movie = std::move(result.movie);
+      last.warnings = std::move(result.warnings);
+    } else {
+      last.kind = LoadEvent::Kind::Failed;
+      last.error = std::move(result.error);
+    }
+    deliver(std::move(last));
+
+    lock.lock();
+    --in_flight_;
+    cancelled_.erase(ticket);
+  }
+}
+
+}  // namespace media

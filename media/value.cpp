@@ -1,0 +1,46 @@
+#include "media/value.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace media {
+
+const std::string& Value::as_string() const {
+  static const std::string empty;
+  return is_string() ? std::get<std::string>(data_) : empty;
+}
+
+const Value::List& Value::as_list() const {
+  static const List empty;
+  return is_list() ? std::get<List>(data_) : empty;
+}
+
+namespace {
+
+// Shortest decimal form that reads back as the same number ("1" for 1, "0.5" for 0.5).
+std::string decimal(double d) {
+  if (!std::isfinite(d)) return {};
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> Value::as_strings() const {
+  std::vector<std::string> out;
+  // Every entry yields one text, so positions in the list (one answer per row) stay aligned.
+  for (const Value& v : as_list()) {
+    if (v.is_string())
+      out.push_back(v.as_string());
+    else if (v.is_number())
+      out.push_back(decimal(v.as_number()));
+    else if (v.is_bool())
+      out.push_back(v.as_bool() ? "true" : "false");
+    else
+      out.emplace_back();
+  }
+  return out;
+}
+
+}  // namespace media
