@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace media::sdl {
+
+// A rasterised picture ready for upload: 32-bit pixels 0xAARRGGBB with straight (not
+// premultiplied) alpha, row after row without padding. Both SDL renderers blend this form.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+}  // namespace media::sdl

@@ -1,0 +1,287 @@
+#include "media/sdl/scene_renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <variant>
+
+#include "media/clip.hpp"
+#include "media/content_package.hpp"
+#include "media/drawing.hpp"
+#include "media/log.hpp"
+#include "media/stage.hpp"
+#include "media/sdl/shape_rasteriser.hpp"
+
+namespace media::sdl {
+
+namespace {
+
+// Rasterisations are kept for scales on a grid of 64 steps per doubling (about 1 %), so a
+// texture is never drawn more than half a percent off its own size.
+constexpr double kStepsPerOctave = 64;
+// Textures not drawn for this many frames go; so do the others once the cache is this big.
+constexpr std::uint64_t kIdleFrames = 600;
+constexpr std::size_t kBudgetBytes = std::size_t{96} << 20;
+
+int scale_step(double s) { return static_cast<int>(std::lround(std::log2(s) * kStepsPerOctave)); }
+double step_scale(int step) { return std::exp2(step / kStepsPerOctave); }
+
+void append_number(std::string& key, double v) {
+  char buf[32];
+  int n = std::snprintf(buf, sizeof buf, "%.6g,", v);
+  key.append(buf, static_cast<std::size_t>(std::max(0, n)));
+}
+
+void append_colour(std::string& key, const std::optional<Color>& c) {
+  if (!c) {
+    key += "-,";
+    return;
+  }
+  append_number(key, (c->r << 24 | c->g << 16 | c->b << 8 | c->a) & 0xffffffffu);
+}
+
+// A key that names a graphic by what it draws, so clips showing the same thing share a texture
+// and a graphic released by an unload can never be mistaken for a new one.
+std::string content_key(const Graphic& g, const std::string& text) {
+  std::string key;
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, ShapeGraphic>) {
+          key = "S";
+          append_number(key, static_cast<int>(v.kind));
+          append_number(key, v.width);
+          append_number(key, v.height);
+          append_number(key, v.radius);
+          append_colour(key, v.fill);
+          append_colour(key, v.stroke);
+          append_number(key, v.stroke_width);
+          for (const auto& p : v.points) {
+            append_number(key, p.x);
+            append_number(key, p.y);
+          }
+        } else if constexpr (std::is_same_v<T, TextGraphic>) {
+          key = "T";
+          append_number(key, v.size);
+          append_colour(key, v.color);
+          append_number(key, v.width);
+          append_number(key, v.height);
+          append_number(key, static_cast<int>(v.align));
+          append_number(key, v.bold);
+          key += text;
+        } else {
+          key = "I";
+          append_number(key, v.width);
+          append_number(key, v.height);
+          key += v.path;
+        }
+      },
+      g);
+  return key;
+}
+
+std::string lines_key(const Drawing& d) {
+  // FNV-1a over the segments: a line layer can hold many segments, and the key is built per frame.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const auto& s : d.segments()) {
+    double v[5] = {s.from.x, s.from.y, s.to.x, s.to.y, s.thickness};
+    mix(v, sizeof v);
+    std::uint8_t c[4] = {s.color.r, s.color.g, s.color.b, s.color.a};
+    mix(c, sizeof c);
+  }
+  std::string key = "L";
+  append_number(key, static_cast<double>(d.segments().size()));
+  key += std::to_string(h);
+  return key;
+}
+
+bool overlaps(const SDL_FRect& a, const Rect& b) {
+  return a.x < b.right() && b.x < a.x + a.w && a.y < b.bottom() && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentPackage& package, Log& log)
+    : renderer_(renderer), pictures_(package, log), text_(package.root(), log), log_(log) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, e] : cache_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void SceneRenderer::draw(const Stage& stage, const Viewport& viewport) {
+  ++frame_;
+  bases_used_.clear();
+  const Color bg = stage.settings().background;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+
+  // Content outside the stage's rectangle is not shown: the bars stay clean.
+  clip_rect_ = viewport.stage_rect();
+  SDL_Rect r{static_cast<int>(std::floor(clip_rect_.x)), static_cast<int>(std::floor(clip_rect_.y)),
+             static_cast<int>(std::ceil(clip_rect_.width)), static_cast<int>(std::ceil(clip_rect_.height))};
+  SDL_RenderSetClipRect(renderer_, &r);
+  const Clip& root = stage.root();
+  draw_clip(root, viewport.stage_to_output(), 1.0, Tint{});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  evict();
+}
+
+void SceneRenderer::draw_clip(const Clip& clip, const Transform& outer, double alpha, const Tint& outer_tint) {
+  if (!clip.visible()) return;
+  alpha *= std::clamp(clip.alpha(), 0.0, 1.0);
+  if (alpha <= 0) return;
+  const Transform t = outer.then_inner(clip.local_transform());
+  if (t.sx == 0 || t.sy == 0 || !std::isfinite(t.sx) || !std::isfinite(t.sy)) return;
+  const Tint tint = clip.brightness() != 0 ? Tint::of_brightness(clip.brightness()).inside(outer_tint) : outer_tint;
+  if (clip.graphic()) draw_graphic(clip, t, alpha, tint);
+  if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) draw_lines(*d, t, alpha, tint);
+  for (const auto& child : clip.children()) draw_clip(*child, t, alpha, tint);
+}
+
+template <class Rasterise>
+const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, double sx, double sy,
+                                                       const Tint& tint, Rasterise&& rasterise) {
+  const int kx = scale_step(sx), ky = scale_step(sy);
+  std::string key = base;
+  key += '|';
+  key += std::to_string(kx);
+  key += ',';
+  key += std::to_string(ky);
+  if (!tint.darkens_only()) {
+    // Lightening can't be done by colour modulation; such pixels are baked with their tint.
+    key += "|t";
+    key += std::to_string(std::lround(tint.mul * 255));
+    key += ',';
+    key += std::to_string(std::lround(tint.add * 255));
+  }
+  bases_used_.insert(base);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    Entry e;
+    e.base = base;
+    Raster raster = rasterise(step_scale(kx), step_scale(ky));
+    e.frame = raster.frame;
+    Bitmap& b = raster.bitmap;
+    const bool blank = b.empty() || std::all_of(b.pixels.begin(), b.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
+    if (!blank) {
+      if (!tint.darkens_only())
+        for (auto& p : b.pixels) p = tint.apply(p);
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+      if (e.texture) {
+        SDL_UpdateTexture(e.texture, nullptr, b.pixels.data(), b.width * 4);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        e.bytes = b.pixels.size() * 4;
+        cached_bytes_ += e.bytes;
+      } else {
+        log_.once(std::string("a texture of ") + std::to_string(b.width) + "x" + std::to_string(b.height) +
+                  " can't be made: " + SDL_GetError());
+      }
+    }
+    it = cache_.emplace(std::move(key), std::move(e)).first;
+  }
+  it->second.last_used = frame_;
+  return it->second;
+}
+
+void SceneRenderer::blit(const Entry& e, const Transform& t, double alpha, const Tint& tint) {
+  if (!e.texture || e.frame.empty()) return;
+  // The bitmap covers the frame's box from its top left corner, at the frame's own scale.
+  Rect local{e.frame.box.x, e.frame.box.y, e.frame.width / e.frame.sx, e.frame.height / e.frame.sy};
+  Rect out = t.apply(local);
+  SDL_FRect dst{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
+                static_cast<float>(out.height)};
+  // A texture drawn at its own size goes on whole pixels, so it stays sharp.
+  if (std::abs(out.width - e.frame.width) < 0.5 && std::abs(out.height - e.frame.height) < 0.5) {
+    dst.x = std::round(dst.x);
+    dst.y = std::round(dst.y);
+    dst.w = static_cast<float>(e.frame.width);
+    dst.h = static_cast<float>(e.frame.height);
+  }
+  if (!overlaps(dst, clip_rect_)) return;
+  auto mod = static_cast<Uint8>(std::lround(std::clamp(tint.darkens_only() ? tint.mul : 1.0, 0.0, 1.0) * 255));
+  SDL_SetTextureColorMod(e.texture, mod, mod, mod);
+  SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  int flip = SDL_FLIP_NONE;
+  if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint) {
+  const Graphic& g = *clip.graphic();
+  const double sx = std::abs(t.sx), sy = std::abs(t.sy);
+  if (const auto* text = std::get_if<TextGraphic>(&g)) {
+    // A text field shows the text code gave it, or the authored one.
+    const std::string& shown = clip.text().empty() ? text->text : clip.text();
+    if (shown.empty()) return;
+    blit(texture_for(content_key(g, shown), sx, sy, tint,
+                     [&](double rx, double ry) { return text_.rasterise(*text, shown, rx, ry); }),
+         t, alpha, tint);
+  } else if (const auto* shape = std::get_if<ShapeGraphic>(&g)) {
+    blit(texture_for(content_key(g, {}), sx, sy, tint,
+                     [&](double rx, double ry) {
+                       Raster r;
+                       r.frame = RasterFrame::of(shape_raster_box(*shape), rx, ry);
+                       r.bitmap = rasterise_shape(*shape, r.frame);
+                       return r;
+                     }),
+         t, alpha, tint);
+  } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
+    blit(texture_for(content_key(g, {}), sx, sy, tint,
+                     [&](double rx, double ry) {
+                       Raster r;
+                       r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
+                       r.bitmap = pictures_.rasterise(*image, r.frame);
+                       return r;
+                     }),
+         t, alpha, tint);
+  }
+}
+
+void SceneRenderer::draw_lines(const Drawing& d, const Transform& t, double alpha, const Tint& tint) {
+  const double sx = std::abs(t.sx), sy = std::abs(t.sy);
+  blit(texture_for(lines_key(d), sx, sy, tint,
+                   [&](double rx, double ry) {
+                     Raster r;
+                     r.frame = RasterFrame::of(lines_raster_box(d.segments()), rx, ry);
+                     r.bitmap = rasterise_lines(d.segments(), r.frame);
+                     return r;
+                   }),
+       t, alpha, tint);
+}
+
+void SceneRenderer::evict() {
+  auto drop = [this](auto it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cached_bytes_ -= it->second.bytes;
+    return cache_.erase(it);
+  };
+  // A graphic drawn this frame at one scale no longer needs the scales it passed through.
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    const Entry& e = it->second;
+    bool superseded = e.last_used != frame_ && bases_used_.count(e.base);
+    bool idle = frame_ - e.last_used > kIdleFrames;
+    it = (superseded || idle) ? drop(it) : std::next(it);
+  }
+  while (cached_bytes_ > kBudgetBytes) {
+    auto oldest = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+      if (it->second.last_used != frame_ && (oldest == cache_.end() || it->second.last_used < oldest->second.last_used))
+        oldest = it;
+    if (oldest == cache_.end()) break;
+    drop(oldest);
+  }
+}
+
+}  // namespace media::sdl

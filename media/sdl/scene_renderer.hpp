@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "media/geometry.hpp"
+#include "media/sdl/picture_library.hpp"
+#include "media/sdl/raster_frame.hpp"
+#include "media/sdl/text_rasteriser.hpp"
+#include "media/sdl/tint.hpp"
+#include "media/sdl/viewport.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace media {
+class Clip;
+class ContentPackage;
+class Log;
+class Stage;
+class Drawing;
+}  // namespace media
+
+namespace media::sdl {
+
+// Draws a stage's clip tree on an SDL renderer. Shapes, pictures and text are rasterised at
+// the scale they show on the output and kept as textures, so a picture on a big screen is as
+// sharp as on a small one; a clip's transform, alpha and brightness are applied as the texture
+// is drawn. Line layers are drawn as anti-aliased thick lines. The same code draws the program's
+// window and the snapshot tool's pictures.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const ContentPackage& package, Log& log);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears the output to the stage's background (the bars) and draws the stage in the viewport.
+  // Does not present.
+  void draw(const Stage& stage, const Viewport& viewport);
+
+  std::size_t cached_textures() const { return cache_.size(); }
+  std::size_t cached_bytes() const { return cached_bytes_; }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;   // null when the graphic draws nothing
+    RasterFrame frame;
+    std::string base;                 // the key without scale and tint
+    std::uint64_t last_used = 0;
+    std::size_t bytes = 0;
+  };
+
+  void draw_clip(const Clip& clip, const Transform& to_output, double alpha, const Tint& tint);
+  void draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint);
+  void draw_lines(const Drawing& drawing, const Transform& t, double alpha, const Tint& tint);
+  // Finds or makes the texture of a graphic at a scale; `rasterise` draws it on a miss.
+  template <class Rasterise>
+  const Entry& texture_for(const std::string& base, double sx, double sy, const Tint& tint, Rasterise&& rasterise);
+  void blit(const Entry& entry, const Transform& t, double alpha, const Tint& tint);
+  void evict();
+
+  SDL_Renderer* renderer_;
+  PictureLibrary pictures_;
+  TextRasteriser text_;
+  Log& log_;
+  Rect clip_rect_;
+  std::unordered_map<std::string, Entry> cache_;
+  std::unordered_set<std::string> bases_used_;
+  std::size_t cached_bytes_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace media::sdl

@@ -1,0 +1,123 @@
+#include "media/sdl/shape_rasteriser.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/sdl/cairo_canvas.hpp"
+
+namespace media::sdl {
+
+namespace {
+
+void set_colour(cairo_t* cr, const Color& c) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+void shape_path(cairo_t* cr, const ShapeGraphic& s) {
+  switch (s.kind) {
+    case ShapeGraphic::Kind::Rect: {
+      double r = std::clamp(s.radius, 0.0, std::min(s.width, s.height) / 2);
+      if (r <= 0) {
+        cairo_rectangle(cr, 0, 0, s.width, s.height);
+      } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, s.width - r, r, r, -M_PI / 2, 0);
+        cairo_arc(cr, s.width - r, s.height - r, r, 0, M_PI / 2);
+        cairo_arc(cr, r, s.height - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+      }
+      break;
+    }
+    case ShapeGraphic::Kind::Ellipse:
+      if (s.width > 0 && s.height > 0) {
+        cairo_save(cr);
+        cairo_translate(cr, s.width / 2, s.height / 2);
+        cairo_scale(cr, s.width / 2, s.height / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+      }
+      break;
+    case ShapeGraphic::Kind::Polygon:
+      for (std::size_t i = 0; i < s.points.size(); ++i) {
+        if (i == 0)
+          cairo_move_to(cr, s.points[i].x, s.points[i].y);
+        else
+          cairo_line_to(cr, s.points[i].x, s.points[i].y);
+      }
+      if (!s.points.empty()) cairo_close_path(cr);
+      break;
+  }
+}
+
+Rect polygon_box(const ShapeGraphic& s) {
+  Rect r;
+  for (const auto& p : s.points) r = r.united(Rect{p.x, p.y, 0, 0});
+  return r;
+}
+
+}  // namespace
+
+Rect shape_raster_box(const ShapeGraphic& s) {
+  Rect box = s.kind == ShapeGraphic::Kind::Polygon ? polygon_box(s) : Rect{0, 0, s.width, s.height};
+  if (box.empty()) return box;
+  double grow = s.stroke ? std::max(0.0, s.stroke_width) / 2 : 0.0;
+  // One more unit on each side keeps the anti-aliased edge inside the bitmap.
+  grow += 1;
+  return {box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow};
+}
+
+Bitmap rasterise_shape(const ShapeGraphic& s, const RasterFrame& frame) {
+  if (frame.empty()) return {};
+  CairoCanvas canvas(frame.width, frame.height);
+  if (!canvas.ok()) return {};
+  cairo_t* cr = canvas.cr();
+  cairo_scale(cr, frame.sx, frame.sy);
+  cairo_translate(cr, -frame.box.x, -frame.box.y);
+  shape_path(cr, s);
+  if (s.fill) {
+    set_colour(cr, *s.fill);
+    cairo_fill_preserve(cr);
+  }
+  if (s.stroke && s.stroke_width > 0) {
+    set_colour(cr, *s.stroke);
+    cairo_set_line_width(cr, s.stroke_width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+  return canvas.to_bitmap();
+}
+
+Rect lines_raster_box(const std::vector<Drawing::Segment>& segments) {
+  Rect box;
+  for (const auto& s : segments) {
+    double half = std::max(s.thickness, 1.0) / 2 + 1;
+    Rect seg{std::min(s.from.x, s.to.x) - half, std::min(s.from.y, s.to.y) - half,
+             std::abs(s.to.x - s.from.x) + 2 * half, std::abs(s.to.y - s.from.y) + 2 * half};
+    box = box.united(seg);
+  }
+  return box;
+}
+
+Bitmap rasterise_lines(const std::vector<Drawing::Segment>& segments, const RasterFrame& frame) {
+  if (frame.empty()) return {};
+  CairoCanvas canvas(frame.width, frame.height);
+  if (!canvas.ok()) return {};
+  cairo_t* cr = canvas.cr();
+  cairo_scale(cr, frame.sx, frame.sy);
+  cairo_translate(cr, -frame.box.x, -frame.box.y);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // A hairline stays one screen pixel wide whatever the scale.
+  const double hairline = 1.0 / std::sqrt(frame.sx * frame.sy);
+  for (const auto& s : segments) {
+    set_colour(cr, s.color);
+    cairo_set_line_width(cr, s.thickness > 0 ? s.thickness : hairline);
+    cairo_move_to(cr, s.from.x, s.from.y);
+    cairo_line_to(cr, s.to.x, s.to.y);
+    cairo_stroke(cr);
+  }
+  return canvas.to_bitmap();
+}
+
+}  // namespace media::sdl

@@ -1,0 +1,180 @@
+#include "media/sdl/text_rasteriser.hpp"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "media/log.hpp"
+
+namespace media::sdl {
+
+namespace {
+
+constexpr std::size_t kMaxOpenFonts = 12;
+
+// The file of the best match for a fontconfig pattern, if its family is the one asked for.
+std::string find_font(const char* pattern_text, const char* family) {
+  std::string file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
+  if (!pattern) return file;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match) {
+    FcChar8* path = nullptr;
+    FcChar8* found_family = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
+        std::string(reinterpret_cast<const char*>(found_family)).find(family) != std::string::npos)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+}  // namespace
+
+struct TextRasteriser::Rendered {
+  SDL_Surface* surface = nullptr;   // ARGB8888, straight alpha
+  ~Rendered() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+TextRasteriser::TextRasteriser(const std::filesystem::path& package_root, Log& log) : log_(log) {
+  // SDL2_ttf counts its starts, so every rasteriser starts and stops it once.
+  if (TTF_Init() != 0) {
+    log_.once(std::string("text can't be drawn: SDL2_ttf failed to start: ") + TTF_GetError());
+    return;
+  }
+  ttf_started_ = true;
+  // A font shipped in the package wins: the author chose it.
+  std::error_code ec;
+  const auto shipped = package_root / "fonts";
+  if (std::filesystem::exists(shipped / "Andika-Regular.ttf", ec)) {
+    regular_ = (shipped / "Andika-Regular.ttf").string();
+    if (std::filesystem::exists(shipped / "Andika-Bold.ttf", ec)) bold_ = (shipped / "Andika-Bold.ttf").string();
+  } else {
+    regular_ = find_font("Andika", "Andika");
+    bold_ = find_font("Andika:bold", "Andika");
+    if (bold_ == regular_) bold_.clear();
+  }
+  if (regular_.empty()) {
+    log_.once("text can't be drawn: the Andika font was found neither in " + shipped.string() +
+              " nor through fontconfig (package fonts-sil-andika)");
+  }
+  if (bold_.empty()) {
+    bold_ = regular_;
+    bold_is_synthetic_ = true;
+  }
+}
+
+TextRasteriser::~TextRasteriser() {
+  for (auto& f : fonts_) TTF_CloseFont(f.font);
+  fonts_.clear();
+  if (ttf_started_) TTF_Quit();
+}
+
+TTF_Font* TextRasteriser::font(int pixels, bool bold) {
+  for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+    if (it->pixels == pixels && it->bold == bold) {
+      fonts_.splice(fonts_.begin(), fonts_, it);
+      return it->font;
+    }
+  }
+  const std::string& file = bold ? bold_ : regular_;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+  if (!f) {
+    log_.once("text can't be drawn: font " + file + " doesn't open: " + TTF_GetError());
+    return nullptr;
+  }
+  if (bold && bold_is_synthetic_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  fonts_.push_front({pixels, bold, f});
+  if (fonts_.size() > kMaxOpenFonts) {
+    TTF_CloseFont(fonts_.back().font);
+    fonts_.pop_back();
+  }
+  return f;
+}
+
+TextRasteriser::Rendered TextRasteriser::render(const TextGraphic& field, const std::string& text, double sx,
+                                                double sy) {
+  Rendered out;
+  if (regular_.empty() || text.empty() || !(sx > 0) || !(sy > 0)) return out;
+  int pixels = static_cast<int>(std::lround(field.size * sy));
+  if (pixels < 1) return out;
+  pixels = std::min(pixels, 1000);
+  TTF_Font* f = font(pixels, field.bold);
+  if (!f) return out;
+  switch (field.align) {
+    case TextGraphic::Align::Left: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_LEFT); break;
+    case TextGraphic::Align::Center: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER); break;
+    case TextGraphic::Align::Right: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_RIGHT); break;
+  }
+  SDL_Color colour{field.color.r, field.color.g, field.color.b, field.color.a};
+  // Lines break at the box's width; a single word wider than the box stays whole.
+  auto wrap = static_cast<Uint32>(std::max(1.0, std::floor(field.width * sx)));
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, wrap);
+  if (!s) return out;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = converted;
+  }
+  out.surface = s;
+  return out;
+}
+
+namespace {
+// Where the text's top left corner lies in the field, in pixels, for a text of tw x th.
+std::pair<double, double> text_origin(const TextGraphic& field, double sx, double sy, int tw, int th) {
+  double bw = field.width * sx, bh = field.height * sy;
+  double x = 0;
+  if (field.align == TextGraphic::Align::Center) x = (bw - tw) / 2;
+  if (field.align == TextGraphic::Align::Right) x = bw - tw;
+  return {std::round(x), std::round((bh - th) / 2)};
+}
+}  // namespace
+
+Raster TextRasteriser::rasterise(const TextGraphic& field, const std::string& text, double sx, double sy) {
+  Raster out;
+  Rect box{0, 0, std::max(0.0, field.width), std::max(0.0, field.height)};
+  Rendered r = render(field, text, sx, sy);
+  double tx = 0, ty = 0;
+  if (r.surface) {
+    std::tie(tx, ty) = text_origin(field, sx, sy, r.surface->w, r.surface->h);
+    box = box.united(Rect{tx / sx, ty / sy, r.surface->w / sx, r.surface->h / sy});
+  }
+  out.frame = RasterFrame::of(box, sx, sy);
+  const RasterFrame& frame = out.frame;
+  if (frame.empty()) return out;
+  Bitmap& bitmap = out.bitmap;
+  bitmap.width = frame.width;
+  bitmap.height = frame.height;
+  bitmap.pixels.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+  if (!r.surface) return out;
+  // A capped frame draws at a lower scale than asked: place the text by the frame's own scale.
+  const int ox = static_cast<int>(std::lround((tx / sx - frame.box.x) * frame.sx));
+  const int oy = static_cast<int>(std::lround((ty / sy - frame.box.y) * frame.sy));
+  SDL_LockSurface(r.surface);
+  for (int y = 0; y < r.surface->h; ++y) {
+    int dy = y + oy;
+    if (dy < 0 || dy >= bitmap.height) continue;
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(r.surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * r.surface->pitch);
+    for (int x = 0; x < r.surface->w; ++x) {
+      int dx = x + ox;
+      if (dx < 0 || dx >= bitmap.width) continue;
+      bitmap.pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(dx)] = row[x];
+    }
+  }
+  SDL_UnlockSurface(r.surface);
+  return out;
+}
+
+}  // namespace media::sdl
