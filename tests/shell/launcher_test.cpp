@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "shell/MainIntro.hpp"
+#include "shell/mainScene_1.hpp"
+#include "shell_test_support.hpp"
+
+namespace course::testing {
+namespace {
+
+struct ProgressCase {
+  std::uint64_t loaded;
+  std::uint64_t total;
+  std::string text;
+  int frame;
+};
+
+class PreloaderProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(PreloaderProgress, ShowsThePercentageRoundedDown) {
+  ShellDriver d;
+  ASSERT_NE(d.open("main"), nullptr);
+  auto* scene = d.find("mainScene_mc")->behaviour_as<mainScene_1>();
+  ASSERT_NE(scene, nullptr);
+  scene->loaderProgress(GetParam().loaded, GetParam().total);
+  EXPECT_EQ(d.text("mainScene_mc/loadingTxt"), GetParam().text);
+  EXPECT_EQ(d.frame("mainScene_mc/preloader"), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreloaderProgress,
+                         ::testing::Values(ProgressCase{0, 200, "0%", 1},      // known total, nothing yet
+                                           ProgressCase{5, 0, "0%", 1},        // total not yet known
+                                           ProgressCase{1, 200, "0%", 1},
+                                           ProgressCase{199, 200, "99%", 99},  // never rounded up
+                                           ProgressCase{200, 200, "100%", 100},
+                                           ProgressCase{2, 3, "66%", 66},
+                                           // The quotient comes first: 0.29 * 100 is just below 29.
+                                           ProgressCase{29, 100, "28%", 28},
+                                           // A source that overcounts shows no more than 100 %.
+                                           ProgressCase{300, 200, "100%", 100}));
+
+TEST(Launcher, SwitchesToFullScreenAndHandsOverToTheIntroOnce) {
+  ShellDriver d;
+  ASSERT_NE(d.open("main"), nullptr);
+  EXPECT_EQ(d.platform().full_screen_calls, 1);
+  EXPECT_EQ(d.find("mainIntro_mc"), nullptr) << "the intro shows before it has loaded";
+
+  std::vector<std::string> shown;
+  int last_frame = 0;
+  while (d.find("mainScene_mc/loadingTxt")) {
+    ASSERT_TRUE(d.movies().busy()) << "the load ended while the preloader still shows";
+    d.pump_loads();
+    if (d.find("mainScene_mc/loadingTxt")) {
+      shown.push_back(d.text("mainScene_mc/loadingTxt"));
+      EXPECT_GE(d.frame("mainScene_mc/preloader"), last_frame) << "the preloader went back";
+      last_frame = d.frame("mainScene_mc/preloader");
+    }
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "100%");
+  EXPECT_EQ(last_frame, 100);
+
+  media::Clip* scene = d.find("mainScene_mc");
+  EXPECT_EQ(d.child_names("mainScene_mc"), std::vector<std::string>{"loader"});
+  EXPECT_TRUE(d.showing("mainScene_mc/loader/mainIntro_mc"));
+  auto* launcher = scene->behaviour_as<mainScene_1>();
+  EXPECT_TRUE(launcher->preloader.expired());
+  EXPECT_TRUE(launcher->loadingTxt.expired());
+
+  // A second complete event must not start the intro again: its fresh slot stays the same.
+  auto* intro = d.find("mainIntro_mc")->behaviour_as<MainIntro>();
+  auto slot = intro->loader.lock();
+  launcher->mediaLoaded();
+  EXPECT_EQ(intro->loader.lock(), slot);
+  EXPECT_EQ(d.platform().full_screen_calls, 1);
+}
+
+TEST(Launcher, WaitsOnThePreloaderWhenTheIntroIsMissing) {
+  ScratchPackage package("no-intro");
+  package.remove("intro.movie");
+  ShellDriver d(package.root());
+  ASSERT_NE(d.open("main"), nullptr);
+  d.settle();
+  EXPECT_NE(d.find("mainScene_mc/preloader"), nullptr);
+  EXPECT_NE(d.find("mainScene_mc/loadingTxt"), nullptr);
+  EXPECT_EQ(d.find("mainIntro_mc"), nullptr);
+  EXPECT_TRUE(d.log_contains("intro")) << "the log does not name the missing intro";
+}
+
+TEST(Launcher, AnIntroWithoutItsClipIsShownAndLogged) {
+  ScratchPackage package("intro-without-clip");
+  package.write("intro.movie", R"({"format": "course-movie", "version": 1, "root": "Root",
+    "symbols": {"Root": {"children": [{"name": "picture", "shape": {"type": "rect", "width": 10, "height": 10}}]}}})");
+  ShellDriver d(package.root());
+  ASSERT_NE(d.open("main"), nullptr);
+  d.settle();
+  EXPECT_TRUE(d.showing("mainScene_mc/loader/picture"));
+  EXPECT_TRUE(d.log_contains("mainIntro_mc"));
+}
+
+}  // namespace
+}  // namespace course::testing

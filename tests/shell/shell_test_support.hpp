@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "media/testing/driver.hpp"
+#include "shell/U1menu.hpp"
+#include "shell/mainUnitTab_1.hpp"
+#include "shell/register_classes.hpp"
+
+namespace course::testing {
+
+// The shell's fixture package, laid out as the real one.
+inline std::filesystem::path shell_fixtures() { return std::filesystem::path(COURSE_FIXTURES) / "shell"; }
+
+// A copy of the fixture package in a fresh temporary folder, for tests that break a file.
+class ScratchPackage {
+ public:
+  explicit ScratchPackage(std::string_view test_name);
+  ~ScratchPackage();
+  ScratchPackage(const ScratchPackage&) = delete;
+  ScratchPackage& operator=(const ScratchPackage&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  void write(std::string_view relative, std::string_view contents) const;
+  void remove(std::string_view relative) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The test driver with the shell's classes registered, and the steps tests share: opening the
+// menu as the intro hands it over, opening screens from it, reading back what shows.
+class ShellDriver : public media::testing::Driver {
+ public:
+  explicit ShellDriver(std::filesystem::path package = shell_fixtures())
+      : Driver(std::move(package), [](media::ClassRegistry& r) { register_shell_classes(r); }) {}
+
+  // Opens "menu1" at the top of the stage and calls its init, as the intro does once the menu
+  // has loaded. Page slots are children of the menu clip, so a tab screen finds the menu three
+  // parents up as it would in the full chain.
+  U1menu& open_menu();
+  U1menu& menu();
+  media::Clip& menu_clip();
+  // Clicks a menu button (a path below mainMenu_mc) and lets the screen it opens load.
+  bool open_from_menu(std::string_view button);
+  // The tab screen shown in the named slot of the menu, or null.
+  mainUnitTab_1* tab_in(std::string_view slot);
+  // Path of the movie a slot shows ("" when it shows none).
+  static std::string movie_in(const media::Clip* slot);
+  // Files of the sounds still playing.
+  std::vector<std::string> playing() { return sound().now_playing(); }
+  static int count_named(const media::Clip& parent, std::string_view name);
+};
+
+}  // namespace course::testing
