@@ -75,7 +75,10 @@ TEST(Loader, UnloadInsideTheLoadedMovieOwnHandlerIsSafeAndReleasesAfterIt) {
   d.settle();
   std::weak_ptr<media::Clip> inner = d.slot->content()->child_ptr("inner");
   auto* inner_clip = inner.lock().get();
-  d.stage().tweens().add(inner.lock(), {{{media::TweenProperty::X, 500}}, 2.0});
+  media::TweenSpec slide;
+  slide.to = {{media::TweenProperty::X, 500}};
+  slide.seconds = 2.0;
+  d.stage().tweens().add(inner.lock(), slide);
   bool still_alive_in_handler = false;
   inner_clip->on(media::MouseEventType::Click, key("unload"), [&](const media::MouseEvent& e) {
     d.slot->unload_and_stop();
