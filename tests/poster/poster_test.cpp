@@ -209,4 +209,14 @@ TEST_F(PosterTest, MissingSoundsLeaveThatPressSilentAndLaterPressesWork) {
   EXPECT_EQ(driver.frame("btn1"), 2) << "a silent picture still animates on a click";
 }
 
+TEST_F(PosterTest, APosterClipThatLoopsStillGreetsOnce) {
+  // Unit 9's poster clip was authored with four frames that play in a loop.
+  show(9);
+  driver.tick(12);
+  EXPECT_EQ(plays_of(opening_of(9)), 1);
+  ASSERT_TRUE(driver.click("btn2"));
+  driver.tick(12);
+  EXPECT_EQ(sound().now_playing(), std::vector<std::string>{word_of(9, 2)});
+}
+
 }  // namespace

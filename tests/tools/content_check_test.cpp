@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "package_layout.hpp"
+#include "tools/content-check/package_checker.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (const auto& l : lines)
+    if (l.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<std::string> check(const fs::path& root, const std::string& launcher = "main") {
+  return content_check::PackageChecker(root, launcher).run().lines();
+}
+
+TEST(ContentCheck, BrokenPackageReportsEveryProblemWithFileSymbolAndChild) {
+  const auto lines = check(COURSE_FIXTURES "/checker/broken");
+  const std::string wb = "contents/mainScenes/units/unit3/workbook.movie: ";
+  const std::string poster = "contents/mainScenes/units/unit3/poster.movie: symbol Poster: ";
+  const std::string sounds = "contents/mainScenes/units/unit3/sounds/";
+  const std::vector<std::string> expected{
+      // A 4 x 2 choice exercise holding only ch11 and ch12.
+      wb + "symbol ChoiceFourByTwo: child ch21: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: child ch22: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: child ch31: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: child ch32: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: child ch41: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: child ch42: missing on frame 1",
+      wb + "symbol ChoiceFourByTwo: setting rightAns gives \"3\" for row 4, which names no choice",
+      wb + "symbol ChoiceFourByTwo: setting selectorFrame is 9 but Selector has 2 frames",
+      wb + "symbol PickWrongKey: child ch30: is named in setting rightAns but is no item",
+      wb + "symbol PickWrongKey: child ch2: is named twice in setting rightAns",
+      wb + "symbol MatchShort: setting linePosition is 24 but the clip holds only 10 children",
+      wb + "symbol MatchShort: child drop3: missing on frame 1",
+      wb + "symbol Good: child exitTry: missing on frame 1",
+      wb + "symbol Main: child back_mc: missing on frame 2",
+      poster + "setting objNum is 4 but the poster holds 3 pictures",
+      poster + "child btn1: word " + sounds + "poster/word1.mp3 is empty",
+      poster + "child btn2: word " + sounds + "poster/word2.mp3 is missing",
+      poster + "opening sound " + sounds + "add-U.mp3 is not MPEG audio",
+      "intro.movie: does not parse",
+      "menu1.movie: symbol Menu: unknown class MysteryMenu",
+      "menu1.movie: symbol Root: child mainMenu_mc: has class MysteryMenu, needs U1menu",
+      "contents/mainScenes/units/unit25/workbook.movie: unit 25 has no workbook",
+      "main.movie: missing from the package",
+      "unitTab2.movie: missing from the package",
+      "song/song5.movie: missing from the package",
+      "contents/mainScenes/review/review8.movie: missing from the package",
+      "contents/mainScenes/units/unit45/poster.movie: missing from the package",
+      "contents/mainScenes/units/unit24/workbook.movie: missing from the package",
+  };
+  for (const auto& fragment : expected) EXPECT_TRUE(has_line(lines, fragment)) << fragment << "\nin:\n" << joined(lines);
+
+  const std::vector<std::string> not_expected{
+      "child ch11:", "child ch12:", "child btn0:", "unit3/workbook.movie: missing", "unit3/poster.movie: missing",
+      "unit25/workbook.movie: missing", "unit25/poster.movie: missing from the package (the unit's workbook"};
+  for (const auto& fragment : not_expected) EXPECT_FALSE(has_line(lines, fragment)) << fragment;
+}
+
+TEST(ContentCheck, CompletePackageIsClean) {
+  PackageLayout package;
+  const auto lines = check(package.root());
+  EXPECT_TRUE(lines.empty()) << joined(lines);
+}
+
+// A fault put into a clean package gives exactly the lines that name it.
+TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
+  struct Fault {
+    const char* what;
+    std::function<void(const PackageLayout&)> make;
+    std::vector<std::string> lines;
+  };
+  const std::string unit17 = "contents/mainScenes/units/unit17/";
+  const std::vector<Fault> faults{
+      {"a word sound gone", [&](const PackageLayout& p) { fs::remove(p.file(unit17 + "sounds/poster/word2.mp3")); },
+       {unit17 + "poster.movie: symbol Poster: child btn2: word " + unit17 + "sounds/poster/word2.mp3 is missing"}},
+      {"a review gone", [](const PackageLayout& p) { fs::remove(p.file("contents/mainScenes/review/review3.movie")); },
+       {"contents/mainScenes/review/review3.movie: missing from the package",
+        "review.movie: symbol TabClip: child btnTab2: its movie contents/mainScenes/review/review3 is missing"}},
+      {"a workbook for unit 25",
+       [](const PackageLayout& p) {
+         fs::copy_file(p.file("contents/mainScenes/units/unit1/workbook.movie"),
+                       p.file("contents/mainScenes/units/unit25/workbook.movie"));
+       },
+       {"contents/mainScenes/units/unit25/workbook.movie: unit 25 has no workbook"}},
+  };
+  for (const auto& fault : faults) {
+    PackageLayout package;
+    fault.make(package);
+    const auto lines = check(package.root());
+    EXPECT_EQ(lines.size(), fault.lines.size()) << fault.what << "\n" << joined(lines);
+    for (const auto& line : fault.lines) EXPECT_TRUE(has_line(lines, line)) << fault.what << "\n" << joined(lines);
+  }
+}
+
+TEST(ContentCheck, LauncherNameIsASetting) {
+  PackageLayout package;
+  fs::rename(package.file("main.movie"), package.file("start.movie"));
+  EXPECT_TRUE(check(package.root(), "start").empty());
+  EXPECT_TRUE(has_line(check(package.root()), "main.movie: missing from the package"));
+}
+
+struct CommandRun {
+  int status = -1;
+  std::string out;
+};
+
+CommandRun run(const std::string& args) {
+  CommandRun r;
+  const std::string command = std::string("'") + CONTENT_CHECK_EXE + "' " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+  const int raw = ::pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+TEST(ContentCheckCommand, ExitStatusTellsCleanFromProblemsFromMisuse) {
+  PackageLayout package;
+  const std::string broken = std::string("'") + COURSE_FIXTURES + "/checker/broken'";
+  EXPECT_EQ(run("'" + package.root().string() + "'").status, 0);
+  EXPECT_EQ(run("--launcher main '" + package.root().string() + "'").status, 0);
+  EXPECT_EQ(run("--launcher=main '" + package.root().string() + "'").status, 0);
+
+  CommandRun problems = run(broken);
+  EXPECT_EQ(problems.status, 1);
+  EXPECT_NE(problems.out.find("symbol ChoiceFourByTwo: child ch21: missing on frame 1"), std::string::npos)
+      << problems.out;
+
+  for (const std::string& args : {std::string(""), std::string("--bogus ") + broken, broken + " " + broken,
+                                 std::string("--launcher"), std::string("'/no/such/package'")})
+    EXPECT_EQ(run(args).status, 2) << args;
+}
+
+}  // namespace
