@@ -1,0 +1,149 @@
+#include "tools/course-build/course_builder.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <mutex>
+
+#include "tools/course-build/course_error.hpp"
+#include "tools/course-build/course_movies.hpp"
+#include "tools/course-build/job_pool.hpp"
+#include "tools/course-build/package_writer.hpp"
+#include "tools/course-build/song_audio.hpp"
+
+#ifdef COURSE_BUILD_WITH_PAGES
+#include "tools/course-build/pages/pages.hpp"
+#endif
+
+namespace coursebuild {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string folder_of(const std::string& movie_path) {
+  const auto slash = movie_path.rfind('/');
+  return slash == std::string::npos ? "" : movie_path.substr(0, slash + 1);
+}
+
+#ifdef COURSE_BUILD_WITH_PAGES
+std::vector<PackageMovie> build_exercise_movies(const Course& course) {
+  std::vector<UnitInfo> units;
+  for (const auto& u : course.units) {
+    UnitInfo info{u.number, u.title, {}};
+    for (const auto& w : u.words) info.words.push_back(Word{w.text, w.picture});
+    units.push_back(std::move(info));
+  }
+  std::vector<PackageMovie> movies;
+  for (const auto& info : units) {
+    if (info.number == 25) continue;  // unit 25 has no workbook; its tab screen hides the tab
+    const auto& source = course.units[static_cast<std::size_t>(info.number - 1)].file;
+    try {
+      BuiltMovie built = build_workbook(info, units);
+      movies.push_back({unit_folder(info.number) + "/workbook", std::move(built.document), std::move(built.pictures)});
+    } catch (const std::exception& e) {
+      throw CourseError(source.string() + ": words: the workbook of unit " + std::to_string(info.number) +
+                        " cannot be built: " + e.what());
+    }
+  }
+  for (int r = 1; r <= 8; ++r) {
+    try {
+      BuiltMovie built = build_review(r, units);
+      movies.push_back({"contents/mainScenes/review/review" + std::to_string(r), std::move(built.document),
+                        std::move(built.pictures)});
+    } catch (const std::exception& e) {
+      throw CourseError("review " + std::to_string(r) + " cannot be built from the units' words: " + e.what());
+    }
+  }
+  return movies;
+}
+#endif
+
+}  // namespace
+
+BuildReport build_course(const BuildOptions& options) {
+  const Course course = load_course(options.course_dir, options.picture_dir);
+  BuildReport report;
+  VoiceCache cache(options.cache_dir, options.tools);
+
+  // Every sound first, in parallel: they are the slow part, and the cache makes a rebuild free.
+  std::map<std::string, fs::path> speech;  // text to cached MP3
+  std::mutex speech_mutex;
+  std::vector<SongAudio> songs(course.songs.size());
+  std::vector<std::function<void()>> jobs;
+  std::vector<std::string> texts;
+  for (const auto& unit : course.units) {
+    texts.push_back(unit.sentence);
+    for (const auto& w : unit.words) texts.push_back(w.spoken);
+  }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  for (const auto& text : texts)
+    jobs.push_back([&, text] {
+      fs::path mp3 = cache.speech(text, course.voice);
+      std::lock_guard lock(speech_mutex);
+      speech[text] = std::move(mp3);
+    });
+  for (std::size_t i = 0; i < course.songs.size(); ++i)
+    jobs.push_back([&, i] { songs[i] = make_song_audio(course.songs[i], course.song_voice, cache); });
+  run_jobs(jobs, options.jobs ? options.jobs : default_job_count());
+  report.sounds_made = cache.made();
+
+  std::vector<PackageMovie> movies;
+  movies.push_back(build_launcher(course, options.launcher_name));
+  movies.push_back(build_intro(course));
+  movies.push_back(build_menu(course));
+  for (int page = 1; page <= 5; ++page) movies.push_back(build_unit_tab(course, page));
+  movies.push_back(build_review_screen(course));
+  movies.push_back(build_song_screen(course));
+  for (const auto& unit : course.units) movies.push_back(build_poster(unit));
+  for (std::size_t i = 0; i < course.songs.size(); ++i) movies.push_back(build_song(course.songs[i], songs[i]));
+#ifdef COURSE_BUILD_WITH_PAGES
+  for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
+  report.with_exercises = true;
+#endif
+
+  PackageWriter writer(options.out_dir);
+  std::set<std::string> copied;  // package paths of pictures already copied
+  for (const auto& movie : movies) {
+    writer.write_movie(movie.path, movie.document);
+    ++report.movies;
+    for (const auto& cp : movie.pictures) {
+      const fs::path source = options.picture_dir / (cp + ".svg");
+      if (!fs::is_regular_file(source))
+        throw CourseError(movie.path + ".movie: names the unknown picture \"" + cp + "\"");
+      const std::string target = folder_of(movie.path) + "pics/" + cp + ".svg";
+      if (copied.insert(target).second) {
+        writer.copy_file(source, target);
+        ++report.pictures;
+      }
+    }
+  }
+
+  for (const auto& unit : course.units) {
+    const std::string folder = unit_folder(unit.number) + "/sounds/";
+    writer.copy_file(speech.at(unit.sentence), folder + "add-U.mp3");
+    for (std::size_t k = 0; k < unit.words.size(); ++k)
+      writer.copy_file(speech.at(unit.words[k].spoken), folder + "poster/word" + std::to_string(k) + ".mp3");
+    report.sounds += 1 + static_cast<int>(unit.words.size());
+  }
+  for (std::size_t i = 0; i < course.songs.size(); ++i) {
+    writer.copy_file(songs[i].mp3, "song/music/song" + std::to_string(course.songs[i].number) + ".mp3");
+    ++report.sounds;
+  }
+
+  for (const char* name : {"CREDITS.txt", "LICENSE-GRAPHICS.txt"}) {
+    const fs::path source = options.course_dir / name;
+    if (!fs::is_regular_file(source)) throw CourseError(source.string() + ": is missing; the package must carry it");
+    writer.copy_file(source, name);
+  }
+  // The picture package's own licence, for its packaging of the pictures.
+  const fs::path package_licence = options.picture_dir / "license";
+  if (fs::is_regular_file(package_licence)) writer.copy_file(package_licence, "LICENSE-twemoji-svg-package.txt");
+
+  writer.commit();
+  return report;
+}
+
+}  // namespace coursebuild

@@ -1,0 +1,210 @@
+#include "tools/course-build/course_source.hpp"
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/course-build/course_error.hpp"
+
+namespace coursebuild {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const fs::path& file, const std::string& entry, const std::string& what) {
+  throw CourseError(file.string() + ": " + entry + ": " + what);
+}
+
+json read_json(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw CourseError(file.string() + ": cannot be read (is the file missing?)");
+  try {
+    return json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw CourseError(file.string() + ": not valid JSON: " + e.what());
+  }
+}
+
+// Typed access that names the entry when a field is missing or has the wrong type.
+struct Reader {
+  const fs::path& file;
+
+  const json& field(const json& obj, const std::string& entry, const std::string& key) const {
+    if (!obj.is_object()) fail(file, entry, "must be an object");
+    auto it = obj.find(key);
+    if (it == obj.end()) fail(file, entry.empty() ? key : entry + "." + key, "is missing");
+    return *it;
+  }
+  std::string text(const json& obj, const std::string& entry, const std::string& key) const {
+    const json& v = field(obj, entry, key);
+    std::string name = entry.empty() ? key : entry + "." + key;
+    if (!v.is_string()) fail(file, name, "must be a text");
+    auto s = v.get<std::string>();
+    if (s.find_first_not_of(" \t") == std::string::npos) fail(file, name, "must not be empty");
+    return s;
+  }
+  int integer(const json& obj, const std::string& entry, const std::string& key) const {
+    const json& v = field(obj, entry, key);
+    if (!v.is_number_integer()) fail(file, entry.empty() ? key : entry + "." + key, "must be a whole number");
+    return v.get<int>();
+  }
+  double number(const json& obj, const std::string& entry, const std::string& key) const {
+    const json& v = field(obj, entry, key);
+    if (!v.is_number()) fail(file, entry.empty() ? key : entry + "." + key, "must be a number");
+    return v.get<double>();
+  }
+  const json& list(const json& obj, const std::string& entry, const std::string& key) const {
+    const json& v = field(obj, entry, key);
+    if (!v.is_array()) fail(file, entry.empty() ? key : entry + "." + key, "must be a list");
+    return v;
+  }
+};
+
+void check_picture(const fs::path& picture_dir, const fs::path& file, const std::string& entry,
+                   const std::string& code_point) {
+  static const std::regex shape("[0-9a-f]{2,6}(-[0-9a-f]{2,6})*");
+  if (!std::regex_match(code_point, shape))
+    fail(file, entry, "\"" + code_point + "\" is not a Twemoji code point such as \"1f431\"");
+  if (!fs::is_regular_file(picture_dir / (code_point + ".svg")))
+    fail(file, entry, "unknown picture \"" + code_point + "\" (no " + code_point + ".svg in " +
+                          picture_dir.string() + ")");
+}
+
+VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& key) {
+  const json& v = r.field(doc, "", key);
+  VoiceSettings voice;
+  voice.name = r.text(v, key, "name");
+  voice.speed = r.integer(v, key, "speed");
+  voice.pitch = r.integer(v, key, "pitch");
+  static const std::regex voice_name("[A-Za-z0-9+_-]+");
+  if (!std::regex_match(voice.name, voice_name)) fail(r.file, key + ".name", "is not a voice name such as \"en-us\"");
+  if (voice.speed < 80 || voice.speed > 450) fail(r.file, key + ".speed", "must lie between 80 and 450 words a minute");
+  if (voice.pitch < 0 || voice.pitch > 99) fail(r.file, key + ".pitch", "must lie between 0 and 99");
+  return voice;
+}
+
+CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_dir) {
+  const json doc = read_json(file);
+  Reader r{file};
+  CourseUnit unit;
+  unit.file = file;
+  unit.number = r.integer(doc, "", "number");
+  if (unit.number != number)
+    fail(file, "number", "is " + std::to_string(unit.number) + " but the file is unit " + std::to_string(number));
+  unit.title = r.text(doc, "", "title");
+  unit.sentence = r.text(doc, "", "sentence");
+  const json& words = r.list(doc, "", "words");
+  if (words.empty()) fail(file, "words", "the unit has no words");
+  if (words.size() < min_words || words.size() > max_words)
+    fail(file, "words", "holds " + std::to_string(words.size()) + " words; a unit needs " +
+                            std::to_string(min_words) + " to " + std::to_string(max_words));
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string entry = "words[" + std::to_string(i) + "]";
+    CourseWord w;
+    w.text = r.text(words[i], entry, "word");
+    w.picture = r.text(words[i], entry, "picture");
+    w.spoken = words[i].contains("say") ? r.text(words[i], entry, "say") : w.text;
+    check_picture(picture_dir, file, entry + ".picture", w.picture);
+    if (!seen.insert(w.text).second) fail(file, entry + ".word", "\"" + w.text + "\" appears twice in the unit");
+    unit.words.push_back(std::move(w));
+  }
+  return unit;
+}
+
+std::vector<SongNote> read_melody(const fs::path& file, const std::string& melody) {
+  static const std::regex note("([A-G][#b]?[1-7]|-)(:([1-8]))?");
+  std::vector<SongNote> notes;
+  std::istringstream in(melody);
+  std::string token;
+  while (in >> token) {
+    if (token == "|") continue;
+    std::smatch m;
+    if (!std::regex_match(token, m, note))
+      fail(file, "melody", "\"" + token + "\" is not a note such as C4, F#4, G4:2 or - for a rest");
+    SongNote n;
+    if (m[1] != "-") n.pitch = m[1];
+    n.beats = m[3].matched ? std::stoi(m[3]) : 1;
+    notes.push_back(n);
+  }
+  if (notes.empty()) fail(file, "melody", "holds no notes");
+  return notes;
+}
+
+CourseSong read_song(const fs::path& file, int number, const fs::path& picture_dir) {
+  const json doc = read_json(file);
+  Reader r{file};
+  CourseSong song;
+  song.file = file;
+  song.number = r.integer(doc, "", "number");
+  if (song.number != number)
+    fail(file, "number", "is " + std::to_string(song.number) + " but the file is song " + std::to_string(number));
+  song.title = r.text(doc, "", "title");
+  const json& lines = r.list(doc, "", "lines");
+  if (lines.empty()) fail(file, "lines", "the song has no lines");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].is_string()) fail(file, "lines[" + std::to_string(i) + "]", "must be a text");
+    song.lines.push_back(lines[i].get<std::string>());
+  }
+  song.melody = read_melody(file, r.text(doc, "", "melody"));
+  song.beat_seconds = r.number(doc, "", "beat");
+  if (song.beat_seconds < 0.15 || song.beat_seconds > 1.5) fail(file, "beat", "must lie between 0.15 and 1.5 seconds");
+  const json& pictures = r.list(doc, "", "pictures");
+  if (pictures.empty() || pictures.size() > 6) fail(file, "pictures", "must hold 1 to 6 pictures");
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const std::string entry = "pictures[" + std::to_string(i) + "]";
+    if (!pictures[i].is_string()) fail(file, entry, "must be a text");
+    check_picture(picture_dir, file, entry, pictures[i].get<std::string>());
+    song.pictures.push_back(pictures[i].get<std::string>());
+  }
+  return song;
+}
+
+}  // namespace
+
+Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
+  if (!fs::is_directory(picture_dir))
+    throw CourseError(picture_dir.string() + ": the Twemoji pictures are missing (run scripts/setup)");
+  const fs::path main_file = course_dir / "course.json";
+  const json doc = read_json(main_file);
+  Reader r{main_file};
+  Course course;
+  course.title = r.text(doc, "", "title");
+  course.subtitle = r.text(doc, "", "subtitle");
+  course.voice = read_voice(r, doc, "voice");
+  course.song_voice = read_voice(r, doc, "song_voice");
+  const json& pictures = r.field(doc, "", "pictures");
+  if (!pictures.is_object()) fail(main_file, "pictures", "must be an object");
+  for (const auto& [role, value] : pictures.items()) {
+    const std::string entry = "pictures." + role;
+    if (role == "intro") {
+      if (!value.is_array() || value.empty()) fail(main_file, entry, "must be a list of pictures");
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string item = entry + "[" + std::to_string(i) + "]";
+        if (!value[i].is_string()) fail(main_file, item, "must be a text");
+        check_picture(picture_dir, main_file, item, value[i].get<std::string>());
+        course.intro_pictures.push_back(value[i].get<std::string>());
+      }
+      continue;
+    }
+    if (!value.is_string()) fail(main_file, entry, "must be a text");
+    check_picture(picture_dir, main_file, entry, value.get<std::string>());
+    course.pictures[role] = value.get<std::string>();
+  }
+  for (const char* role : {"launcher", "poster_tab", "workbook_tab", "quiet_tab", "menu_return", "review",
+                           "all_reviews", "songs", "website", "email", "exit"})
+    if (!course.pictures.count(role)) fail(main_file, std::string("pictures.") + role, "is missing");
+  if (course.intro_pictures.empty()) fail(main_file, "pictures.intro", "is missing");
+
+  for (int n = 1; n <= unit_count; ++n)
+    course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, picture_dir));
+  for (int n = 1; n <= song_count; ++n)
+    course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, picture_dir));
+  return course;
+}
+
+}  // namespace coursebuild

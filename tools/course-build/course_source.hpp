@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace coursebuild {
+
+// One word of a unit's poster: what is written under the picture, the Twemoji code point of the
+// picture, and what the voice says (usually the word itself).
+struct CourseWord {
+  std::string text;
+  std::string picture;
+  std::string spoken;
+};
+
+struct CourseUnit {
+  int number = 0;
+  std::string title;
+  std::string sentence;            // said when the unit's poster opens
+  std::vector<CourseWord> words;   // 3 to 24
+  std::filesystem::path file;      // where it came from, for messages
+};
+
+struct SongNote {
+  std::string pitch;               // "C4", or empty for a rest
+  int beats = 1;
+};
+
+struct CourseSong {
+  int number = 0;
+  std::string title;
+  std::vector<std::string> lines;  // the rhyme, one sung line each
+  std::vector<SongNote> melody;
+  double beat_seconds = 0.4;
+  std::vector<std::string> pictures;
+  std::filesystem::path file;
+};
+
+struct VoiceSettings {
+  std::string name = "en-us";
+  int speed = 130;                 // words per minute; slower than espeak-ng's 175 for children
+  int pitch = 50;
+};
+
+struct Course {
+  std::string title;
+  std::string subtitle;
+  VoiceSettings voice;
+  VoiceSettings song_voice;
+  std::map<std::string, std::string> pictures;      // role ("exit", "review", ...) to code point
+  std::vector<std::string> intro_pictures;
+  std::vector<CourseUnit> units;                    // units 1..45 in order
+  std::vector<CourseSong> songs;                    // songs 1..5 in order
+};
+
+inline constexpr int unit_count = 45;
+inline constexpr int song_count = 5;
+inline constexpr int min_words = 3;
+inline constexpr int max_words = 24;
+
+// Reads course.json, units/unitN.json and songs/songN.json from `course_dir` and checks them
+// against the pictures in `picture_dir` (one <code point>.svg each). Throws CourseError naming
+// the file and entry at the first fault.
+Course load_course(const std::filesystem::path& course_dir, const std::filesystem::path& picture_dir);
+
+}  // namespace coursebuild

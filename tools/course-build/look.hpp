@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace coursebuild::look {
+
+// The stage and the regions every screen agrees on: the tab strip and the return button sit
+// above `content_top`; posters, workbooks, reviews and songs draw inside the content area.
+inline constexpr double stage_width = 1280;
+inline constexpr double stage_height = 720;
+inline constexpr int fps = 24;
+inline constexpr double header_height = 120;
+inline constexpr double content_left = 40;
+inline constexpr double content_top = 130;
+inline constexpr double content_width = 1200;
+inline constexpr double content_height = 570;
+
+// Bright, calm colours.
+inline const std::string paper = "#fff8e7";      // screen background
+inline const std::string bars = "#f4ebd9";       // around the stage
+inline const std::string sky = "#8ecae6";        // header bands
+inline const std::string ink = "#2d3142";        // text
+inline const std::string white = "#ffffff";
+inline const std::string sea = "#219ebc";        // outlines
+inline const std::string sun = "#ffb703";        // the current tab
+inline const std::string orange = "#fb8500";
+inline const std::string leaf = "#90be6d";       // go buttons
+inline const std::string leaf_dark = "#5a8f3d";
+inline const std::string berry = "#ef476f";      // number badges
+inline const std::string soft_red = "#f28482";   // exit
+
+// Pastel panels, one after the other by unit or page.
+inline const std::string pastels[] = {"#fde2e4", "#e2f0cb", "#dbeafe", "#fff1c1", "#e9d5ff", "#cdeae5"};
+inline const std::string& pastel(int n) { return pastels[static_cast<unsigned>(n) % 6]; }
+
+}  // namespace coursebuild::look

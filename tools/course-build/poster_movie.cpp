@@ -1,0 +1,73 @@
+#include "tools/course-build/course_movies.hpp"
+#include "tools/course-build/look.hpp"
+#include "tools/course-build/movie_parts.hpp"
+#include "tools/course-build/poster_layout.hpp"
+
+namespace coursebuild {
+namespace {
+
+constexpr int animation_end = 13;
+
+// Keys for a picture of side `s` whose still place has its top left at (x, y): frame 1 and the
+// last frame are the still look; frames 2 on are one of three short movements, chosen by k,
+// so that neighbouring pictures move differently. Scaling keeps the picture's centre.
+json picture_keys(int k, double s, double x, double y) {
+  struct Step {
+    int frame;
+    double scale, dx, dy;
+  };
+  static const std::vector<Step> bounce{{1, 1, 0, 0}, {2, 1, 0, 0}, {5, 1.12, 0, -34}, {8, 0.94, 0, 4}, {10, 1.04, 0, -12}, {13, 1, 0, 0}};
+  static const std::vector<Step> grow{{1, 1, 0, 0}, {2, 1, 0, 0}, {5, 1.25, 0, 0}, {9, 0.9, 0, 0}, {11, 1.05, 0, 0}, {13, 1, 0, 0}};
+  static const std::vector<Step> wiggle{{1, 1, 0, 0}, {2, 1, 0, 0}, {4, 1.05, -16, 0}, {6, 1.05, 16, 0}, {8, 1.05, -12, 0}, {10, 1.05, 10, 0}, {13, 1, 0, 0}};
+  const auto& steps = k % 3 == 0 ? bounce : k % 3 == 1 ? grow : wiggle;
+  json keys = json::array();
+  for (const auto& st : steps) {
+    const double offset = s * (st.scale - 1) / 2;
+    keys.push_back({{"frame", st.frame}, {"scale_x", st.scale}, {"scale_y", st.scale},
+                    {"x", x - offset + st.dx}, {"y", y - offset + st.dy}});
+  }
+  return keys;
+}
+
+}  // namespace
+
+PackageMovie build_poster(const CourseUnit& unit) {
+  PackageMovie movie;
+  movie.path = unit_folder(unit.number) + "/poster";
+  json doc = movie_document("Root");
+  auto& symbols = doc["symbols"];
+  symbols["Root"] = {{"children", {place_symbol("poster", "Poster", 0, 0)}}};
+
+  const int n = static_cast<int>(unit.words.size());
+  const PosterLayout layout = layout_poster(n, look::content_left + 10, look::content_top + 8, look::content_width - 20,
+                                            look::content_height - 16);
+  json c = json::array();
+  c.push_back(place_shape(rect_shape(look::content_width, look::content_height, look::pastel(unit.number), 28),
+                          look::content_left, look::content_top));
+  const double cw = layout.card_width, ch = layout.card_height, s = layout.picture;
+  for (int k = 0; k < n; ++k) {
+    const CourseWord& word = unit.words[static_cast<std::size_t>(k)];
+    movie.pictures.insert(word.picture);
+    const std::string symbol = "Picture" + std::to_string(k);
+    const double pic_x = -s / 2, pic_y = -ch / 2 + 14;
+    json image = place_image(image_graphic(picture_path(word.picture), s, s), pic_x, pic_y);
+    image["frames"] = json::array({1, animation_end});
+    image["keys"] = picture_keys(k, s, pic_x, pic_y);
+    const double text_w = cw - 12;
+    json label = place_text("", text_graphic(word.text, fitting_size(word.text, layout.text_size, text_w - 8), look::ink,
+                                             text_w, layout.text_height, "center", true),
+                            -cw / 2 + 6, ch / 2 - layout.text_height - 8);
+    symbols[symbol] = {{"frames", animation_end},
+                       {"stop", {1, animation_end}},
+                       {"loop", false},
+                       {"children",
+                        {place_shape(rect_shape(cw, ch, look::white, 22, look::sea, 3), -cw / 2, -ch / 2), image, label}}};
+    const auto& card = layout.cards[static_cast<std::size_t>(k)];
+    c.push_back(place_symbol("btn" + std::to_string(k), symbol, card.centre_x, card.centre_y));
+  }
+  symbols["Poster"] = {{"class", "Symbol1copy_1"}, {"settings", {{"objNum", n}}}, {"children", c}};
+  movie.document = std::move(doc);
+  return movie;
+}
+
+}  // namespace coursebuild

@@ -1,0 +1,71 @@
+#include "tools/course-build/process_runner.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace coursebuild {
+
+ProcessResult run_program(const std::vector<std::string>& argv) {
+  ProcessResult result;
+  if (argv.empty()) return result;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  // The pipe is close-on-exec so that children started at the same time by other threads do
+  // not inherit it and keep it open; dup2 onto fd 2 clears the flag for our own child.
+  int err_pipe[2];
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+
+  pid_t pid = 0;
+  const int spawn_error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(err_pipe[1]);
+  if (spawn_error != 0) {
+    close(err_pipe[0]);
+    result.errors = "cannot start " + argv[0];
+    return result;
+  }
+  result.started = true;
+
+  char buffer[1024];
+  for (;;) {
+    const ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
+    if (n > 0) {
+      if (result.errors.size() < 4096) result.errors.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  close(err_pipe[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return result;
+  }
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string describe_command(const std::vector<std::string>& argv) {
+  std::string line;
+  for (const auto& a : argv) {
+    if (!line.empty()) line += ' ';
+    const bool quote = a.find_first_of(" \t'\"") != std::string::npos || a.empty();
+    line += quote ? "'" + a + "'" : a;
+  }
+  return line;
+}
+
+}  // namespace coursebuild

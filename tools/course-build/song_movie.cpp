@@ -1,0 +1,82 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tools/course-build/course_movies.hpp"
+#include "tools/course-build/look.hpp"
+#include "tools/course-build/movie_parts.hpp"
+
+namespace coursebuild {
+
+// A song: its title, a row of pictures that hop one after the other on the beat, and the rhyme,
+// each line lit while it is sung. The clip plays once, as long as the music, which starts on
+// its first frame.
+PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
+  PackageMovie movie;
+  movie.path = "song/song" + std::to_string(song.number);
+  json doc = movie_document("Root");
+  auto& symbols = doc["symbols"];
+  symbols["Root"] = {{"children", {place_symbol("song_mc", "Song", 0, 0)}}};
+
+  const int frames = static_cast<int>(std::ceil(audio.seconds * look::fps)) + 1;
+  auto frame_at = [&](double seconds) { return std::clamp(1 + static_cast<int>(std::lround(seconds * look::fps)), 1, frames); };
+
+  json c = json::array();
+  c.push_back(place_shape(rect_shape(look::content_width, look::content_height, look::pastel(song.number + 2), 28),
+                          look::content_left, look::content_top));
+  c.push_back(place_text("", text_graphic(song.title, fitting_size(song.title, 48, 1100), look::ink, 1100, 64, "center", true),
+                         90, 140));
+
+  // Pictures hop in turn, one per beat, from the first beat of the music to its end.
+  const double pic = 140;
+  const int count = static_cast<int>(song.pictures.size());
+  const double spacing = look::content_width / count;
+  const double base_y = 215;
+  std::vector<json> keys(song.pictures.size(), json::array());
+  for (int i = 0; i < count; ++i) keys[i].push_back({{"frame", 1}, {"y", base_y}});
+  const int beats = static_cast<int>(audio.seconds / song.beat_seconds) - 2;
+  for (int b = 1; b < beats; ++b) {
+    const int i = b % count;
+    const int start = frame_at(b * song.beat_seconds);
+    const int top = frame_at((b + 0.4) * song.beat_seconds);
+    const int end = frame_at((b + 0.9) * song.beat_seconds);
+    if (!(start < top && top < end)) continue;
+    keys[i].push_back({{"frame", start}, {"y", base_y}});
+    keys[i].push_back({{"frame", top}, {"y", base_y - 40}});
+    keys[i].push_back({{"frame", end}, {"y", base_y}});
+  }
+  for (int i = 0; i < count; ++i) {
+    movie.pictures.insert(song.pictures[i]);
+    json p = place_image(image_graphic(picture_path(song.pictures[i]), pic, pic),
+                         look::content_left + spacing * (i + 0.5) - pic / 2, base_y);
+    p["keys"] = keys[i];
+    c.push_back(p);
+  }
+
+  // The rhyme: every line dim until its slot, bright while it is sung, dim again after.
+  const double line_h = 58, first_line = 400;
+  double size = 40;
+  for (const auto& line : song.lines) size = std::min(size, fitting_size(line, 40, 1120));
+  for (std::size_t i = 0; i < song.lines.size(); ++i) {
+    json line = place_text("", text_graphic(song.lines[i], size, look::ink, 1140, line_h, "center", true), 70,
+                           first_line + static_cast<double>(i) * (line_h + 8));
+    const int on = frame_at(audio.line_starts[i]);
+    const int off = frame_at(audio.line_starts[i] + audio.line_seconds);
+    json k = json::array({{{"frame", 1}, {"alpha", 0.35}}});
+    if (on > 2) k.push_back({{"frame", on - 1}, {"alpha", 0.35}});
+    k.push_back({{"frame", on}, {"alpha", 1.0}});
+    if (off - 1 > on) k.push_back({{"frame", off - 1}, {"alpha", 1.0}});
+    if (off > on && off < frames) k.push_back({{"frame", off}, {"alpha", 0.35}});
+    line["keys"] = k;
+    c.push_back(line);
+  }
+
+  symbols["Song"] = {{"frames", frames},
+                     {"autoplay", true},
+                     {"loop", false},
+                     {"sounds", {{{"frame", 1}, {"path", "music/song" + std::to_string(song.number) + ".mp3"}}}},
+                     {"children", c}};
+  movie.document = std::move(doc);
+  return movie;
+}
+
+}  // namespace coursebuild
