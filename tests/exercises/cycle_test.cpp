@@ -19,6 +19,8 @@ struct Mechanic {
   // The match kind with lines ends at the try-again overlay's last frame.
   bool endsAtLastTry = false;
 };
+void PrintTo(const Mechanic& c, std::ostream* os) { *os << c.name; }
+
 
 void clickAll(ExerciseDriver& d, std::initializer_list<const char*> paths) {
   for (const char* p : paths) ASSERT_TRUE(d.click(std::string("exercise/") + p)) << p;

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "exercise_driver.hpp"
+#include "exercises/ChoiceExercise.hpp"
+
+using exercise_test::ExerciseDriver;
+
+namespace {
+
+struct Choice : ExerciseDriver {
+  explicit Choice(const char* movie) : ExerciseDriver(movie) {}
+  course::ChoiceExercise& ex() { return as<course::ChoiceExercise>(); }
+  media::Clip* selector(int row) { return exercise().child("selector" + std::to_string(row)); }
+  void pick(const std::string& child) { ASSERT_TRUE(click("exercise/" + child)) << child; }
+  // Rows whose selector shows, in row order.
+  std::vector<int> markedRows() {
+    std::vector<int> rows;
+    for (int r = 1; r <= 9; ++r)
+      if (media::Clip* s = selector(r); s && s->visible()) rows.push_back(r);
+    return rows;
+  }
+  int countNamed(const std::string& name) {
+    int n = 0;
+    for (const auto& c : exercise().children()) n += c->name() == name;
+    return n;
+  }
+};
+
+// In the 4 x 3 fixture the key is 2, 1, 3, 2 and selectors show frame 8.
+TEST(ChoiceExercise, APickMovesItsRowsOneSelectorOverTheChoice) {
+  Choice d("choice_4x3");
+  ASSERT_EQ(d.markedRows(), std::vector<int>{});
+  for (int r = 1; r <= 4; ++r) {
+    ASSERT_NE(d.selector(r), nullptr);
+    EXPECT_EQ(d.selector(r)->current_frame(), 8);
+    EXPECT_FALSE(d.selector(r)->visible());
+  }
+  d.pick("ch12");
+  d.pick("ch13");
+  EXPECT_EQ(d.countNamed("selector1"), 1);
+  EXPECT_EQ(d.markedRows(), std::vector<int>{1});
+  media::Clip* choice = d.exercise().child("ch13");
+  EXPECT_DOUBLE_EQ(d.selector(1)->x(), choice->x());
+  EXPECT_DOUBLE_EQ(d.selector(1)->y(), choice->y());
+  EXPECT_NEAR(d.selector(1)->width(), choice->width(), 1e-9);
+  EXPECT_NEAR(d.selector(1)->height(), choice->height(), 1e-9);
+  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"3", "", "", ""}));
+  EXPECT_TRUE(d.active("checkBtn")) << "one pick makes the check work, other rows unpicked";
+  // The selectors lie above the choices, and the check button's first use comes from a pick.
+  EXPECT_GT(d.exercise().index_of(d.selector(1)), d.exercise().index_of(choice));
+}
+
+struct WrongRowsCase {
+  const char* name;
+  std::vector<std::string> picks;
+  std::vector<int> markedAfterCheck;
+  std::vector<std::string> recorded;
+};
+void PrintTo(const WrongRowsCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ChoiceWrongRows : public ::testing::TestWithParam<WrongRowsCase> {};
+
+TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
+  Choice d("choice_4x3");
+  for (const auto& p : GetParam().picks) d.pick(p);
+  d.clickOver("exercise/checkBtn");
+  EXPECT_EQ(d.markedRows(), GetParam().markedAfterCheck);
+  EXPECT_EQ(d.ex().yourAns, GetParam().recorded);
+  for (int r = 1; r <= 4; ++r) {
+    if (d.selector(r)->visible()) continue;
+    EXPECT_DOUBLE_EQ(d.selector(r)->x(), 0);
+    EXPECT_DOUBLE_EQ(d.selector(r)->y(), 0);
+  }
+  ASSERT_NE(d.overlay("Wrong"), nullptr);
+  EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_TRUE(d.exercise().child("ch" + std::to_string(r) + std::to_string(c))->mouse_enabled());
+
+  // Checking again at once finds the same rows wrong.
+  d.clickOver("exercise/checkBtn");
+  EXPECT_EQ(d.markedRows(), GetParam().markedAfterCheck);
+  EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceWrongRows,
+    ::testing::Values(WrongRowsCase{"Rows2And4", {"ch12", "ch22", "ch33", "ch41"}, {1, 3}, {"2", "2", "3", "1"}},
+                      WrongRowsCase{"OnlyRow1Picked", {"ch12"}, {1}, {"2", "", "", ""}},
+                      WrongRowsCase{"EveryRowWrong", {"ch11", "ch23", "ch31", "ch43"}, {}, {"1", "3", "1", "3"}}),
+    [](const ::testing::TestParamInfo<WrongRowsCase>& p) { return std::string(p.param.name); });
+
+TEST(ChoiceExercise, AWrongRowPickedAgainIsJudgedAgain) {
+  Choice d("choice_4x3");
+  for (const char* p : {"ch12", "ch22", "ch33", "ch42"}) d.pick(p);
+  d.clickOver("exercise/checkBtn");
+  EXPECT_EQ(d.markedRows(), (std::vector<int>{1, 3, 4}));
+  d.closeOverlay("Wrong");
+  d.pick("ch21");
+  d.clickOver("exercise/checkBtn");
+  EXPECT_NE(d.overlay("Good"), nullptr);
+  EXPECT_EQ(d.markedRows(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(d.ex().counter, 2);
+}
+
+TEST(ChoiceExercise, TheNinthRowAndThirdChoiceAreReadFromTheName) {
+  Choice d("choice_9x3");
+  d.pick("ch93");
+  EXPECT_EQ(d.ex().yourAns.size(), 9u);
+  EXPECT_EQ(d.ex().yourAns[8], "3");
+  EXPECT_EQ(d.markedRows(), std::vector<int>{9});
+  EXPECT_DOUBLE_EQ(d.selector(9)->x(), d.exercise().child("ch93")->x());
+  EXPECT_EQ(d.selector(9)->current_frame(), 7);
+}
+
+TEST(ChoiceExercise, ChoicesBeyondTheGridTakeNoPart) {
+  Choice d("choice_3x2_extra");
+  for (const char* extra : {"ch13", "ch23", "ch33"}) d.clickOver(std::string("exercise/") + extra);
+  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(d.markedRows(), std::vector<int>{});
+  EXPECT_FALSE(d.active("checkBtn"));
+
+  for (const char* p : {"ch11", "ch22", "ch31"}) d.pick(p);
+  for (const char* extra : {"ch13", "ch23", "ch33"}) d.clickOver(std::string("exercise/") + extra);
+  d.clickOver("exercise/checkBtn");
+  EXPECT_NE(d.overlay("Good"), nullptr) << "the third column counts for nothing";
+}
+
+TEST(ChoiceExercise, AGridWithMissingChildrenSetsUpWhatItCanAndCantBeWon) {
+  Choice d("choice_4x2_missing");
+  for (const char* missing : {"ch21", "ch22", "ch31", "ch32", "ch41", "ch42"}) {
+    int lines = 0;
+    for (const auto& l : d.log()) lines += l.find("missing child " + std::string(missing)) != std::string::npos;
+    EXPECT_EQ(lines, 1) << missing;
+  }
+  EXPECT_TRUE(d.log_contains("choice_4x2_missing.movie"));
+  d.pick("ch11");
+  EXPECT_EQ(d.markedRows(), std::vector<int>{1});
+  d.clickOver("exercise/checkBtn");
+  EXPECT_TRUE(d.childrenOf("Good").empty());
+  EXPECT_NE(d.overlay("Wrong"), nullptr);
+}
+
+TEST(ChoiceExercise, AKeyThatDisagreesWithTheGridIsLogged) {
+  Choice d("choice_bad_key");
+  EXPECT_TRUE(d.log_contains("rightAns has 3 entries for 2 rows"));
+  EXPECT_TRUE(d.log_contains("rightAns of row 2 (\"3\") names no choice"));
+  EXPECT_FALSE(d.log_contains("rightAns of row 1"));
+}
+
+TEST(ChoiceExercise, PlayAgainLeavesOneFreshHiddenSelectorPerRow) {
+  Choice d("choice_4x3");
+  for (const char* p : {"ch12", "ch21", "ch33", "ch42"}) d.pick(p);
+  d.clickOver("exercise/checkBtn");
+  d.clickOver("exercise/againBtn");
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_EQ(d.countNamed("selector" + std::to_string(r)), 1) << r;
+    EXPECT_FALSE(d.selector(r)->visible());
+    EXPECT_EQ(d.selector(r)->current_frame(), 8);
+  }
+  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"", "", "", ""}));
+  d.pick("ch31");
+  EXPECT_EQ(d.markedRows(), std::vector<int>{3});
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "exercise_driver.hpp"
+#include "exercises/PickAllExercise.hpp"
+
+using exercise_test::ExerciseDriver;
+
+namespace {
+
+// Six items ch0..ch5; the right ones are ch1, ch3 and ch4. The movie plays a sound as it shows.
+struct PickAll : ExerciseDriver {
+  explicit PickAll(const char* movie = "pickall") : ExerciseDriver(movie) {}
+  course::PickAllExercise& ex() { return as<course::PickAllExercise>(); }
+  void toggle(const std::string& item) { ASSERT_TRUE(click("exercise/" + item)) << item; }
+  // Items showing their "on" frame, in index order.
+  std::vector<std::string> on() {
+    std::vector<std::string> out;
+    for (int k = 0; k < 6; ++k)
+      if (frame("exercise/ch" + std::to_string(k)) == 2) out.push_back("ch" + std::to_string(k));
+    return out;
+  }
+  void check() { clickOver("exercise/checkBtn"); }
+};
+
+using Names = std::vector<std::string>;
+
+struct CheckCase {
+  const char* name;
+  Names picks;
+  bool right;
+  Names onAfter;
+  Names yourAnsAfter;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+
+class PickAllCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(PickAllCheck, SwitchesWrongPicksOffAndIsRightOnlyForTheRightSet) {
+  PickAll d;
+  for (const auto& p : GetParam().picks) d.toggle(p);
+  d.check();
+  EXPECT_EQ(d.on(), GetParam().onAfter);
+  EXPECT_EQ(d.ex().yourAns, GetParam().yourAnsAfter);
+  EXPECT_EQ(d.ex().flag, GetParam().right);
+  EXPECT_EQ(d.childrenOf("Good").size(), GetParam().right ? 1u : 0u);
+  EXPECT_EQ(d.childrenOf("Wrong").size(), GetParam().right ? 0u : 1u);
+  EXPECT_EQ(d.ex().counter, GetParam().right ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickAllCheck,
+    ::testing::Values(CheckCase{"NothingOn", {"ch2", "ch2"}, false, {}, {}},
+                      CheckCase{"RightSubset", {"ch3", "ch1"}, false, {"ch1", "ch3"}, {"ch3", "ch1"}},
+                      CheckCase{"WrongAndRightMixed", {"ch0", "ch3", "ch5", "ch2", "ch1"}, false, {"ch1", "ch3"},
+                                {"ch3", "ch1"}},
+                      CheckCase{"RightSetInOrder", {"ch1", "ch3", "ch4"}, true, {"ch1", "ch3", "ch4"},
+                                {"ch1", "ch3", "ch4"}},
+                      CheckCase{"RightSetInAnyOrder", {"ch4", "ch1", "ch3"}, true, {"ch1", "ch3", "ch4"},
+                                {"ch4", "ch1", "ch3"}}),
+    [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
+
+TEST(PickAllExercise, ToggleTwiceLeavesTheItemOffAndTheCheckActive) {
+  PickAll d;
+  d.toggle("ch2");
+  EXPECT_EQ(d.ex().yourAns, Names{"ch2"});
+  d.toggle("ch4");
+  d.toggle("ch2");
+  EXPECT_EQ(d.on(), Names{"ch4"});
+  EXPECT_EQ(d.ex().yourAns, Names{"ch4"});
+  d.toggle("ch4");
+  EXPECT_EQ(d.on(), Names{});
+  EXPECT_TRUE(d.ex().yourAns.empty());
+  EXPECT_TRUE(d.active("checkBtn"));
+}
+
+TEST(PickAllExercise, EverythingOnAndCheckedTwiceWins) {
+  PickAll d;
+  for (int k = 0; k < 6; ++k) d.toggle("ch" + std::to_string(k));
+  d.check();
+  EXPECT_EQ(d.on(), (Names{"ch1", "ch3", "ch4"}));
+  EXPECT_NE(d.overlay("Wrong"), nullptr);
+  d.closeOverlay("Wrong");
+  d.check();
+  EXPECT_NE(d.overlay("Good"), nullptr);
+  EXPECT_EQ(d.ex().counter, 2);
+}
+
+TEST(PickAllExercise, CheckAndPlayAgainSilenceEverySound) {
+  PickAll d;
+  ASSERT_EQ(d.sound().now_playing(), Names{"sounds/task.mp3"});
+  d.toggle("ch0");
+  EXPECT_EQ(d.sound().stop_all_calls(), 0) << "a pick stops nothing";
+  d.check();
+  EXPECT_EQ(d.sound().stop_all_calls(), 1);
+  EXPECT_TRUE(d.sound().now_playing().empty());
+
+  for (const char* p : {"ch1", "ch3", "ch4"}) d.toggle(p);
+  d.sound().play("sounds/task.mp3", 0, false);
+  d.check();
+  EXPECT_EQ(d.sound().stop_all_calls(), 2);
+  d.sound().play("sounds/task.mp3", 0, false);
+  d.clickOver("exercise/againBtn");
+  EXPECT_EQ(d.sound().stop_all_calls(), 3);
+  EXPECT_TRUE(d.sound().now_playing().empty());
+  EXPECT_EQ(d.on(), Names{});
+}
+
+TEST(PickAllExercise, AKeyNamingNoItemIsLogged) {
+  PickAll d("pickall_bad");
+  EXPECT_TRUE(d.log_contains("pickall_bad.movie"));
+  EXPECT_TRUE(d.log_contains("rightAns names ch9, which is not an item"));
+  EXPECT_TRUE(d.log_contains("rightAns names ch1 twice"));
+  EXPECT_FALSE(d.log_contains("rightAns names ch5"));
+  // The duplicate asks for nothing more: ch1 and ch5 would win if ch9 existed.
+  EXPECT_EQ(d.ex().rightAns, (Names{"ch1", "ch9", "ch5"}));
+}
+
+}  // namespace
