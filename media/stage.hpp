@@ -119,7 +119,6 @@ class Stage {
   void retire(std::shared_ptr<Clip> clip);
   void release_retired();
 
-  std::uint64_t next_movie_id() { return ++movie_ids_; }
 
  private:
   void tick_clip(const std::shared_ptr<Clip>& clip);
@@ -134,7 +133,6 @@ class Stage {
   std::vector<std::shared_ptr<Clip>> retired_;
   std::map<std::uint64_t, std::weak_ptr<LoaderSlot>> loads_;
   std::uint64_t next_ticket_ = 0;
-  std::uint64_t movie_ids_ = 0;
   std::uint64_t revision_ = 1;
 
   Point pointer_;
