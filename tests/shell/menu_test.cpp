@@ -178,6 +178,7 @@ TEST_F(MenuTest, RollOverGrowsAControlAndRollOutShrinksIt) {
   for (const char* control : {"btnUnit3", "btnUnit10", "exit_btn", "review", "song_btn"}) {
     SCOPED_TRACE(control);
     ASSERT_TRUE(d.roll_over(std::string("mainMenu_mc/") + control));
+    EXPECT_TRUE(d.stage().hand_cursor());
     d.advance(1.2);  // the growth takes 1 s
     EXPECT_NEAR(at(control).scale_x(), 1.1, 1e-9);
     EXPECT_NEAR(at(control).scale_y(), 1.1, 1e-9);
