@@ -134,7 +134,11 @@ void U1menu::start_page_load(const MenuPageRow& row) {
     report("page " + std::to_string(row.page) + " has no slot to load into");
     return;
   }
-  slot->load(p.currentClickedNum < row.review_index ? row.tab_movie : paths::review);
+  if (p.currentClickedNum < row.review_index) {
+    slot->load(paths::unit_tab(row.page));
+  } else {
+    slot->load(paths::review);
+  }
 }
 
 void U1menu::on_loaded(const MenuPageRow& row) {

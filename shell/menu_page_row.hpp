@@ -6,6 +6,7 @@
 namespace course {
 
 // What tells one page of the unit menu from another; the page logic is the same for all five.
+// The unit tab movie of each page is in content_paths.hpp.
 struct MenuPageRow {
   int page;                      // 1..5, also the frame that shows the page
   std::string_view setup_op;     // "init", "init1" .. "init4"
@@ -19,15 +20,14 @@ struct MenuPageRow {
   std::string_view number_field; // text field of a button for the unit's number
   std::string_view slot_name;    // child name of the page slot
   int loading_frame;             // shown while a screen opened from the page loads and shows
-  std::string_view tab_movie;    // the unit tab movie of the page's units
 };
 
 inline constexpr std::array<MenuPageRow, 5> menu_page_rows{{
-    {1, "init", "", "btnUnit", 0, 10, 1, 11, "unitTxt", "txt", "loader", 6, "unitTab"},
-    {2, "init1", "1", "btnUnitt", 10, 20, 11, 21, "unitTxtt", "txtt", "loader1", 7, "unitTab1"},
-    {3, "init2", "2", "btnUnittt", 20, 30, 21, 31, "unitTxttt", "txttt", "loader2", 8, "unitTab2"},
-    {4, "init3", "3", "btnUnitttt", 30, 40, 31, 41, "unitTxttt", "txttt", "loader3", 9, "unitTab3"},
-    {5, "init4", "4", "btnUnittttt", 40, 45, 41, 46, "unitTxttt", "txttt", "loader4", 10, "unitTab4"},
+    {1, "init", "", "btnUnit", 0, 10, 1, 11, "unitTxt", "txt", "loader", 6},
+    {2, "init1", "1", "btnUnitt", 10, 20, 11, 21, "unitTxtt", "txtt", "loader1", 7},
+    {3, "init2", "2", "btnUnittt", 20, 30, 21, 31, "unitTxttt", "txttt", "loader2", 8},
+    {4, "init3", "3", "btnUnitttt", 30, 40, 31, 41, "unitTxttt", "txttt", "loader3", 9},
+    {5, "init4", "4", "btnUnittttt", 40, 45, 41, 46, "unitTxttt", "txttt", "loader4", 10},
 }};
 
 // The frame of the menu's own review button (and of the songs button) while its screen shows.
