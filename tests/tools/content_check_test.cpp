@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -25,6 +27,16 @@ bool has_line(const std::vector<std::string>& lines, const std::string& fragment
   for (const auto& l : lines)
     if (l.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+// Replaces the first `from` in a package file by `to`; fails the test when `from` is not there.
+void rewrite(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+  text.replace(at, from.size(), to);
+  std::ofstream(file) << text;
 }
 
 std::vector<std::string> check(const fs::path& root, const std::string& launcher = "main") {
@@ -101,6 +113,24 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
                        p.file("contents/mainScenes/units/unit25/workbook.movie"));
        },
        {"contents/mainScenes/units/unit25/workbook.movie: unit 25 has no workbook"}},
+      {"a songs screen that would show a unit",
+       [](const PackageLayout& p) { rewrite(p.file("song.movie"), "\"unitScreen\": false,", ""); },
+       {"song.movie: symbol TabClip: setting unitScreen is not false",
+        "song.movie: symbol TabClip: child unitText: missing on frame 1"}},
+      {"unit 25's workbook tab not hidden",
+       [](const PackageLayout& p) { rewrite(p.file("unitTab2.movie"), "\"hideWorkbookFor\": 25", "\"hideWorkbookFor\": 26"); },
+       {"unitTab2.movie: symbol TabClip: setting hideWorkbookFor is not 25"}},
+      {"a menu page without its review button",
+       [](const PackageLayout& p) { rewrite(p.file("menu1.movie"), "\"name\": \"btnUnittt30\"", "\"name\": \"btnUnittt31\""); },
+       {"menu1.movie: symbol Menu: child btnUnittt30: missing on frame 3"}},
+      {"a pick-all key naming an item past the last",
+       [&](const PackageLayout& p) { rewrite(p.file(unit17 + "workbook.movie"), "\"ch4\"\n", "\"ch6\"\n"); },
+       {unit17 + "workbook.movie: symbol Pick: child ch6: is named in setting rightAns but is no item"}},
+      {"a choice key shorter than the rows",
+       [](const PackageLayout& p) {
+         rewrite(p.file("contents/mainScenes/review/review2.movie"), "\"rightAns\": [\n     \"1\",", "\"rightAns\": [");
+       },
+       {"contents/mainScenes/review/review2.movie: symbol Ex: setting rightAns has 3 entries for 4 rows"}},
   };
   for (const auto& fault : faults) {
     PackageLayout package;

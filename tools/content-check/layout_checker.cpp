@@ -33,6 +33,7 @@ void LayoutChecker::check() {
   need_root_child("review", "mainTab_mc", "Story");
   need_movie("song", "the songs screen");
   need_root_child("song", "mainTab_mc", "mainUnitTab_1");
+  check_songs_screen();
   for (int s = 1; s <= songs; ++s) need_movie("song/song" + std::to_string(s), "a song of the songs screen");
   for (int r = 1; r <= reviews; ++r)
     need_movie("contents/mainScenes/review/review" + std::to_string(r), "a review of the review screen");
@@ -119,14 +120,32 @@ void LayoutChecker::check_unit_tab(const std::string& path, bool hides_unit_25) 
     return s == tab->settings.end() ? nullptr : &s->second;
   };
   const media::Value* unit_screen = setting("unitScreen");
-  if (!unit_screen || !unit_screen->as_bool())
-    report_.add({view.file(), tab->name, {}, "setting unitScreen is not true: the screen would not show a unit"});
+  if (unit_screen && !unit_screen->as_bool(true))
+    report_.add({view.file(), tab->name, {}, "setting unitScreen is false: the screen would not show a unit"});
   if (hides_unit_25) {
     const media::Value* hide = setting("hideWorkbookFor");
     if (!hide || hide->as_number() != unit_without_workbook)
       report_.add({view.file(), tab->name, {},
                    "setting hideWorkbookFor is not 25: unit 25's workbook tab would show and load a missing workbook"});
   }
+}
+
+}  // namespace content_check
+
+namespace content_check {
+
+void LayoutChecker::check_songs_screen() {
+  auto it = movies_.find("song");
+  if (it == movies_.end()) return;
+  MovieView view(*it->second, file_of("song"));
+  const media::Symbol* root = view.root();
+  const media::Placement* p = root ? view.child(*root, "mainTab_mc", 1) : nullptr;
+  const media::Symbol* tab = p ? view.symbol_of(*p) : nullptr;
+  if (!tab || tab->class_name != "mainUnitTab_1") return;
+  auto flag = tab->settings.find("unitScreen");
+  // The class defaults to a unit tab screen, which would put a unit's poster in every tab.
+  if (flag == tab->settings.end() || flag->second.as_bool(true))
+    report_.add({view.file(), tab->name, {}, "setting unitScreen is not false: the songs screen would show a unit"});
 }
 
 }  // namespace content_check

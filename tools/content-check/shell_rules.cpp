@@ -72,13 +72,19 @@ void MovieChecker::check_menu_page(const media::Symbol& symbol, int page) {
 }
 
 void MovieChecker::check_tabs(const media::Symbol& symbol) {
-  const bool unit_screen = setting(symbol, "unitScreen") && setting(symbol, "unitScreen")->as_bool();
-  std::optional<int> tabs = need_count(symbol, "TabNum", 1, 99);
+  // Absent settings take the defaults of the class: a unit tab screen for mainUnitTab_1, the
+  // review screen for Story.
+  const bool review_screen = symbol.class_name == "Story";
+  const media::Value* unit_flag = setting(symbol, "unitScreen");
+  if (unit_flag && !unit_flag->is_bool()) problem(&symbol, {}, "setting unitScreen must be true or false");
+  const bool unit_screen = unit_flag && unit_flag->is_bool() ? unit_flag->as_bool() : !review_screen;
+  std::optional<int> tabs = review_screen ? 8 : 3;
+  if (setting(symbol, "TabNum")) tabs = need_count(symbol, "TabNum", 1, 99);
   for (int k = 0; k < tabs.value_or(0); ++k)
     need_clip(symbol, "btnTab" + std::to_string(k), 1, 2, "a tab: frame 1 normal, frame 2 current");
 
   const media::Value* ret = setting(symbol, "returnButton");
-  std::string return_button = view_.movie().path == "unitTab" ? "returnBtn1" : "returnBtn";
+  std::string return_button = "returnBtn";
   if (ret) {
     if (ret->is_string() && !ret->as_string().empty()) return_button = ret->as_string();
     else problem(&symbol, {}, "setting returnButton must name the return button");
@@ -104,8 +110,10 @@ void MovieChecker::check_tabs(const media::Symbol& symbol) {
     }
     return;
   }
-  // Review and songs screens load their tabs' movies from a fixed list.
+  // Review and songs screens load their tabs' movies from a fixed list; the review screen's
+  // default list is the eight reviews, which the layout check already asks for.
   const media::Value* paths = setting(symbol, "TabtitlePath");
+  if (!paths && review_screen) return;
   std::vector<std::string> list = paths ? paths->as_strings() : std::vector<std::string>{};
   if (!paths || !paths->is_list()) {
     problem(&symbol, {}, "setting TabtitlePath is missing (the movie of each tab)");
