@@ -1,0 +1,78 @@
+// A course too small for a page, a unit without a workbook or a review that does not exist
+// stops the build with a message that names the movie and the page.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "tests/pages/course_fixture.hpp"
+
+namespace pagestest {
+namespace {
+
+using coursebuild::UnitInfo;
+
+std::vector<UnitInfo> tiny_course() {
+  std::vector<UnitInfo> units;
+  for (int n : {1, 11, 33})
+    units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
+                                 {"dog" + std::to_string(n), "b" + std::to_string(n)},
+                                 {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
+  return units;
+}
+
+std::string message_of(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const std::invalid_argument& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
+  const auto units = tiny_course();
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"nine rows from nine words", [&] { coursebuild::build_workbook(units[2], units); },
+       {"unit 33 workbook page 1", "9 different words"}},
+      {"28 pictures from nine", [&] { coursebuild::build_workbook(units[1], units); },
+       {"unit 11 workbook page 2", "28"}},
+      {"unit 25", [&] { coursebuild::build_workbook({25, "Guess Who I Am", units[0].words}, units); },
+       {"unit 25 has no workbook"}},
+      {"review 9", [&] { coursebuild::build_review(9, units); }, {"review 9"}},
+      {"review 0", [&] { coursebuild::build_review(0, units); }, {"review 0"}},
+      {"review 2 from nine words", [&] { coursebuild::build_review(2, units); }, {"review 2 exercise 1"}},
+  };
+  for (const auto& c : cases) {
+    const std::string message = message_of(c.build);
+    for (const auto& part : c.said) EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+  }
+}
+
+// Unit 2's match page needs four words and the unit has three: it takes the fourth from the
+// unit just before it, and the rest of its pages stay on its own words.
+TEST(BadInput, SmallUnitsBorrowFromTheUnitBefore) {
+  std::vector<UnitInfo> units;
+  for (int n : {1, 2, 3})
+    units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
+                                 {"dog" + std::to_string(n), "b" + std::to_string(n)},
+                                 {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
+  const auto built = coursebuild::build_workbook(units[1], units);
+  const auto parsed = parse(built, workbook_path(2));
+  ASSERT_TRUE(parsed.movie) << parsed.error;
+  EXPECT_TRUE(parsed.warnings.empty());
+  int borrowed = 0;
+  for (const auto& cp : built.pictures) {
+    EXPECT_NE(cp.back(), '3') << "unit 3 comes after; unit 1 is nearer in what the child has learnt";
+    if (cp.back() == '1') ++borrowed;
+  }
+  EXPECT_EQ(borrowed, 1);
+}
+
+}  // namespace
+}  // namespace pagestest

@@ -1,0 +1,118 @@
+#include "tests/pages/course_fixture.hpp"
+
+#include <cstdio>
+
+#include "media/movie_reader.hpp"
+
+namespace pagestest {
+
+using coursebuild::UnitInfo;
+using coursebuild::Word;
+
+const std::vector<UnitInfo>& synthetic_course() {
+  static const std::vector<UnitInfo> units = [] {
+    static const int sizes[] = {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24};
+    static const char* const stems[] = {"cat", "dog", "apple", "pencil", "teacher", "umbrella", "butterfly",
+                                        "strawberry", "refrigerator", "sun", "ball", "kite", "banana", "zebra",
+                                        "grandmother", "tree", "shoe", "bus", "watermelon", "hat"};
+    std::vector<UnitInfo> out;
+    int picture = 0x1f300;
+    for (int n = 1; n <= 45; ++n) {
+      UnitInfo unit{n, "Unit " + std::to_string(n), {}};
+      const int count = sizes[(n - 1) % 14];
+      for (int k = 0; k < count; ++k) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%x", picture++);
+        unit.words.push_back(Word{std::string(stems[(n + k) % 20]) + std::to_string(n), code});
+      }
+      out.push_back(unit);
+    }
+    return out;
+  }();
+  return units;
+}
+
+std::string word_of_picture(const std::string& code_point) {
+  for (const auto& u : synthetic_course())
+    for (const auto& w : u.words)
+      if (w.picture == code_point) return w.text;
+  return {};
+}
+
+ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path) {
+  ParsedMovie out;
+  auto result = media::read_movie(built.document.dump(), movie_path, movie_path + ".movie",
+                                  [&](std::string_view w) { out.warnings.emplace_back(w); });
+  out.movie = result.movie;
+  out.error = result.error;
+  return out;
+}
+
+std::string workbook_path(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit) + "/workbook"; }
+std::string review_path(int review) { return "contents/mainScenes/review/review" + std::to_string(review); }
+
+const BuiltCourse& built_course() {
+  static const BuiltCourse course = [] {
+    BuiltCourse c;
+    const auto& units = synthetic_course();
+    for (const auto& u : units) {
+      if (u.number == 25) continue;
+      const std::string path = workbook_path(u.number);
+      c.workbook_paths.push_back(path);
+      c.built[path] = coursebuild::build_workbook(u, units);
+    }
+    for (int r = 1; r <= 8; ++r) {
+      const std::string path = review_path(r);
+      c.review_paths.push_back(path);
+      c.built[path] = coursebuild::build_review(r, units);
+    }
+    for (const auto& [path, built] : c.built) c.parsed[path] = parse(built, path);
+    return c;
+  }();
+  return course;
+}
+
+bool is_exercise_class(std::string_view name) {
+  return name == "ChoiceExercise" || name == "MatchExercise" || name == "PickAllExercise";
+}
+
+const media::Placement* placement_named(const media::Symbol& symbol, std::string_view name) {
+  for (const auto& p : symbol.placements)
+    if (p.name == name && p.spans(1)) return &p;
+  return nullptr;
+}
+
+media::Rect moved(const media::Rect& r, double dx, double dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
+
+media::Rect placement_bounds(const media::Movie& movie, const media::Placement& p, int frame) {
+  media::Rect inner;
+  if (p.graphic) inner = media::graphic_bounds(*p.graphic);
+  else if (const media::Symbol* s = movie.symbol(p.symbol)) inner = symbol_bounds(movie, *s, frame);
+  return media::Transform{p.scale_x, p.scale_y, p.x, p.y}.apply(inner);
+}
+
+media::Rect symbol_bounds(const media::Movie& movie, const media::Symbol& symbol, int frame) {
+  media::Rect box;
+  for (const auto& p : symbol.placements)
+    if (p.spans(frame)) box = box.united(placement_bounds(movie, p, 1));
+  return box;
+}
+
+std::vector<PlacedText> texts_of(const media::Movie& movie, const media::Symbol& symbol, int frame) {
+  std::vector<PlacedText> out;
+  for (const auto& p : symbol.placements) {
+    if (!p.spans(frame)) continue;
+    if (p.graphic) {
+      if (const auto* t = std::get_if<media::TextGraphic>(p.graphic.get()))
+        out.push_back({t->text, t->size, t->bold, placement_bounds(movie, p, frame)});
+    } else if (const media::Symbol* s = movie.symbol(p.symbol)) {
+      for (PlacedText inner : texts_of(movie, *s, 1)) {
+        inner.box = moved(inner.box, p.x, p.y);
+        out.push_back(inner);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace pagestest

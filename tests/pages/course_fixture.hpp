@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "media/geometry.hpp"
+#include "media/movie.hpp"
+#include "tools/course-build/pages/pages.hpp"
+
+namespace pagestest {
+
+// 45 units whose word counts run through the fourteen poster sizes (3, 4, 6 ... 16, 24), with
+// made-up pictures and words of 3 to 14 letters, some of them long enough to test the fit.
+const std::vector<coursebuild::UnitInfo>& synthetic_course();
+
+struct ParsedMovie {
+  std::shared_ptr<media::Movie> movie;
+  std::string error;
+  std::vector<std::string> warnings;
+};
+ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path);
+
+// Every workbook and review of the synthetic course, built and parsed once for all tests.
+struct BuiltCourse {
+  std::map<std::string, coursebuild::BuiltMovie> built;   // by movie path
+  std::map<std::string, ParsedMovie> parsed;              // by movie path
+  std::vector<std::string> workbook_paths;                // units 1..45 but 25
+  std::vector<std::string> review_paths;                  // reviews 1..8
+};
+const BuiltCourse& built_course();
+std::string workbook_path(int unit);
+std::string review_path(int review);
+
+bool is_exercise_class(std::string_view name);
+// The placement of that instance name on frame 1 of a symbol, or null.
+const media::Placement* placement_named(const media::Symbol& symbol, std::string_view name);
+// Box of what a symbol draws on a frame, in its own coordinates.
+media::Rect symbol_bounds(const media::Movie& movie, const media::Symbol& symbol, int frame = 1);
+// Box of a placement in its parent symbol's coordinates.
+media::Rect placement_bounds(const media::Movie& movie, const media::Placement& placement, int frame = 1);
+media::Rect moved(const media::Rect& r, double dx, double dy);
+// Text fields drawn by a symbol on frame 1, descending into placed symbols, each with its box
+// in the symbol's coordinates.
+struct PlacedText {
+  std::string text;
+  double size;
+  bool bold;
+  media::Rect box;
+};
+std::vector<PlacedText> texts_of(const media::Movie& movie, const media::Symbol& symbol, int frame = 1);
+
+// The word of the synthetic course that a picture code point shows.
+std::string word_of_picture(const std::string& code_point);
+
+}  // namespace pagestest

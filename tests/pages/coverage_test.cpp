@@ -1,0 +1,127 @@
+// The workbooks and reviews together hold every exercise configuration the course's players
+// meet: both tables of choice sizes and selector frames, every match kind, both pick-all sizes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "tests/pages/course_fixture.hpp"
+
+namespace pagestest {
+namespace {
+
+using Choice = std::tuple<int, int, int>;   // rows, choices, selector frame
+using Match = std::tuple<bool, int, int>;   // lines, pairs, line position (0 without lines)
+
+struct Found {
+  std::multiset<Choice> choices;
+  std::set<Match> matches;
+  std::vector<const media::Symbol*> choice_symbols, pick_alls;
+};
+
+Found exercises_of(const std::vector<std::string>& paths) {
+  Found f;
+  for (const auto& path : paths) {
+    const auto& movie = *built_course().parsed.at(path).movie;
+    for (const auto& [name, s] : movie.symbols) {
+      const auto& set = s.settings;
+      auto number = [&](const char* key) { return set.contains(key) ? set.at(key).as_int(-1) : -1; };
+      if (s.class_name == "ChoiceExercise") {
+        f.choices.insert({number("numOfQuestion"), number("numOfChoices"), number("selectorFrame")});
+        f.choice_symbols.push_back(&s);
+      } else if (s.class_name == "MatchExercise") {
+        const bool lines = set.contains("lines") && set.at("lines").as_bool();
+        f.matches.insert({lines, number("pairs"), lines ? number("linePosition") : 0});
+        EXPECT_FALSE(set.contains("overlayX") || set.contains("overlayY")) << path << ": overlays keep their default";
+      } else if (s.class_name == "PickAllExercise") {
+        f.pick_alls.push_back(&s);
+      }
+    }
+  }
+  return f;
+}
+
+std::multiset<Choice> repeated(std::initializer_list<std::pair<Choice, int>> counts) {
+  std::multiset<Choice> out;
+  for (const auto& [c, n] : counts)
+    for (int k = 0; k < n; ++k) out.insert(c);
+  return out;
+}
+
+TEST(Coverage, WorkbookChoiceExercisesFollowTheSizeAndSelectorTable) {
+  const Found f = exercises_of(built_course().workbook_paths);
+  const auto expected = repeated({{{2, 2, 2}, 3}, {{2, 2, 7}, 2},
+                                  {{3, 2, 2}, 1}, {{3, 2, 7}, 6}, {{3, 2, 8}, 2}, {{3, 2, 9}, 1},
+                                  {{3, 3, 7}, 2},
+                                  {{4, 2, 7}, 5}, {{4, 2, 9}, 2},
+                                  {{4, 3, 9}, 1},
+                                  {{5, 2, 7}, 1}, {{5, 2, 9}, 1},
+                                  {{5, 3, 7}, 1},
+                                  {{6, 2, 9}, 3},
+                                  {{9, 3, 7}, 1}});
+  EXPECT_EQ(f.choices, expected);
+}
+
+TEST(Coverage, EachReviewHoldsItsChoiceExercises) {
+  const std::map<int, std::multiset<Choice>> expected = {
+      {1, {{4, 3, 9}, {4, 3, 8}}}, {2, {{9, 3, 8}}}, {3, {{5, 3, 9}}}, {4, {{8, 3, 8}}},
+      {5, {{9, 3, 9}}},            {6, {{5, 3, 9}}}, {7, {{8, 2, 9}}}};
+  for (const auto& [review, choices] : expected)
+    EXPECT_EQ(exercises_of({review_path(review)}).choices, choices) << "review " << review;
+}
+
+// Review 8 repeats, setting for setting, exercises found elsewhere in the course.
+TEST(Coverage, ReviewEightRepeatsExercisesOfOtherMovies) {
+  auto settings_of = [](const media::Symbol& s) {
+    const auto& v = s.settings;
+    return std::make_tuple(v.at("numOfQuestion").as_int(), v.at("numOfChoices").as_int(),
+                           v.at("rightAns").as_strings(), v.at("selectorFrame").as_int());
+  };
+  std::vector<std::string> others = built_course().workbook_paths;
+  for (int r = 1; r <= 7; ++r) others.push_back(review_path(r));
+  std::set<decltype(settings_of(std::declval<const media::Symbol&>()))> elsewhere;
+  for (const auto* s : exercises_of(others).choice_symbols) elsewhere.insert(settings_of(*s));
+  const Found eight = exercises_of({review_path(8)});
+  ASSERT_FALSE(eight.choice_symbols.empty());
+  for (const auto* s : eight.choice_symbols) EXPECT_TRUE(elsewhere.contains(settings_of(*s))) << s->name;
+}
+
+TEST(Coverage, MatchExercisesHoldEveryKindWithAndWithoutLines) {
+  const std::set<Match> expected = {{true, 4, 15},  {true, 4, 24}, {true, 5, 17}, {true, 5, 18},
+                                    {true, 5, 26},  {true, 6, 15}, {true, 8, 19}, {false, 3, 0},
+                                    {false, 4, 0},  {false, 5, 0}, {false, 7, 0}, {false, 11, 0}};
+  EXPECT_EQ(exercises_of(built_course().workbook_paths).matches, expected);
+}
+
+TEST(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
+  std::map<int, std::set<std::vector<std::string>>> keys_by_size;
+  std::map<int, int> count_by_size;
+  for (const auto* s : exercises_of(built_course().workbook_paths).pick_alls) {
+    const int items = s->settings.at("numOfQuestion").as_int();
+    auto right = s->settings.at("rightAns").as_strings();
+    EXPECT_EQ(right.size(), 5u) << s->name;
+    std::sort(right.begin(), right.end());
+    keys_by_size[items].insert(right);
+    ++count_by_size[items];
+  }
+  EXPECT_EQ(count_by_size.size(), 2u);
+  EXPECT_TRUE(count_by_size.contains(27));
+  EXPECT_GE(count_by_size[28], 2);
+  EXPECT_EQ(keys_by_size[28].size(), 1u) << "the 28-item exercises share their five right names";
+}
+
+TEST(Coverage, OneThreeByTwoExerciseHoldsAThirdColumnThatTakesNoPart) {
+  int found = 0;
+  for (const auto* s : exercises_of(built_course().workbook_paths).choice_symbols) {
+    if (!placement_named(*s, "ch13")) continue;
+    ++found;
+    EXPECT_EQ(s->settings.at("numOfQuestion").as_int(), 3);
+    EXPECT_EQ(s->settings.at("numOfChoices").as_int(), 2);
+    EXPECT_TRUE(placement_named(*s, "ch23") && placement_named(*s, "ch33"));
+  }
+  EXPECT_EQ(found, 1);
+}
+
+}  // namespace
+}  // namespace pagestest

@@ -1,0 +1,141 @@
+// Every workbook and review of a full course reads as a movie, names only the pictures it was
+// given, and has the parts the pager and the exercises create or address by name.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/pages/course_fixture.hpp"
+
+namespace pagestest {
+namespace {
+
+TEST(PageDocuments, EveryMovieReadsWithoutErrorOrWarning) {
+  const auto& course = built_course();
+  ASSERT_EQ(course.parsed.size(), 44u + 8u);
+  for (const auto& [path, parsed] : course.parsed) {
+    EXPECT_TRUE(parsed.movie) << path << ": " << parsed.error;
+    for (const auto& w : parsed.warnings) ADD_FAILURE() << path << " warns: " << w;
+  }
+}
+
+TEST(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
+  std::set<std::string> given;
+  for (const auto& u : synthetic_course())
+    for (const auto& w : u.words) given.insert(w.picture);
+  const auto& course = built_course();
+  auto check = [&](const std::string& path, const coursebuild::BuiltMovie& built) {
+    const auto& movie = *course.parsed.at(path).movie;
+    std::set<std::string> expected_assets;
+    for (const auto& cp : built.pictures) {
+      EXPECT_TRUE(given.contains(cp)) << path << " names a picture nobody gave: " << cp;
+      expected_assets.insert(movie.folder() + "pics/" + cp + ".svg");
+    }
+    const std::set<std::string> assets(movie.assets.begin(), movie.assets.end());
+    EXPECT_EQ(assets, expected_assets) << path;
+  };
+  for (const auto& [path, built] : course.built) check(path, built);
+}
+
+TEST(PageDocuments, WorkbookPagerHasButtonsOnEveryPageAndItsOwnExerciseOnEach) {
+  for (const auto& path : built_course().workbook_paths) {
+    const auto& movie = *built_course().parsed.at(path).movie;
+    SCOPED_TRACE(path);
+    const media::Symbol* root = movie.symbol(movie.root);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->class_name, "WorkbookRoot");
+    EXPECT_EQ(root->frame_count, 1);
+    const media::Symbol* main = movie.symbol("Main");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->class_name, "Main");
+    const int pages = main->frame_count;
+    EXPECT_GE(pages, 2);
+    EXPECT_LE(pages, 5);
+    for (const char* button : {"next_mc", "back_mc"}) {
+      const media::Placement* p = placement_named(*main, button);
+      ASSERT_TRUE(p) << button;
+      EXPECT_EQ(p->first, 1);
+      EXPECT_EQ(p->last, pages) << button << " must stay on every page";
+    }
+    std::set<std::string> exercise_symbols;
+    for (int page = 1; page <= pages; ++page) {
+      int on_page = 0;
+      for (const auto& p : main->placements) {
+        if (p.name != "exe_b" || !p.spans(page)) continue;
+        ++on_page;
+        EXPECT_EQ(p.first, page) << "an exercise shown on two pages would not start afresh";
+        EXPECT_EQ(p.last, page);
+        const media::Symbol* exercise = movie.symbol(p.symbol);
+        ASSERT_TRUE(exercise);
+        EXPECT_TRUE(is_exercise_class(exercise->class_name)) << p.symbol;
+        EXPECT_TRUE(placement_named(*exercise, "checkBtn"));
+        EXPECT_TRUE(placement_named(*exercise, "againBtn"));
+        exercise_symbols.insert(p.symbol);
+      }
+      EXPECT_EQ(on_page, 1) << "page " << page;
+    }
+    EXPECT_EQ(static_cast<int>(exercise_symbols.size()), pages);
+  }
+}
+
+// The overlays and the selector that exercises create by name, in every movie.
+TEST(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
+  std::set<int> wrong_frame_counts;
+  for (const auto& [path, parsed] : built_course().parsed) {
+    SCOPED_TRACE(path);
+    const auto& movie = *parsed.movie;
+    const media::Symbol* good = movie.symbol("Good");
+    const media::Symbol* wrong = movie.symbol("Wrong");
+    const media::Symbol* selector = movie.symbol("Selector");
+    ASSERT_TRUE(good && wrong && selector);
+    const media::Placement* good_close = placement_named(*good, "exitTry");
+    ASSERT_TRUE(good_close);
+    EXPECT_EQ(good_close->last, good->frame_count);
+    EXPECT_GE(wrong->frame_count, 3);
+    wrong_frame_counts.insert(wrong->frame_count);
+    const media::Placement* wrong_close = placement_named(*wrong, "exitTry");
+    ASSERT_TRUE(wrong_close);
+    EXPECT_EQ(wrong_close->last, wrong->frame_count) << "every try-again frame needs its close button";
+    // Each try-again frame says something of its own, from frame 2 on.
+    std::set<std::string> messages;
+    for (int f = 2; f <= wrong->frame_count; ++f) {
+      std::string said;
+      for (const auto& t : texts_of(movie, *wrong, f)) said += t.text + "|";
+      messages.insert(said);
+    }
+    EXPECT_EQ(static_cast<int>(messages.size()), wrong->frame_count - 1);
+    // The selector's frames 2, 7, 8 and 9 are four different looks.
+    ASSERT_GE(selector->frame_count, 9);
+    std::set<std::string> looks;
+    const nlohmann::json& doc = built_course().built.at(path).document;
+    for (int f : {2, 7, 8, 9}) {
+      nlohmann::json on_frame = nlohmann::json::array();
+      for (auto child : doc["symbols"]["Selector"]["children"]) {
+        const auto& frames = child["frames"];
+        const bool shows = frames.is_number() ? frames.get<int>() == f : (frames[0] <= f && f <= frames[1]);
+        child.erase("frames");
+        if (shows) on_frame.push_back(child);
+      }
+      EXPECT_FALSE(on_frame.empty()) << "selector frame " << f;
+      looks.insert(on_frame.dump());
+    }
+    EXPECT_EQ(looks.size(), 4u);
+  }
+  EXPECT_TRUE(wrong_frame_counts.contains(3)) << "the match reveal after two tries needs a 3-frame Wrong somewhere";
+  EXPECT_GE(wrong_frame_counts.size(), 3u);
+}
+
+TEST(PageDocuments, ReviewRootHoldsItsExercisesAndNoBehaviour) {
+  for (int review = 1; review <= 8; ++review) {
+    const auto& movie = *built_course().parsed.at(review_path(review)).movie;
+    const media::Symbol* root = movie.symbol(movie.root);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->class_name.empty()) << "review " << review;
+    int exercises = 0;
+    for (const auto& p : root->placements)
+      if (const media::Symbol* s = movie.symbol(p.symbol); s && is_exercise_class(s->class_name)) ++exercises;
+    EXPECT_EQ(exercises, review == 1 || review == 8 ? 2 : 1) << "review " << review;
+  }
+}
+
+}  // namespace
+}  // namespace pagestest

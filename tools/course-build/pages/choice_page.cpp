@@ -1,0 +1,157 @@
+#include "tools/course-build/pages/choice_page.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/pages/exercise_parts.hpp"
+#include "tools/course-build/pages/layout.hpp"
+#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/pages/seeded_random.hpp"
+#include "tools/course-build/pages/text_fit.hpp"
+
+namespace coursebuild {
+
+namespace {
+
+using nlohmann::json;
+using namespace layout;
+
+constexpr double kColumnGap = 20;
+constexpr double kCellGap = 14;
+constexpr double kRowPadding = 12;
+
+struct Grid {
+  int columns = 1;
+  int rows_per_column = 1;
+  double column_width = 0;
+  double row_height = 0;
+  double top = 0;
+  double cell = 0;             // height of every cell, and width of a picture cell
+  double question_width = 0;
+  double choice_width = 0;
+  double row_width = 0;        // question, choices and the extra column of a row
+};
+
+Grid grid_for(const ChoiceSpec& spec, double width) {
+  Grid g;
+  g.columns = (spec.rows >= 5 && width >= 1000) ? 2 : 1;
+  g.rows_per_column = (spec.rows + g.columns - 1) / g.columns;
+  g.column_width = (width - (g.columns - 1) * kColumnGap) / g.columns;
+  const double work = kWorkBottom - kWorkTop;
+  g.row_height = std::min(130.0, work / g.rows_per_column);
+  g.top = kWorkTop + (work - g.row_height * g.rows_per_column) / 2;
+  g.cell = g.row_height - kRowPadding;
+  const double inner = g.column_width - 20 - (spec.extra_column ? kCellGap + g.cell : 0);
+  if (spec.style == ChoiceStyle::PictureToWords) {
+    g.question_width = g.cell;
+    g.choice_width = std::min(240.0, (inner - g.question_width - kCellGap * spec.choices) / spec.choices);
+  } else {
+    g.choice_width = g.cell;
+    g.question_width = std::min(300.0, inner - spec.choices * (g.cell + kCellGap));
+  }
+  g.row_width = g.question_width + spec.choices * (kCellGap + g.choice_width) +
+                (spec.extra_column ? kCellGap + g.cell : 0);
+  return g;
+}
+
+json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold) {
+  const double size = fitting_text_size(word, width, height, largest, 16, bold);
+  return art::text(x, y, width, height, word, {size, palette::kInk, art::Align::Center, bold});
+}
+
+// A choice: a white card holding a written word or a picture; the card's box is what the
+// selector frames.
+json choice_symbol(MovieBuilder& movie, const Word& word, const ChoiceSpec& spec, const Grid& g) {
+  json children = json::array();
+  children.push_back(art::rect(0, 0, g.choice_width, g.cell, palette::kCard, 16, {palette::kCardEdge, 3}));
+  if (spec.style == ChoiceStyle::PictureToWords) {
+    children.push_back(word_text(8, 0, g.choice_width - 16, g.cell, word.text, 36, false));
+  } else {
+    const double pad = 8;
+    children.push_back(art::image(pad, pad, g.cell - 2 * pad, g.cell - 2 * pad, movie.picture(word.picture)));
+  }
+  return {{"children", children}};
+}
+
+std::vector<int> answer_key(const ChoiceSpec& spec) {
+  SeededRandom random(spec.key_seed * 1000u + static_cast<unsigned>(spec.rows * 10 + spec.choices));
+  std::vector<int> key;
+  for (int r = 0; r < spec.rows; ++r) key.push_back(1 + random.below(spec.choices));
+  return key;
+}
+
+std::string instruction_for(const ChoiceSpec& spec, double width) {
+  const bool narrow = width < 1000;
+  if (spec.style == ChoiceStyle::PictureToWords)
+    return narrow ? "Click the word for each picture." : "Look at each picture. Click the word that names it.";
+  return narrow ? "Click the picture for each word." : "Read each word. Click its picture.";
+}
+
+}  // namespace
+
+void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& spec,
+                         const WordPool& pool, double exercise_width) {
+  const auto needed = static_cast<std::size_t>(std::max(spec.rows, spec.choices));
+  if (pool.size() < needed)
+    throw std::invalid_argument("a choice exercise of " + std::to_string(spec.rows) + " rows of " +
+                                std::to_string(spec.choices) + " needs " + std::to_string(needed) +
+                                " different words and pictures, the course has " + std::to_string(pool.size()));
+
+  const Grid g = grid_for(spec, exercise_width);
+  const std::vector<int> key = answer_key(spec);
+  json stripes = json::array(), questions = json::array(), choices = json::array(), extras = json::array();
+  const std::string bonus_symbol = symbol + "_bonus";
+  if (spec.extra_column)
+    movie.add_symbol(bonus_symbol, {{"children",
+                                     {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {palette::kPanelEdge, 3}),
+                                      art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, palette::kStar)}}});
+
+  for (int r = 0; r < spec.rows; ++r) {
+    const int column = r / g.rows_per_column, place = r % g.rows_per_column;
+    const double column_x = column * (g.column_width + kColumnGap);
+    const double row_y = g.top + place * g.row_height;
+    const double x0 = column_x + (g.column_width - g.row_width) / 2;
+    const double y0 = row_y + kRowPadding / 2;
+    stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, palette::kStripe, 16));
+
+    const Word& answer = pool[static_cast<std::size_t>(r)];
+    if (spec.style == ChoiceStyle::PictureToWords)
+      questions.push_back(art::image(x0, y0, g.cell, g.cell, movie.picture(answer.picture)));
+    else
+      questions.push_back(word_text(x0, y0, g.question_width, g.cell, answer.text, 40, true));
+
+    // The other choices are the next words of the pool, so every row has different ones.
+    std::size_t next_other = 1;
+    for (int c = 1; c <= spec.choices; ++c) {
+      const Word& word = (c == key[static_cast<std::size_t>(r)])
+                             ? answer
+                             : pool[(static_cast<std::size_t>(r) + next_other++) % needed];
+      const std::string child = "ch" + std::to_string(r + 1) + std::to_string(c);
+      const std::string child_symbol = symbol + "_" + child;
+      movie.add_symbol(child_symbol, choice_symbol(movie, word, spec, g));
+      const double x = x0 + g.question_width + kCellGap + (c - 1) * (g.choice_width + kCellGap);
+      choices.push_back(art::instance(child, child_symbol, x, y0));
+    }
+    if (spec.extra_column) {
+      const double x = x0 + g.question_width + spec.choices * (kCellGap + g.choice_width) + kCellGap;
+      extras.push_back(art::instance("ch" + std::to_string(r + 1) + std::to_string(spec.choices + 1), bonus_symbol, x, y0));
+    }
+  }
+
+  json children = json::array();
+  children.push_back(exercise_panel(exercise_width));
+  children.push_back(exercise_instruction(exercise_width, instruction_for(spec, exercise_width)));
+  for (auto* group : {&stripes, &questions, &choices, &extras})
+    for (auto& p : *group) children.push_back(std::move(p));
+  children.push_back(check_button_placement(exercise_width));
+  children.push_back(again_button_placement(exercise_width));
+
+  json right = json::array();
+  for (int k : key) right.push_back(std::to_string(k));
+  json settings = {{"numOfQuestion", spec.rows}, {"numOfChoices", spec.choices}, {"rightAns", right},
+                   {"selectorFrame", spec.selector_frame}};
+  movie.add_symbol(symbol, exercise_symbol("ChoiceExercise", settings, children));
+}
+
+}  // namespace coursebuild

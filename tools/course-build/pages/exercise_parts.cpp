@@ -1,0 +1,39 @@
+#include "tools/course-build/pages/exercise_parts.hpp"
+
+#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/pages/button_symbols.hpp"
+#include "tools/course-build/pages/layout.hpp"
+#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/pages/text_fit.hpp"
+
+namespace coursebuild {
+
+using nlohmann::json;
+using namespace layout;
+
+json exercise_panel(double exercise_width) {
+  // Inset by the stroke's half width, so the drawn edge stays inside the content area.
+  return art::rect(2, 2, exercise_width - 4, kPanelBottom - 2, palette::kPanel, 24, {palette::kPanelEdge, 3});
+}
+
+json exercise_instruction(double exercise_width, const std::string& words, double box_width) {
+  if (box_width <= 0) box_width = exercise_width - 20;
+  const double size = fitting_text_size(words, box_width, kInstructionHeight, 34, 18);
+  return art::text((exercise_width - box_width) / 2, kInstructionTop, box_width, kInstructionHeight, words,
+                   {size, palette::kInk, art::Align::Center, false});
+}
+
+json check_button_placement(double exercise_width) {
+  const double left = exercise_width / 2 - kButtonGap / 2 - kButtonWidth;
+  return art::instance("checkBtn", kCheckButton, left, kButtonTop);
+}
+
+json again_button_placement(double exercise_width) {
+  return art::instance("againBtn", kAgainButton, exercise_width / 2 + kButtonGap / 2, kButtonTop);
+}
+
+json exercise_symbol(const std::string& class_name, json settings, json children) {
+  return {{"class", class_name}, {"settings", std::move(settings)}, {"children", std::move(children)}};
+}
+
+}  // namespace coursebuild

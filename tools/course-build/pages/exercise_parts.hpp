@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace coursebuild {
+
+// Artwork that every exercise clip shares: the panel behind its work area, its instruction
+// line, and the check and play-again buttons in the middle of its bottom strip.
+nlohmann::json exercise_panel(double exercise_width);
+// The instruction centred in a box `box_width` wide (the whole clip when 0), at the largest
+// size that fits, never below 18 px.
+nlohmann::json exercise_instruction(double exercise_width, const std::string& words, double box_width = 0);
+nlohmann::json check_button_placement(double exercise_width);
+nlohmann::json again_button_placement(double exercise_width);
+
+// A one-frame exercise symbol of a behaviour class with its settings.
+nlohmann::json exercise_symbol(const std::string& class_name, nlohmann::json settings, nlohmann::json children);
+
+}  // namespace coursebuild

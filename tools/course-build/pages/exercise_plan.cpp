@@ -1,0 +1,107 @@
+#include "tools/course-build/pages/exercise_plan.hpp"
+
+#include <map>
+
+namespace coursebuild {
+
+namespace {
+
+constexpr auto P = ChoiceStyle::PictureToWords;
+constexpr auto W = ChoiceStyle::WordToPictures;
+
+ChoiceSpec choice(int rows, int choices, int frame, ChoiceStyle style, unsigned seed, bool extra = false) {
+  return ChoiceSpec{rows, choices, frame, extra, style, seed};
+}
+MatchSpec lines(int pairs, int position) { return MatchSpec{pairs, true, position}; }
+MatchSpec plain(int pairs) { return MatchSpec{pairs, false, 0}; }
+PickAllSpec pick(int items) { return PickAllSpec{items}; }
+
+// Every workbook opens with its choice page where it has one; units 34 to 45 practise by
+// dragging and finding instead. Choice sizes grow with the course, and the seed of each key is
+// the unit's number.
+const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
+  static const std::map<int, std::vector<ExerciseSpec>> plan = {
+      {1, {choice(2, 2, 2, P, 1), plain(3)}},
+      {2, {choice(2, 2, 7, W, 2), plain(4)}},
+      {3, {choice(2, 2, 2, P, 3), lines(4, 15)}},
+      {4, {choice(3, 2, 2, W, 4), plain(3)}},
+      {5, {choice(2, 2, 7, P, 5), lines(4, 24)}},
+      {6, {choice(3, 2, 7, W, 6), plain(4)}},
+      {7, {choice(2, 2, 2, P, 7), plain(5)}},
+      {8, {choice(3, 2, 7, W, 8, true), lines(5, 17)}},
+      {9, {choice(3, 2, 7, P, 9), plain(4)}},
+      {10, {choice(3, 2, 8, W, 10), lines(5, 18)}},
+      {11, {choice(3, 2, 7, P, 11), pick(28)}},
+      {12, {choice(3, 2, 9, W, 12), plain(5)}},
+      {13, {choice(3, 2, 7, P, 13), lines(4, 15)}},
+      {14, {choice(3, 3, 7, W, 14), plain(5)}},
+      {15, {choice(3, 2, 8, P, 15), lines(6, 15)}},
+      {16, {choice(3, 2, 7, W, 16), pick(27)}},
+      {17, {choice(4, 2, 7, P, 17), plain(7)}},
+      {18, {choice(3, 3, 7, W, 18), lines(5, 26)}},
+      {19, {choice(4, 2, 7, P, 19), plain(4)}},
+      {20, {choice(4, 2, 9, W, 20), lines(4, 24)}},
+      {21, {choice(4, 2, 7, P, 21), plain(5)}},
+      {22, {choice(4, 3, 9, W, 22), lines(8, 19)}},
+      {23, {choice(4, 2, 7, P, 23), plain(7)}},
+      {24, {choice(5, 2, 7, W, 24), lines(5, 17)}},
+      {26, {choice(4, 2, 9, P, 26), pick(28)}},
+      {27, {choice(4, 2, 7, W, 27), plain(11)}},
+      {28, {choice(5, 2, 9, P, 28), lines(6, 15)}},
+      {29, {choice(5, 3, 7, W, 29), plain(5)}},
+      {30, {choice(6, 2, 9, P, 30), lines(5, 18)}},
+      {31, {choice(6, 2, 9, W, 31), plain(7)}},
+      {32, {choice(6, 2, 9, P, 32), lines(4, 15)}},
+      {33, {choice(9, 3, 7, P, 33), plain(11)}},
+      {34, {plain(4), lines(5, 26), pick(27)}},
+      {35, {plain(3), lines(4, 24)}},
+      {36, {plain(5), lines(6, 15)}},
+      {37, {lines(8, 19), plain(7)}},
+      {38, {pick(28), lines(5, 17)}},
+      {39, {plain(4), lines(4, 15)}},
+      {40, {plain(5), lines(5, 18)}},
+      {41, {plain(3), pick(27)}},
+      {42, {lines(6, 15), plain(4)}},
+      {43, {plain(7), lines(4, 24)}},
+      {44, {pick(28), plain(5)}},
+      {45, {lines(5, 26), plain(11)}},
+  };
+  return plan;
+}
+
+// Review 8 goes over the whole course with the two exercises of review 1, setting for setting
+// (the same seeds give the same keys), on the words of the last units.
+const std::map<int, std::vector<ExerciseSpec>>& reviews() {
+  static const std::map<int, std::vector<ExerciseSpec>> plan = {
+      {1, {choice(4, 3, 9, P, 101), choice(4, 3, 8, W, 102)}},
+      {2, {choice(9, 3, 8, P, 201)}},
+      {3, {choice(5, 3, 9, W, 301)}},
+      {4, {choice(8, 3, 8, P, 401)}},
+      {5, {choice(9, 3, 9, W, 501)}},
+      {6, {choice(5, 3, 9, P, 601)}},
+      {7, {choice(8, 2, 9, W, 701)}},
+      {8, {choice(4, 3, 9, P, 101), choice(4, 3, 8, W, 102)}},
+  };
+  return plan;
+}
+
+}  // namespace
+
+std::vector<ExerciseSpec> workbook_plan(int unit) {
+  const auto& plan = workbooks();
+  auto it = plan.find(unit);
+  return it == plan.end() ? std::vector<ExerciseSpec>{} : it->second;
+}
+
+std::vector<ExerciseSpec> review_plan(int review) {
+  const auto& plan = reviews();
+  auto it = plan.find(review);
+  return it == plan.end() ? std::vector<ExerciseSpec>{} : it->second;
+}
+
+std::pair<int, int> review_units(int review) {
+  // 45 units in eight bands of five or six: 1-5, 6-11, 12-16, 17-22, 23-28, 29-33, 34-39, 40-45.
+  return {(review - 1) * 45 / 8 + 1, review * 45 / 8};
+}
+
+}  // namespace coursebuild

@@ -1,0 +1,116 @@
+#include "tools/course-build/pages/feedback_symbols.hpp"
+
+#include <algorithm>
+
+#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/pages/button_symbols.hpp"
+#include "tools/course-build/pages/layout.hpp"
+#include "tools/course-build/pages/text_fit.hpp"
+
+namespace coursebuild {
+
+namespace {
+
+using nlohmann::json;
+
+// The exercises place an overlay's origin about 15 px left of and 16 px above their own, so
+// the card is drawn that much further in to sit centred over the work area.
+constexpr double kOverlayShiftX = 15;
+constexpr double kOverlayShiftY = 16;
+constexpr double kCardHeight = 270;
+constexpr double kCardTop = 110;
+
+struct Card {
+  double x, y, width, height;
+};
+
+Card overlay_card(double exercise_width) {
+  const double width = std::min(600.0, exercise_width - 60);
+  return {(exercise_width - width) / 2 + kOverlayShiftX, kCardTop + kOverlayShiftY, width, kCardHeight};
+}
+
+json close_button(const Card& card) {
+  return art::instance("exitTry", kCloseButton, card.x + (card.width - 150) / 2, card.y + card.height - 66 - 22);
+}
+
+json heading(const Card& card, const std::string& words, double inset, const char* color) {
+  const double width = card.width - 2 * inset;
+  const double size = fitting_text_size(words, width, 90, 60, 30, true);
+  return art::text(card.x + inset, card.y + 34, width, 90, words, {size, color, art::Align::Center, true});
+}
+
+// A star that fades in and bounces once, then rests.
+json bouncing_star(double x, double y, int delay) {
+  json star = art::star(x, y, 60, "#ffc107");
+  star["keys"] = {{{"frame", 1}, {"alpha", 0.0}, {"y", y + 20}},
+                  {{"frame", 4 + delay}, {"alpha", 1.0}, {"y", y - 16}},
+                  {{"frame", 12}, {"alpha", 1.0}, {"y", y}}};
+  return star;
+}
+
+json good_symbol(double exercise_width) {
+  const Card card = overlay_card(exercise_width);
+  json children = json::array();
+  children.push_back(art::rect(card.x, card.y, card.width, card.height, "#fff7d6", 30, {"#f5b700", 6}));
+  children.push_back(bouncing_star(card.x + 22, card.y + 48, 0));
+  children.push_back(bouncing_star(card.x + card.width - 82, card.y + 48, 2));
+  children.push_back(heading(card, "Well done!", 90, "#e67e22"));
+  children.push_back(close_button(card));
+  return {{"frames", 12}, {"autoplay", true}, {"loop", false}, {"children", children}};
+}
+
+json wrong_symbol(double exercise_width, int frames) {
+  const Card card = overlay_card(exercise_width);
+  json children = json::array();
+  children.push_back(art::rect(card.x, card.y, card.width, card.height, "#e8f4ff", 30, {"#5b9bd5", 6}));
+  for (int f = 1; f <= frames; ++f) {
+    json message = heading(card, try_again_message(f), 30, "#2c6fb7");
+    children.push_back(art::on_frames(message, f, f));
+  }
+  const std::string hint = "Look again, then press Check.";
+  const double hint_width = card.width - 40;
+  children.push_back(art::text(card.x + 20, card.y + 130, hint_width, 44, hint,
+                               {fitting_text_size(hint, hint_width, 44, 30, 20), "#2d3e50", art::Align::Center, false}));
+  children.push_back(close_button(card));
+  return {{"frames", frames}, {"children", children}};
+}
+
+// Each frame a different mark around the picked choice, drawn in a 100 x 100 box that the
+// exercise scales to the choice's box.
+json selector_look(int frame) {
+  switch (frame) {
+    case 2: return json::array({art::ring(0, 0, 100, 100, {"#43a047", 8}, 18)});
+    case 7: return json::array({art::ring(0, 0, 100, 100, {"#fb8c00", 10}, 30)});
+    case 8: return json::array({art::ellipse_ring(0, 0, 100, 100, {"#1e88e5", 8})});
+    case 9:
+      return json::array({art::ring(0, 0, 100, 100, {"#e53935", 8}, 4), art::ellipse(0, 0, 18, 18, "#e53935"),
+                          art::ellipse(82, 0, 18, 18, "#e53935"), art::ellipse(0, 82, 18, 18, "#e53935"),
+                          art::ellipse(82, 82, 18, 18, "#e53935")});
+    default: return json::array({art::ring(0, 0, 100, 100, {"#fdd835", 8}, 18)});
+  }
+}
+
+json selector_symbol() {
+  constexpr int kFrames = 9;
+  json children = json::array();
+  for (int f = 1; f <= kFrames; ++f)
+    for (json look : selector_look(f)) children.push_back(art::on_frames(look, f, f));
+  return {{"frames", kFrames}, {"children", children}};
+}
+
+}  // namespace
+
+const char* try_again_message(int frame) {
+  static const char* const messages[] = {"Try again!", "Try again!", "Try once more!", "One more try!",
+                                         "Have another go!", "Keep trying!"};
+  constexpr int count = static_cast<int>(std::size(messages));
+  return messages[std::clamp(frame, 1, count) - 1];
+}
+
+void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames) {
+  movie.add_symbol("Good", good_symbol(exercise_width));
+  movie.add_symbol("Wrong", wrong_symbol(exercise_width, wrong_frames));
+  movie.add_symbol("Selector", selector_symbol());
+}
+
+}  // namespace coursebuild

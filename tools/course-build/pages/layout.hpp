@@ -1,0 +1,30 @@
+#pragma once
+
+// Where things sit on an exercise page. The workbook and review movies are shown in the tab
+// screen's content area, whose origin is the stage's: all artwork stays within x 40..1240 and
+// y 130..700, below the tab strip and the return button.
+namespace coursebuild::layout {
+
+constexpr double kAreaLeft = 40;
+constexpr double kAreaTop = 130;
+constexpr double kAreaRight = 1240;
+constexpr double kAreaBottom = 700;
+constexpr double kAreaWidth = kAreaRight - kAreaLeft;    // 1200
+constexpr double kAreaHeight = kAreaBottom - kAreaTop;   // 570
+
+// Inside an exercise clip, whose origin is the area's top-left corner.
+constexpr double kInstructionTop = 6;
+constexpr double kInstructionHeight = 52;
+constexpr double kWorkTop = 66;
+constexpr double kWorkBottom = 476;
+constexpr double kPanelBottom = 482;
+// The bottom strip holds the check and play-again buttons in its middle; its ends are kept
+// free for the pager's back and next buttons.
+constexpr double kButtonTop = 492;
+constexpr double kButtonWidth = 200;
+constexpr double kButtonHeight = 70;
+constexpr double kButtonGap = 24;
+constexpr double kPagerButtonWidth = 150;
+constexpr double kPagerButtonHeight = 80;
+
+}  // namespace coursebuild::layout

@@ -1,0 +1,108 @@
+#include "tools/course-build/pages/pick_all_page.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/pages/exercise_parts.hpp"
+#include "tools/course-build/pages/layout.hpp"
+#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/pages/seeded_random.hpp"
+
+namespace coursebuild {
+
+namespace {
+
+using nlohmann::json;
+using namespace layout;
+
+constexpr int kRightCount = 5;
+constexpr int kColumns = 10;
+constexpr double kCard = 112;
+
+std::string lowered(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) out += static_cast<char>(std::tolower(c));
+  return out;
+}
+
+// Frame 1 off: a plain card. Frame 2 on: a yellow card with a thick green ring and a tick.
+json item_symbol(MovieBuilder& movie, const Word& word) {
+  json off = art::rect(0, 0, kCard, kCard, palette::kCard, 18, {palette::kCardEdge, 3});
+  json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
+  json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
+  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, palette::kWhite);
+  json picture = art::image(14, 14, kCard - 28, kCard - 28, movie.picture(word.picture));
+  return {{"frames", 2},
+          {"children",
+           {art::on_frames(off, 1, 1), art::on_frames(on, 2, 2), art::on_frames(picture, 1, 2),
+            art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
+}
+
+}  // namespace
+
+std::vector<std::string> pick_all_right_items(int items) {
+  if (items == 27) return {"ch2", "ch9", "ch13", "ch18", "ch24"};
+  return {"ch3", "ch8", "ch14", "ch19", "ch25"};
+}
+
+void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& spec,
+                           const WordPool& pool, const WordPool& others, double width, unsigned seed) {
+  const std::vector<std::string> right = pick_all_right_items(spec.items);
+  if (pool.size() < kRightCount)
+    throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
+                                std::to_string(pool.size()));
+  std::vector<Word> answers(pool.words().begin(), pool.words().begin() + kRightCount);
+  std::vector<Word> fillers;
+  for (const Word& w : others.words()) {
+    const bool clashes = std::any_of(answers.begin(), answers.end(), [&](const Word& a) {
+      return a.picture == w.picture || lowered(a.text) == lowered(w.text);
+    });
+    if (!clashes) fillers.push_back(w);
+  }
+  const auto filler_count = static_cast<std::size_t>(spec.items - kRightCount);
+  if (fillers.size() < filler_count)
+    throw std::invalid_argument("a pick-all exercise of " + std::to_string(spec.items) + " pictures needs " +
+                                std::to_string(spec.items) + " different pictures, the course has " +
+                                std::to_string(fillers.size() + kRightCount));
+  SeededRandom random(seed);
+  random.shuffle(fillers);
+  fillers.resize(filler_count);
+
+  const int rows = (spec.items + kColumns - 1) / kColumns;
+  const double cell_w = width / kColumns;
+  const double cell_h = (kWorkBottom - kWorkTop) / rows;
+  json items = json::array();
+  std::size_t next_answer = 0, next_filler = 0;
+  for (int k = 0; k < spec.items; ++k) {
+    const std::string name = "ch" + std::to_string(k);
+    const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
+    const Word& word = is_right ? answers[next_answer++] : fillers[next_filler++];
+    const std::string item_symbol_name = symbol + "_" + name;
+    movie.add_symbol(item_symbol_name, item_symbol(movie, word));
+    const int row = k / kColumns;
+    const int in_row = std::min(kColumns, spec.items - row * kColumns);
+    const double left = (width - in_row * cell_w) / 2;
+    items.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
+                                  kWorkTop + row * cell_h + (cell_h - kCard) / 2));
+  }
+
+  std::string task = "Find the 5 pictures:";
+  for (std::size_t a = 0; a < answers.size(); ++a) task += (a == 0 ? " " : ", ") + answers[a].text;
+  task += ".";
+
+  json children = json::array();
+  children.push_back(exercise_panel(width));
+  children.push_back(exercise_instruction(width, task));
+  for (auto& item : items) children.push_back(std::move(item));
+  children.push_back(check_button_placement(width));
+  children.push_back(again_button_placement(width));
+
+  json right_json = json::array();
+  for (const auto& r : right) right_json.push_back(r);
+  movie.add_symbol(symbol, exercise_symbol("PickAllExercise", {{"numOfQuestion", spec.items}, {"rightAns", right_json}},
+                                           children));
+}
+
+}  // namespace coursebuild
