@@ -121,6 +121,11 @@ std::vector<std::string> Driver::child_names(std::string_view path) const {
 std::optional<Point> Driver::point_on(std::string_view path) const {
   Clip* c = find(path);
   if (!c) return std::nullopt;
+  return point_on(*c);
+}
+
+std::optional<Point> Driver::point_on(const Clip& clip) const {
+  const Clip* c = &clip;
   Rect b = c->stage_bounds();
   if (b.empty()) return std::nullopt;
   auto takes = [&](Point p) {
@@ -162,7 +167,12 @@ bool Driver::release(std::string_view path) {
 }
 
 bool Driver::click(std::string_view path) {
-  auto p = point_on(path);
+  Clip* c = find(path);
+  return c && click(*c);
+}
+
+bool Driver::click(const Clip& clip) {
+  auto p = point_on(clip);
   if (!p) return false;
   move_to(*p);
   click_at(*p);
@@ -181,21 +191,30 @@ void Driver::roll_out() { move_to({-100000, -100000}); }
 bool Driver::drag_by(std::string_view path, double dx, double dy) {
   auto p = point_on(path);
   if (!p) return false;
-  move_to(*p);
-  press_at(*p);
-  const int steps = 4;
-  for (int i = 1; i <= steps; ++i) move_to({p->x + dx * i / steps, p->y + dy * i / steps});
-  release_at({p->x + dx, p->y + dy});
+  drag_from(*p, {dx, dy});
   return true;
+}
+
+void Driver::drag_from(Point p, Point d) {
+  move_to(p);
+  press_at(p);
+  const int steps = 4;
+  for (int i = 1; i <= steps; ++i) move_to({p.x + d.x * i / steps, p.y + d.y * i / steps});
+  release_at({p.x + d.x, p.y + d.y});
 }
 
 bool Driver::drag_onto(std::string_view path, std::string_view target_path) {
   Clip* c = find(path);
   Clip* t = find(target_path);
-  if (!c || !t) return false;
-  Rect a = c->stage_bounds(), b = t->stage_bounds();
-  if (a.empty() || b.empty()) return false;
-  return drag_by(path, (b.x + b.width / 2) - (a.x + a.width / 2), (b.y + b.height / 2) - (a.y + a.height / 2));
+  return c && t && drag_onto(*c, *t);
+}
+
+bool Driver::drag_onto(const Clip& clip, const Clip& target) {
+  Rect a = clip.stage_bounds(), b = target.stage_bounds();
+  auto p = point_on(clip);
+  if (a.empty() || b.empty() || !p) return false;
+  drag_from(*p, {(b.x + b.width / 2) - (a.x + a.width / 2), (b.y + b.height / 2) - (a.y + a.height / 2)});
+  return true;
 }
 
 }  // namespace media::testing

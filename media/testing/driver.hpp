@@ -75,12 +75,20 @@ class Driver {
   // Press on the clip, move the pointer so that the clip's centre lands on the target's, release.
   bool drag_onto(std::string_view path, std::string_view target_path);
 
+  // The same for a clip in hand, when paths would be ambiguous.
+  std::optional<Point> point_on(const Clip& clip) const;
+  bool click(const Clip& clip);
+  bool drag_onto(const Clip& clip, const Clip& target);
+
   void move_to(Point p);
   void press_at(Point p);
   void release_at(Point p);
   void click_at(Point p);
 
  private:
+  // Press at p, move by d in steps, release there.
+  void drag_from(Point p, Point d);
+
   ContentPackage package_;
   Log log_;
   std::vector<std::string> log_lines_;
