@@ -70,7 +70,8 @@ bool shape_contains(const ShapeGraphic& s, Point p) {
     case ShapeGraphic::Kind::Rect: {
       if (filled && in_rounded_rect(0, 0, s.width, s.height, s.radius, p)) return true;
       if (h <= 0) return false;
-      bool in_outer = in_rounded_rect(-h, -h, s.width + 2 * h, s.height + 2 * h, s.radius + h, p);
+      // Sharp corners stay sharp outside (mitred); rounded ones grow by the half stroke.
+      bool in_outer = in_rounded_rect(-h, -h, s.width + 2 * h, s.height + 2 * h, s.radius > 0 ? s.radius + h : 0, p);
       bool in_inner = in_rounded_rect(h, h, s.width - 2 * h, s.height - 2 * h, s.radius - h, p);
       return in_outer && !in_inner;
     }

@@ -442,7 +442,10 @@ MovieReadResult read_movie(std::string_view text, const std::string& movie_path,
     result.error = file_name + ":" + position(text, e.byte) + ": " + parse_reason(e.what());
     return result;
   } catch (const std::exception& e) {
-    result.error = file_name + ": not valid JSON: " + e.what();
+    // Such as a number too large to hold: nlohmann gives no position for those.
+    std::string what = e.what();
+    auto bracket = what.rfind("] ", what.find(' '));
+    result.error = file_name + ": not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
     return result;
   }
   try {

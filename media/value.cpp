@@ -20,6 +20,8 @@ namespace {
 // Shortest decimal form that reads back as the same number ("1" for 1, "0.5" for 0.5).
 std::string decimal(double d) {
   if (!std::isfinite(d)) return {};
+  // Whole numbers (item names, digits of answers) are written without exponent or point.
+  if (d == std::floor(d) && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
   return ec == std::errc() ? std::string(buf, end) : std::string();

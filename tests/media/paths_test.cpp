@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "media/content_package.hpp"
+#include "media/movie.hpp"
+#include "media/platform.hpp"
+
+using media::ContentPackage;
+
+TEST(Paths, RelativePathsResolveInsideThePackageOnly) {
+  struct Case {
+    std::string folder;
+    std::string relative;
+    std::optional<std::string> resolved;
+  };
+  const std::string unit7 = "contents/mainScenes/units/unit7/";
+  const Case cases[] = {
+      {"", "intro", "intro"},
+      {"", "song/song1", "song/song1"},
+      {unit7, "sounds/poster/word3.mp3", "contents/mainScenes/units/unit7/sounds/poster/word3.mp3"},
+      {"contents/mainScenes/units/unit8/", "sounds/poster/word3.mp3",
+       "contents/mainScenes/units/unit8/sounds/poster/word3.mp3"},
+      {unit7, "./sounds/add-U.mp3", "contents/mainScenes/units/unit7/sounds/add-U.mp3"},
+      {unit7, "../unit8/poster", "contents/mainScenes/units/unit8/poster"},
+      {unit7, "sounds//./poster/../add-U.mp3", "contents/mainScenes/units/unit7/sounds/add-U.mp3"},
+      {"a/b/", "../../c", "c"},
+      {"a/b", "c", "a/b/c"},
+      // Nothing outside the package, and nothing that names no file.
+      {"a/b/", "../../../c", std::nullopt},
+      {"", "../etc/passwd", std::nullopt},
+      {"", "a/../../b", std::nullopt},
+      {unit7, "/etc/passwd", std::nullopt},
+      {"/abs/", "x", std::nullopt},
+      {"", "", std::nullopt},
+      {"", ".", std::nullopt},
+      {"a/", "..", std::nullopt},
+      {"", "sounds\\add-U.mp3", std::nullopt},
+      {"", std::string("a\0b", 3), std::nullopt},
+      {std::string("a\0/", 3), "b", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ContentPackage::resolve(c.folder, c.relative), c.resolved)
+        << "folder '" << c.folder << "' path '" << c.relative << "'";
+}
+
+TEST(Paths, PackageFilesAndMovieFiles) {
+  ContentPackage package("/pkg");
+  EXPECT_EQ(package.movie_file("contents/mainScenes/units/unit7/poster"),
+            std::filesystem::path("/pkg/contents/mainScenes/units/unit7/poster.movie"));
+  EXPECT_EQ(package.file("contents/mainScenes/units/unit7/sounds/poster/word3.mp3"),
+            std::filesystem::path("/pkg/contents/mainScenes/units/unit7/sounds/poster/word3.mp3"));
+}
+
+TEST(Paths, AMoviesFolderIsWhereItsPathEnds) {
+  struct Case {
+    std::string path, folder;
+  };
+  const Case cases[] = {{"intro", ""}, {"song/song1", "song/"}, {"contents/mainScenes/review/review1", "contents/mainScenes/review/"}};
+  for (const auto& c : cases) {
+    media::Movie m;
+    m.path = c.path;
+    EXPECT_EQ(m.folder(), c.folder) << c.path;
+  }
+}
+
+TEST(Addresses, OnlyPlainWebAddressesPass) {
+  struct Case {
+    std::string url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"https://example.org/english-course", true},
+      {"http://example.org", true},
+      {"HTTPS://Example.org/a?b=c#d", true},
+      {"http://localhost:8080/x", true},
+      {"ftp://example.org", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://-oProxyCommand=x", false},
+      {"https://exa mple.org", false},
+      {"https://example.org/\nline", false},
+      {"https://example.org/\x7f", false},
+      {"https://user@example.org", false},
+      {"https://example.org:", false},
+      {"https://example.org:80a", false},
+      {"--help", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(media::is_web_address(c.url), c.ok) << c.url;
+}
+
+TEST(Addresses, OnlyBareMailAddressesPass) {
+  struct Case {
+    std::string address;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"sales@example.org", true},
+      {"first.last+course@mail.example.co.uk", true},
+      {"sales@localhost", false},
+      {"@example.org", false},
+      {"sales@", false},
+      {"sales@@example.org", false},
+      {"a@b@example.org", false},
+      {"sales@example..org", false},
+      {"sales@.example.org", false},
+      {"sales@example.org.", false},
+      {"sales@example.org?subject=hi", false},
+      {"sales@example.org&cc=x@y.z", false},
+      {"mailto:sales@example.org", false},
+      {"sales@example.org,other@example.org", false},
+      {"sales@example.org;x", false},
+      {"\"sales\"@example.org", false},
+      {"<sales@example.org>", false},
+      {"sales @example.org", false},
+      {"sales@example.org\n", false},
+      {"sales%0a@example.org", false},
+      {"-sales@example.org", false},
+      {"a/b@example.org", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(media::is_plain_mail_address(c.address), c.ok) << c.address;
+}
