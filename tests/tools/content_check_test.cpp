@@ -131,6 +131,15 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
          rewrite(p.file("contents/mainScenes/review/review2.movie"), "\"rightAns\": [\n     \"1\",", "\"rightAns\": [");
        },
        {"contents/mainScenes/review/review2.movie: symbol Ex: setting rightAns has 3 entries for 4 rows"}},
+      {"a picture gone", [](const PackageLayout& p) { fs::remove(p.file("pics/intro.svg")); },
+       {"intro.movie: symbol Picture: picture pics/intro.svg is missing"}},
+      {"a child placed from a symbol the movie lacks",
+       [](const PackageLayout& p) {
+         rewrite(p.file("intro.movie"), "\"name\": \"skip_btn\",\n     \"symbol\": \"Btn\"",
+                 "\"name\": \"skip_btn\",\n     \"symbol\": \"NoSuchButton\"");
+       },
+       {"intro.movie: symbols.Intro.children[2]: no symbol \"NoSuchButton\" for child skip_btn; skipped",
+        "intro.movie: symbol Intro: child skip_btn: missing on frame 1"}},
   };
   for (const auto& fault : faults) {
     PackageLayout package;

@@ -42,7 +42,7 @@ void MovieChecker::check_assets() {
     for (const auto& p : symbol.placements) {
       if (!p.graphic) continue;
       const auto* image = std::get_if<media::ImageGraphic>(p.graphic.get());
-      if (!image) continue;
+      if (!image || image->path.empty()) continue;  // a path outside the package: the reader says so
       std::error_code ec;
       if (!std::filesystem::is_regular_file(package_.file(image->path), ec))
         problem(&symbol, p.name, "picture " + image->path + " is missing");

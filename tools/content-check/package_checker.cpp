@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "media/content_package.hpp"
@@ -47,7 +48,13 @@ Report PackageChecker::run() {
     ++movies_read_;
     const std::string file = path + std::string(media::ContentPackage::movie_extension);
     media::MovieFileResult result = media::load_movie_file(package, path);
-    for (const auto& warning : result.warnings) report.add({file, {}, {}, warning});
+    for (const auto& warning : result.warnings) {
+      // Missing pictures and sounds are reported by the movie check, with their symbol named.
+      std::string_view text = warning;
+      if (text.substr(0, file.size() + 2) == file + ": ") text.remove_prefix(file.size() + 2);
+      if (text.substr(0, 13) == "missing file ") continue;
+      report.add({file, {}, {}, std::string(text)});
+    }
     if (!result.movie) {
       report.add({file, {}, {}, "does not parse: " + result.error});
       continue;
