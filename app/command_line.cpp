@@ -1,0 +1,46 @@
+#include "app/command_line.hpp"
+
+namespace course_app {
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--windowed") {
+      c.windowed = true;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--content") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        c.error = "--content needs a folder";
+        return c;
+      }
+      c.content = args[++i];
+    } else if (a.rfind("--content=", 0) == 0 && a.size() > 10) {
+      c.content = a.substr(10);
+    } else if (a == "--log") {
+      c.log = true;
+    } else if (a.rfind("--log=", 0) == 0) {
+      c.log = true;
+      c.log_file = a.substr(6);
+      if (c.log_file.empty()) {
+        c.error = "--log= needs a file name";
+        return c;
+      }
+    } else {
+      c.error = "unknown argument: " + a;
+      return c;
+    }
+  }
+  return c;
+}
+
+const char* CommandLine::usage() {
+  return "usage: english-course [--windowed] [--content DIR] [--log[=FILE]] [--help]\n"
+         "  --windowed       run in a window instead of full screen\n"
+         "  --content DIR    the content package (default: the folder content/ beside the program)\n"
+         "  --log[=FILE]     write the diagnostic log for content authors to stderr or to FILE\n"
+         "  --help           show this text\n";
+}
+
+}  // namespace course_app

@@ -1,0 +1,149 @@
+#include "app/course_app.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/command_line.hpp"
+#include "app/course_classes.hpp"
+#include "app/event_loop.hpp"
+#include "app/log_sink.hpp"
+#include "media/class_registry.hpp"
+#include "media/content_package.hpp"
+#include "media/log.hpp"
+#include "media/movie_file.hpp"
+#include "media/sdl/mixer_sound.hpp"
+#include "media/sdl/scene_renderer.hpp"
+#include "media/sdl/sdl_platform.hpp"
+#include "media/sdl/stage_window.hpp"
+#include "media/stage.hpp"
+#include "media/threaded_movie_source.hpp"
+
+#ifndef COURSE_LAUNCHER_MOVIE
+#define COURSE_LAUNCHER_MOVIE "main"
+#endif
+#ifndef COURSE_WEBSITE
+#define COURSE_WEBSITE "https://example.org/"
+#endif
+#ifndef COURSE_SALES_EMAIL
+#define COURSE_SALES_EMAIL "sales@example.org"
+#endif
+
+namespace course_app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path program_folder(const std::string& program_path) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) self = fs::absolute(program_path, ec);
+  return self.parent_path();
+}
+
+// SDL is started once for the program and stopped on every way out.
+struct SdlRuntime {
+  SdlRuntime() { ok = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0; }
+  ~SdlRuntime() { SDL_Quit(); }
+  bool ok = false;
+};
+
+}  // namespace
+
+int run_course(const std::vector<std::string>& args, const std::string& program_path) {
+  CommandLine cl = CommandLine::parse(args);
+  if (!cl.error.empty()) {
+    std::cerr << "english-course: " << cl.error << "\n" << CommandLine::usage();
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << CommandLine::usage();
+    return 0;
+  }
+
+  media::Log log;
+  if (cl.log && !attach_log(log, cl.log_file)) {
+    std::cerr << "english-course: can't write the log to " << cl.log_file << "\n";
+    return 2;
+  }
+
+  const fs::path content = cl.content ? fs::path(*cl.content) : program_folder(program_path) / "content";
+  std::error_code ec;
+  if (!fs::is_directory(content, ec)) {
+    std::cerr << "english-course: no content package: the folder " << fs::absolute(content, ec).string()
+              << " doesn't exist or can't be read\n";
+    return 1;
+  }
+  media::ContentPackage package(content);
+  const std::string launcher_name = COURSE_LAUNCHER_MOVIE;
+  auto launcher = media::load_movie_file(package, launcher_name);
+  for (const auto& w : launcher.warnings) log.line(w);
+  if (!launcher.movie) {
+    std::cerr << "english-course: the launcher movie \"" << launcher_name << "\" can't be read from "
+              << package.movie_file(launcher_name).string() << ": " << launcher.error << "\n";
+    return 1;
+  }
+  const media::StageSettings settings = launcher.movie->stage.value_or(media::StageSettings{});
+
+  SdlRuntime sdl;
+  if (!sdl.ok) {
+    std::cerr << "english-course: SDL doesn't start: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  // Touches come as mouse events; no mouse event is turned into a touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  media::sdl::StageWindow::Options wo;
+  wo.windowed = cl.windowed;
+  wo.stage_width = settings.width;
+  wo.stage_height = settings.height;
+  std::string why;
+  auto window = media::sdl::StageWindow::open(wo, why);
+  if (!window) {
+    std::cerr << "english-course: " << why << "\n";
+    return 1;
+  }
+  SDL_StopTextInput();
+
+  media::sdl::MixerSound sound(package, log);
+  media::sdl::SdlPlatform platform(window.get(), log, !cl.windowed);
+  media::ThreadedMovieSource movies(package, log);
+  media::ClassRegistry classes;
+  register_course_classes(classes);
+
+  media::StageServices services;
+  services.app.launcher_movie = launcher_name;
+  services.app.website = COURSE_WEBSITE;
+  services.app.sales_email = COURSE_SALES_EMAIL;
+  services.package = &package;
+  services.sound = &sound;
+  services.platform = &platform;
+  services.movies = &movies;
+  services.classes = &classes;
+  services.log = &log;
+
+  {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(window->renderer(), &info);
+    auto vp = window->viewport();
+    log.line("started: package " + content.string() + ", launcher " + launcher_name + ", stage " +
+             std::to_string(settings.width) + "x" + std::to_string(settings.height) + " at " +
+             std::to_string(settings.fps) + " fps, output " + std::to_string(vp.output_width) + "x" +
+             std::to_string(vp.output_height) + ", renderer " + (info.name ? info.name : "?") + ", audio " +
+             (sound.driver().empty() ? "none" : sound.driver()));
+  }
+
+  media::Stage stage(services);
+  media::sdl::SceneRenderer renderer(window->renderer(), package, log);
+  stage.show_root_movie(launcher.movie);
+  EventLoop loop(stage, *window, renderer, sound, platform, movies);
+  loop.run();
+  log.line("quit after " + std::to_string(loop.ticks()) + " ticks and " + std::to_string(loop.frames()) + " frames");
+  sound.stop_all();
+  return 0;
+}
+
+}  // namespace course_app

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "media/class_registry.hpp"
+
+namespace course_app {
+
+// Registers the behaviour classes of every screen, exercise and poster built into the program.
+void register_course_classes(media::ClassRegistry& registry);
+
+}  // namespace course_app

@@ -1,0 +1,104 @@
+#include "app/event_loop.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/movie_source.hpp"
+#include "media/sdl/mixer_sound.hpp"
+#include "media/sdl/scene_renderer.hpp"
+#include "media/sdl/sdl_platform.hpp"
+#include "media/sdl/stage_window.hpp"
+#include "media/stage.hpp"
+
+namespace course_app {
+
+namespace {
+// How long a still screen sleeps at most: it wakes only to collect ended browser helpers.
+constexpr Uint32 kIdleWakeMs = 1000;
+}  // namespace
+
+EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
+                     media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies)
+    : stage_(stage), window_(window), renderer_(renderer), sound_(sound), platform_(platform), movies_(movies) {}
+
+bool EventLoop::busy() const { return stage_.animating() || sound_.any_playing() || movies_.busy(); }
+
+void EventLoop::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        redraw_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
+      break;
+    // The pointer is followed from the events themselves (SDL's own mouse state misses pushed
+    // events). A touch arrives as these mouse events too, which SDL makes from it.
+    case SDL_MOUSEMOTION:
+      stage_.pointer_move(window_.to_stage(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) stage_.pointer_down(window_.to_stage(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) stage_.pointer_up(window_.to_stage(e.button.x, e.button.y));
+      break;
+    default:
+      // Keys, wheels and finger events do nothing: children press keys.
+      break;
+  }
+}
+
+void EventLoop::render() {
+  renderer_.draw(stage_, window_.viewport());
+  window_.present();
+  drawn_revision_ = stage_.revision();
+  redraw_ = false;
+  ++frames_;
+}
+
+void EventLoop::run() {
+  const double fps = std::clamp(stage_.settings().fps > 0 ? stage_.settings().fps : 24.0, 1.0, 240.0);
+  const double frame_ms = 1000.0 / fps;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  auto now_ms = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(freq); };
+  double next_tick = now_ms();
+  bool was_busy = false;
+
+  render();
+  while (!closing_ && !platform_.quit_requested()) {
+    const bool moving = busy();
+    if (moving && !was_busy) next_tick = std::max(next_tick, now_ms());
+    was_busy = moving;
+    int timeout = static_cast<int>(kIdleWakeMs);
+    if (moving) timeout = std::max(0, static_cast<int>(std::ceil(next_tick - now_ms())));
+
+    SDL_Event e;
+    bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+    while (got) {
+      handle(e);
+      got = SDL_PollEvent(&e) != 0;
+    }
+    if (closing_ || platform_.quit_requested()) break;
+
+    if (moving && now_ms() >= next_tick) {
+      stage_.tick(1.0 / fps);
+      ++ticks_;
+      next_tick += frame_ms;
+      // After a stall (a long load on the main thread) the clock starts afresh rather than racing.
+      if (next_tick < now_ms() - frame_ms) next_tick = now_ms() + frame_ms;
+    } else if (!moving) {
+      stage_.deliver_loads();
+      sound_.update();
+    }
+    platform_.reap();
+    window_.show_hand_cursor(stage_.hand_cursor());
+    if (redraw_ || stage_.revision() != drawn_revision_) render();
+  }
+}
+
+}  // namespace course_app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+namespace media {
+class MovieSource;
+class Stage;
+}  // namespace media
+
+namespace media::sdl {
+class MixerSound;
+class SceneRenderer;
+class SdlPlatform;
+class StageWindow;
+}  // namespace media::sdl
+
+namespace course_app {
+
+// The program's loop. It ticks at the launcher's frame rate while something moves, a sound
+// plays or a movie loads, and otherwise sleeps in SDL_WaitEventTimeout, so a screen that waits
+// for the child costs no CPU. A frame is drawn and presented only when the stage changed or
+// the window needs it. Closing the window or the platform's quit ends it; keys do nothing.
+class EventLoop {
+ public:
+  EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
+            media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies);
+
+  void run();
+  // Ticks done so far and frames presented, for the log and the benchmarks.
+  std::uint64_t ticks() const { return ticks_; }
+  std::uint64_t frames() const { return frames_; }
+
+ private:
+  bool busy() const;
+  void handle(const SDL_Event& e);
+  void render();
+
+  media::Stage& stage_;
+  media::sdl::StageWindow& window_;
+  media::sdl::SceneRenderer& renderer_;
+  media::sdl::MixerSound& sound_;
+  media::sdl::SdlPlatform& platform_;
+  media::MovieSource& movies_;
+  bool closing_ = false;
+  bool redraw_ = true;
+  std::uint64_t drawn_revision_ = 0;
+  std::uint64_t ticks_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace course_app

@@ -1,0 +1,222 @@
+#include "media/sdl/mixer_sound.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "media/content_package.hpp"
+#include "media/log.hpp"
+
+namespace media::sdl {
+
+namespace {
+
+// Written by the mixer's audio thread (and by halts on the main thread), read by update().
+std::mutex g_finished_mutex;
+// A finished channel with the chunk it was playing: the pair names one sound, even when the
+// channel has been given to another sound by the time the main thread looks.
+std::vector<std::pair<int, Mix_Chunk*>> g_finished_channels;
+std::atomic<bool> g_music_finished{false};
+
+void on_channel_finished(int channel) {
+  std::lock_guard lock(g_finished_mutex);
+  g_finished_channels.emplace_back(channel, Mix_GetChunk(channel));
+}
+
+void on_music_finished() { g_music_finished = true; }
+
+}  // namespace
+
+MixerSound::MixerSound(const ContentPackage& package, Log& log) : MixerSound(package, log, Options{}) {}
+
+MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
+    : package_(package), log_(log), options_(options) {
+  std::string why;
+  open_ = open_audio(options_, why);
+  if (!open_ && driver_ != "dummy") {
+    // No sound card: the course still runs, silent, on SDL's dummy driver.
+    log_.line("sound: no audio device (" + why + "); using SDL's dummy audio driver, nothing will be heard");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    open_ = open_audio(options_, why);
+  }
+  if (!open_) {
+    log_.line("sound: audio can't be opened at all (" + why + "); sounds are skipped");
+    return;
+  }
+  {
+    std::lock_guard lock(g_finished_mutex);
+    g_finished_channels.clear();
+  }
+  g_music_finished = false;
+  Mix_ChannelFinished(on_channel_finished);
+  Mix_HookMusicFinished(on_music_finished);
+  allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
+}
+
+bool MixerSound::open_audio(const Options& o, std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  const char* d = SDL_GetCurrentAudioDriver();
+  driver_ = d ? d : "";
+  Mix_Init(MIX_INIT_MP3);
+  if (Mix_OpenAudio(o.sample_rate, MIX_DEFAULT_FORMAT, 2, o.buffer_frames) != 0) {
+    why = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+MixerSound::~MixerSound() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  Mix_ChannelFinished(nullptr);
+  Mix_HookMusicFinished(nullptr);
+  for (auto& [id, v] : voices_) Mix_FreeChunk(v.chunk);
+  voices_.clear();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerSound::release_finished() {
+  std::vector<std::pair<int, Mix_Chunk*>> done;
+  {
+    std::lock_guard lock(g_finished_mutex);
+    done.swap(g_finished_channels);
+  }
+  for (auto [ch, chunk] : done) {
+    for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+      if (it->second.channel == ch && it->second.chunk == chunk) {
+        Mix_FreeChunk(it->second.chunk);
+        voices_.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+void MixerSound::release_music_if_done() {
+  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) {
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    music_id_ = 0;
+    music_movie_ = 0;
+  }
+}
+
+ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed) {
+  if (!open_) return 0;
+  const std::filesystem::path path = package_.file(file);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    log_.once("sound " + file + " not found (" + path.string() + ")");
+    return 0;
+  }
+  release_music_if_done();
+  // One song streams at a time; a second streamed sound is decoded like a word.
+  if (streamed && size >= options_.stream_from_bytes && !music_) return play_streamed(file, path.string(), movie);
+
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+  if (!chunk) {
+    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
+    return 0;
+  }
+  release_finished();
+  int ch = Mix_PlayChannel(-1, chunk, 0);
+  if (ch < 0) {
+    allocated_ = Mix_AllocateChannels(allocated_ * 2);
+    ch = Mix_PlayChannel(-1, chunk, 0);
+  }
+  if (ch >= 0) {
+    Mix_Volume(ch, MIX_MAX_VOLUME);
+    ChannelId id = ++next_id_;
+    voices_[id] = Voice{ch, chunk, movie};
+    return id;
+  }
+  log_.once("sound " + file + " can't start: " + Mix_GetError());
+  Mix_FreeChunk(chunk);
+  return 0;
+}
+
+ChannelId MixerSound::play_streamed(const std::string& file, const std::string& path, MovieId movie) {
+  Mix_Music* m = Mix_LoadMUS(path.c_str());
+  if (!m) {
+    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
+    return 0;
+  }
+  g_music_finished = false;
+  if (Mix_PlayMusic(m, 0) != 0) {
+    log_.once("sound " + file + " can't start: " + Mix_GetError());
+    Mix_FreeMusic(m);
+    return 0;
+  }
+  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  music_ = m;
+  music_id_ = ++next_id_;
+  music_movie_ = movie;
+  return music_id_;
+}
+
+void MixerSound::halt_voice(const Voice& v) {
+  // Only while the channel still plays this voice's chunk: a voice that ended may have lent
+  // its channel to another sound already. The halt reports the channel as finished at once.
+  if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
+}
+
+void MixerSound::stop(ChannelId channel) {
+  if (!open_ || channel == 0) return;
+  if (channel == music_id_ && music_) {
+    Mix_HaltMusic();
+    release_music_if_done();
+    return;
+  }
+  if (auto it = voices_.find(channel); it != voices_.end()) halt_voice(it->second);
+  release_finished();
+}
+
+void MixerSound::stop_all() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  release_finished();
+  if (music_) {
+    Mix_HaltMusic();
+    release_music_if_done();
+  }
+}
+
+void MixerSound::stop_movie(MovieId movie) {
+  if (!open_) return;
+  for (const auto& [id, v] : voices_)
+    if (v.movie == movie) halt_voice(v);
+  release_finished();
+  if (music_ && music_movie_ == movie) {
+    Mix_HaltMusic();
+    release_music_if_done();
+  }
+}
+
+bool MixerSound::playing(ChannelId channel) const {
+  if (!open_ || channel == 0) return false;
+  if (channel == music_id_) return music_ && Mix_PlayingMusic();
+  auto it = voices_.find(channel);
+  return it != voices_.end() && Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk;
+}
+
+void MixerSound::update() {
+  if (!open_) return;
+  release_finished();
+  release_music_if_done();
+}
+
+}  // namespace media::sdl

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "media/sound.hpp"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace media {
+class ContentPackage;
+class Log;
+}  // namespace media
+
+namespace media::sdl {
+
+// MP3 playback through SDL2_mixer. A word is decoded into a chunk and mixed on a free channel
+// at full volume; channels are added when all are busy, so a word always starts. A long
+// timeline sound (a song) is streamed instead of decoded whole. The mixer reports finished
+// channels on its audio thread: that only records them, and the main thread releases their
+// chunks in update() (or at the next play or stop). One instance at a time: the mixer is global.
+class MixerSound : public SoundBackend {
+ public:
+  struct Options {
+    int sample_rate = 44100;
+    // Small, so that a word starts without a delay a child would hear (512 frames ≈ 12 ms).
+    int buffer_frames = 512;
+    int channels = 64;
+    // A streamed request for a file at least this long is streamed; shorter ones are decoded.
+    std::uintmax_t stream_from_bytes = 256 * 1024;
+  };
+
+  MixerSound(const ContentPackage& package, Log& log);
+  MixerSound(const ContentPackage& package, Log& log, Options options);
+  ~MixerSound() override;
+  MixerSound(const MixerSound&) = delete;
+  MixerSound& operator=(const MixerSound&) = delete;
+
+  ChannelId play(const std::string& file, MovieId movie, bool streamed) override;
+  void stop(ChannelId channel) override;
+  void stop_all() override;
+  void stop_movie(MovieId movie) override;
+  bool playing(ChannelId channel) const override;
+  void update() override;
+
+  // Whether any sound is still held (the loop keeps ticking until they are released).
+  bool any_playing() const { return !voices_.empty() || music_ != nullptr; }
+  bool audio_open() const { return open_; }
+  // The SDL audio driver in use ("pulseaudio", "disk", "dummy"...), empty when none opened.
+  const std::string& driver() const { return driver_; }
+  int mixer_channels() const { return allocated_; }
+
+ private:
+  struct Voice {
+    int channel;
+    Mix_Chunk* chunk;
+    MovieId movie;
+  };
+  bool open_audio(const Options& o, std::string& why);
+  ChannelId play_streamed(const std::string& file, const std::string& path, MovieId movie);
+  // Releases the voices whose channels the mixer reported finished.
+  void release_finished();
+  void release_music_if_done();
+  void halt_voice(const Voice& v);
+
+  const ContentPackage& package_;
+  Log& log_;
+  Options options_;
+  bool open_ = false;
+  std::string driver_;
+  int allocated_ = 0;
+  ChannelId next_id_ = 0;
+  std::map<ChannelId, Voice> voices_;
+  Mix_Music* music_ = nullptr;
+  ChannelId music_id_ = 0;
+  MovieId music_movie_ = 0;
+};
+
+}  // namespace media::sdl
