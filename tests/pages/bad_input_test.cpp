@@ -14,7 +14,7 @@ using coursebuild::UnitInfo;
 
 std::vector<UnitInfo> tiny_course() {
   std::vector<UnitInfo> units;
-  for (int n : {1, 11, 33})
+  for (int n : {11, 33})
     units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
                                  {"dog" + std::to_string(n), "b" + std::to_string(n)},
                                  {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
@@ -38,15 +38,15 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
     std::vector<std::string> said;
   };
   const std::vector<Case> cases = {
-      {"nine rows from nine words", [&] { coursebuild::build_workbook(units[2], units); },
-       {"unit 33 workbook page 1", "9 different words"}},
-      {"28 pictures from nine", [&] { coursebuild::build_workbook(units[1], units); },
-       {"unit 11 workbook page 2", "28"}},
+      {"nine rows from six words", [&] { coursebuild::build_workbook(units[1], units); },
+       {"unit 33 workbook page 1", "9 different words", "the course has 6"}},
+      {"28 pictures from six", [&] { coursebuild::build_workbook(units[0], units); },
+       {"unit 11 workbook page 2", "28 different pictures"}},
       {"unit 25", [&] { coursebuild::build_workbook({25, "Guess Who I Am", units[0].words}, units); },
        {"unit 25 has no workbook"}},
       {"review 9", [&] { coursebuild::build_review(9, units); }, {"review 9"}},
       {"review 0", [&] { coursebuild::build_review(0, units); }, {"review 0"}},
-      {"review 2 from nine words", [&] { coursebuild::build_review(2, units); }, {"review 2 exercise 1"}},
+      {"review 2 from six words", [&] { coursebuild::build_review(2, units); }, {"review 2 exercise 1"}},
   };
   for (const auto& c : cases) {
     const std::string message = message_of(c.build);

@@ -111,16 +111,23 @@ TEST(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
   EXPECT_EQ(keys_by_size[28].size(), 1u) << "the 28-item exercises share their five right names";
 }
 
-TEST(Coverage, OneThreeByTwoExerciseHoldsAThirdColumnThatTakesNoPart) {
-  int found = 0;
+// Choice children beyond the grid, and the broken grid the course must not repeat.
+TEST(Coverage, OnlyOneExerciseHasChildrenBeyondItsGridAndItIsThreeRowsOfTwo) {
+  int beyond = 0;
   for (const auto* s : exercises_of(built_course().workbook_paths).choice_symbols) {
-    if (!placement_named(*s, "ch13")) continue;
-    ++found;
-    EXPECT_EQ(s->settings.at("numOfQuestion").as_int(), 3);
-    EXPECT_EQ(s->settings.at("numOfChoices").as_int(), 2);
-    EXPECT_TRUE(placement_named(*s, "ch23") && placement_named(*s, "ch33"));
+    const int rows = s->settings.at("numOfQuestion").as_int();
+    const int choices = s->settings.at("numOfChoices").as_int();
+    std::set<std::string> extra;
+    for (const auto& p : s->placements)
+      if (p.name.size() == 4 && p.name.rfind("ch", 0) == 0 && (p.name[2] - '0' > rows || p.name[3] - '0' > choices))
+        extra.insert(p.name);
+    if (extra.empty()) continue;
+    ++beyond;
+    EXPECT_EQ(rows, 3) << s->name;
+    EXPECT_EQ(choices, 2) << s->name;
+    EXPECT_EQ(extra, (std::set<std::string>{"ch13", "ch23", "ch33"})) << s->name;
   }
-  EXPECT_EQ(found, 1);
+  EXPECT_EQ(beyond, 1);
 }
 
 }  // namespace

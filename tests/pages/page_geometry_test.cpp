@@ -104,7 +104,9 @@ TEST(PageGeometry, MatchItemsAtHomeTouchNoTargetAndDroppedOnesOnlyTheirTarget) {
         const auto& drag = *placement_named(s, "drag" + std::to_string(i));
         for (int j = 0; j < n; ++j) {
           EXPECT_FALSE(homes[i].overlaps(targets[j])) << "drag" << i << " at home touches drop" << j;
-          if (i != j) EXPECT_FALSE(homes[i].overlaps(homes[j])) << "drag" << i << " and drag" << j << " at home";
+          if (i != j) {
+            EXPECT_FALSE(homes[i].overlaps(homes[j])) << "drag" << i << " and drag" << j << " at home";
+          }
           // An item moved onto a target takes the target's position.
           const media::Rect dropped =
               moved(homes[i], target_origins[j].x - drag.x, target_origins[j].y - drag.y);
@@ -130,8 +132,12 @@ TEST(PageGeometry, LinePositionLiesBetweenTheTargetsAndTheDragItems) {
       ASSERT_GE(static_cast<int>(frame_one.size()), position);
       for (int k = 0; k < static_cast<int>(frame_one.size()); ++k) {
         const std::string& child = frame_one[static_cast<std::size_t>(k)]->name;
-        if (child.rfind("drag", 0) == 0) EXPECT_GE(k, position) << child << " would lie under the lines";
-        if (child.rfind("drop", 0) == 0) EXPECT_LT(k, position) << child << " would lie over the lines";
+        if (child.rfind("drag", 0) == 0) {
+          EXPECT_GE(k, position) << child << " would lie under the lines";
+        }
+        if (child.rfind("drop", 0) == 0) {
+          EXPECT_LT(k, position) << child << " would lie over the lines";
+        }
       }
       EXPECT_EQ(frame_one[static_cast<std::size_t>(position)]->name, "drag0");
     }
