@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "media/movie.hpp"
+#include "media/movie_reader.hpp"
+#include "tests/course/course_fixture.hpp"
+#include "tools/course-build/course_builder.hpp"
+#include "tools/course-build/course_error.hpp"
+
+namespace {
+
+using namespace course_test;
+using namespace coursebuild;
+
+BuildOptions options_for(const fs::path& course, const fs::path& out) {
+  BuildOptions o;
+  o.course_dir = course;
+  o.picture_dir = COURSE_PICTURES_DIR;
+  o.out_dir = out;
+  o.cache_dir = COURSE_TEST_CACHE;
+  o.launcher_name = "main";
+  return o;
+}
+
+// The sample course, built once for all tests of this file.
+class BuiltPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!have_pictures()) return;
+    package_ = fresh_folder("package") / "content";
+    first_ = build_course(options_for(COURSE_SOURCE_DIR, package_));
+  }
+  void SetUp() override {
+    if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  }
+  static std::shared_ptr<media::Movie> read(const std::string& movie_path, std::vector<std::string>* warnings = nullptr) {
+    std::ifstream in(package_ / (movie_path + ".movie"));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto r = media::read_movie(text, movie_path, movie_path + ".movie", [&](std::string_view w) {
+      if (warnings) warnings->emplace_back(w);
+    });
+    EXPECT_TRUE(r.movie) << r.error;
+    return r.movie;
+  }
+  static const media::Placement* child(const media::Symbol& s, const std::string& name) {
+    for (const auto& p : s.placements)
+      if (p.name == name) return &p;
+    return nullptr;
+  }
+
+  static inline fs::path package_;
+  static inline BuildReport first_;
+};
+
+TEST_F(BuiltPackage, EveryMovieReadsCleanlyAndNamesOnlyFilesThatExist) {
+  int movies = 0;
+  for (const auto& e : fs::recursive_directory_iterator(package_)) {
+    if (e.path().extension() != ".movie") continue;
+    ++movies;
+    std::string path = fs::relative(e.path(), package_).replace_extension().generic_string();
+    SCOPED_TRACE(path);
+    std::vector<std::string> warnings;
+    auto movie = read(path, &warnings);
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    for (const auto& asset : movie->assets) EXPECT_TRUE(fs::is_regular_file(package_ / asset)) << asset;
+  }
+  EXPECT_EQ(movies, first_.movies);
+}
+
+TEST_F(BuiltPackage, HoldsEveryScreenOfTheLayoutAndNoWorkbookForUnit25) {
+  for (const char* m : {"main", "intro", "menu1", "unitTab", "unitTab1", "unitTab2", "unitTab3", "unitTab4", "review", "song"})
+    EXPECT_TRUE(fs::is_regular_file(package_ / (std::string(m) + ".movie"))) << m;
+  for (int s = 1; s <= 5; ++s) {
+    EXPECT_TRUE(fs::is_regular_file(package_ / ("song/song" + std::to_string(s) + ".movie")));
+    EXPECT_GT(fs::file_size(package_ / ("song/music/song" + std::to_string(s) + ".mp3")), 10000u);
+  }
+  if (first_.with_exercises) {
+    for (int r = 1; r <= 8; ++r)
+      EXPECT_TRUE(fs::is_regular_file(package_ / ("contents/mainScenes/review/review" + std::to_string(r) + ".movie")));
+  }
+  for (int n = 1; n <= 45; ++n) {
+    SCOPED_TRACE("unit " + std::to_string(n));
+    const fs::path unit = package_ / ("contents/mainScenes/units/unit" + std::to_string(n));
+    EXPECT_EQ(fs::is_regular_file(unit / "workbook.movie"), first_.with_exercises && n != 25);
+    EXPECT_TRUE(fs::is_regular_file(unit / "sounds/add-U.mp3"));
+    // The poster's pictures and its word sounds agree: btn k says sounds/poster/word k.
+    auto poster = read("contents/mainScenes/units/unit" + std::to_string(n) + "/poster");
+    ASSERT_TRUE(poster);
+    const auto* root = poster->symbol(poster->root);
+    ASSERT_TRUE(root && !root->placements.empty());
+    const auto* clip = poster->symbol(root->placements[0].symbol);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->class_name, "Symbol1copy_1");
+    const int count = clip->settings.at("objNum").as_int();
+    for (int k = 0; k < count; ++k) {
+      const auto* btn = child(*clip, "btn" + std::to_string(k));
+      ASSERT_TRUE(btn) << "btn" << k;
+      const auto* picture = poster->symbol(btn->symbol);
+      ASSERT_TRUE(picture);
+      EXPECT_GE(picture->frame_count, 10) << "an animation from frame 2";
+      EXPECT_TRUE(picture->stops.count(1));
+      EXPECT_TRUE(fs::is_regular_file(unit / ("sounds/poster/word" + std::to_string(k) + ".mp3")));
+    }
+    EXPECT_FALSE(child(*clip, "btn" + std::to_string(count)));
+    EXPECT_FALSE(fs::exists(unit / ("sounds/poster/word" + std::to_string(count) + ".mp3")));
+  }
+  EXPECT_TRUE(fs::is_regular_file(package_ / "CREDITS.txt"));
+  EXPECT_TRUE(fs::is_regular_file(package_ / "LICENSE-GRAPHICS.txt"));
+}
+
+TEST_F(BuiltPackage, ThePreloaderShowsEachPercentOnItsOwnFrame) {
+  auto launcher = read("main");
+  ASSERT_TRUE(launcher && launcher->stage);
+  EXPECT_EQ(launcher->stage->width, 1280);
+  EXPECT_EQ(launcher->stage->height, 720);
+  const auto* scene = launcher->symbol("Scene");
+  ASSERT_TRUE(scene);
+  const auto* preloader = child(*scene, "preloader");
+  ASSERT_TRUE(preloader && child(*scene, "loadingTxt"));
+  const auto* bar_symbol = launcher->symbol(preloader->symbol);
+  ASSERT_TRUE(bar_symbol);
+  EXPECT_EQ(bar_symbol->frame_count, 100);
+  const auto& bar = bar_symbol->placements.back();
+  ASSERT_EQ(bar.keys.size(), 2u);
+  // Linear between 1 % on frame 1 and 100 % on frame 100 makes frame p show p %.
+  EXPECT_DOUBLE_EQ(*bar.keys[0].scale_x, 0.01);
+  EXPECT_EQ(bar.keys[1].frame, 100);
+  EXPECT_DOUBLE_EQ(*bar.keys[1].scale_x, 1.0);
+}
+
+TEST_F(BuiltPackage, ARebuildMakesNoSound) {
+  const fs::path out = fresh_folder("package-again") / "content";
+  const auto again = build_course(options_for(COURSE_SOURCE_DIR, out));
+  EXPECT_EQ(again.sounds_made, 0);
+  EXPECT_EQ(again.sounds, first_.sounds);
+}
+
+TEST_F(BuiltPackage, ABrokenSourceStopsTheBuildAndKeepsTheGoodPackage) {
+  const fs::path out = fresh_folder("package-kept") / "content";
+  build_course(options_for(COURSE_SOURCE_DIR, out));
+  const auto intro_size = fs::file_size(out / "intro.movie");
+
+  const fs::path broken = copy_of_course("broken-course");
+  auto unit = read_json(broken / "units/unit7.json");
+  unit["words"][1]["picture"] = "1f9ff9";
+  write_json(broken / "units/unit7.json", unit);
+  try {
+    build_course(options_for(broken, out));
+    ADD_FAILURE() << "the build went on";
+  } catch (const CourseError& e) {
+    EXPECT_NE(std::string(e.what()).find("unit7.json: words[1].picture"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fs::file_size(out / "intro.movie"), intro_size);
+  int posters = 0;
+  for (int n = 1; n <= 45; ++n)
+    posters += fs::is_regular_file(out / ("contents/mainScenes/units/unit" + std::to_string(n) + "/poster.movie"));
+  EXPECT_EQ(posters, 45);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "tests/course/course_fixture.hpp"
+#include "tools/course-build/course_error.hpp"
+#include "tools/course-build/course_source.hpp"
+
+namespace {
+
+using namespace course_test;
+using coursebuild::CourseError;
+using coursebuild::load_course;
+
+TEST(CourseSource, TheSampleCourseHoldsEveryPosterSize) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const auto course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  ASSERT_EQ(course.units.size(), 45u);
+  std::set<std::size_t> sizes;
+  for (const auto& u : course.units) sizes.insert(u.words.size());
+  EXPECT_EQ(sizes, (std::set<std::size_t>{3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24}));
+  EXPECT_EQ(course.units[13].title, "My Things / My Friends 1");
+  EXPECT_EQ(course.songs.size(), 5u);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::function<void(const fs::path&)> break_it;
+  std::vector<std::string> message_holds;
+};
+
+TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  auto edit_unit = [](int n, std::function<void(nlohmann::json&)> edit) {
+    return [n, edit](const fs::path& dir) {
+      const fs::path f = dir / "units" / ("unit" + std::to_string(n) + ".json");
+      auto doc = read_json(f);
+      edit(doc);
+      write_json(f, doc);
+    };
+  };
+  const std::vector<BrokenCase> cases = {
+      {"unknown picture", edit_unit(7, [](auto& d) { d["words"][2]["picture"] = "1f9ff9"; }),
+       {"unit7.json", "words[2].picture", "unknown picture \"1f9ff9\""}},
+      {"not a code point", edit_unit(3, [](auto& d) { d["words"][0]["picture"] = "../../etc/passwd"; }),
+       {"unit3.json", "words[0].picture", "not a Twemoji code point"}},
+      {"unit without words", edit_unit(12, [](auto& d) { d["words"] = nlohmann::json::array(); }),
+       {"unit12.json", "words", "no words"}},
+      {"too few words", edit_unit(17, [](auto& d) { d["words"].erase(0); }), {"unit17.json", "holds 2 words"}},
+      {"too many words", edit_unit(19, [](auto& d) { d["words"].push_back({{"word", "more"}, {"picture", "1f431"}}); }),
+       {"unit19.json", "holds 25 words"}},
+      {"word twice", edit_unit(7, [](auto& d) { d["words"][1]["word"] = d["words"][0]["word"]; }),
+       {"unit7.json", "words[1].word", "appears twice"}},
+      {"word missing its text", edit_unit(9, [](auto& d) { d["words"][4].erase("word"); }),
+       {"unit9.json", "words[4].word", "missing"}},
+      {"wrong unit number", edit_unit(30, [](auto& d) { d["number"] = 31; }), {"unit30.json", "number"}},
+      {"missing unit", [](const fs::path& dir) { fs::remove(dir / "units" / "unit45.json"); }, {"unit45.json", "cannot be read"}},
+      {"not JSON", [](const fs::path& dir) { std::ofstream(dir / "units" / "unit2.json") << "{ \"number\": 2,"; },
+       {"unit2.json", "not valid JSON"}},
+      {"bad note",
+       [](const fs::path& dir) {
+         auto doc = read_json(dir / "songs" / "song3.json");
+         doc["melody"] = "C4 H4 G4";
+         write_json(dir / "songs" / "song3.json", doc);
+       },
+       {"song3.json", "melody", "\"H4\""}},
+      {"voice too fast",
+       [](const fs::path& dir) {
+         auto doc = read_json(dir / "course.json");
+         doc["voice"]["speed"] = 900;
+         write_json(dir / "course.json", doc);
+       },
+       {"course.json", "voice.speed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = copy_of_course("broken-source");
+    c.break_it(dir);
+    try {
+      load_course(dir, COURSE_PICTURES_DIR);
+      ADD_FAILURE() << "no error";
+    } catch (const CourseError& e) {
+      for (const auto& part : c.message_holds) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
