@@ -51,12 +51,12 @@ void MainIntro::tween_child(std::string_view child, std::initializer_list<media:
   // The animation belongs to frame 1: after the skip its children may be gone, which is no fault.
   media::Clip* target = clip().current_frame() == 1 ? required_child(child) : clip().child(child);
   if (!target) return;
-  media::TweenSpec spec;
-  for (media::TweenProperty p : properties) spec.to.emplace_back(p, end);
-  spec.seconds = seconds;
-  spec.easing = std::string(easing);
-  spec.params = std::move(params);
-  stage().tweens().add(target->shared_from_this(), std::move(spec));
+  media::TweenSpec tween;
+  for (media::TweenProperty p : properties) tween.to.emplace_back(p, end);
+  tween.seconds = seconds;
+  tween.easing = std::string(easing);
+  tween.params = std::move(params);
+  stage().tweens().add(target->shared_from_this(), std::move(tween));
 }
 
 void MainIntro::after(double seconds, void (MainIntro::*step)()) {

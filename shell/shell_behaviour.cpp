@@ -39,11 +39,11 @@ void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, medi
 }
 
 void ShellBehaviour::grow(media::Clip& control, double scale, double seconds) const {
-  media::TweenSpec spec;
-  spec.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
-  spec.seconds = seconds;
-  spec.easing = "easeoutelastic";
-  stage().tweens().add(control.shared_from_this(), std::move(spec));
+  media::TweenSpec tween;
+  tween.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
+  tween.seconds = seconds;
+  tween.easing = "easeoutelastic";
+  stage().tweens().add(control.shared_from_this(), std::move(tween));
 }
 
 void ShellBehaviour::discard_slot(std::weak_ptr<media::LoaderSlot>& slot) {
