@@ -41,6 +41,9 @@ class ExerciseCycle : public media::Behaviour {
   // The exercise sets itself up the first time its clip shows frame 1, and stays there.
   void enter_frame(int frame) final;
 
+  // Wires the input items; runs at setup and at the end of every play again, and may run any
+  // number of times, leaving one handler per event.
+  virtual void init() = 0;
   // Makes `againBtn` active (hand cursor, takes the mouse, play again on click), and inactive.
   void createRefreshBtn();
   void removeRefreshBtn();
@@ -55,8 +58,6 @@ class ExerciseCycle : public media::Behaviour {
   // ---- what a mechanic supplies --------------------------------------------------------------
   // Reads the settings, binds the children and calls `init`. Runs once.
   virtual void setup() = 0;
-  // Wires the input items; runs at setup and at the end of every play again.
-  virtual void init() = 0;
   // Judges every answer, takes back the wrong ones and says whether all were right.
   virtual bool judge() = 0;
   // After a right check: the items stop taking the mouse, the answers stay on show.

@@ -89,6 +89,7 @@ TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
   EXPECT_EQ(wrong->current_frame(), 2);
   EXPECT_EQ(cycle().counter, 2);
   EXPECT_EQ(cycle().feedBack.lock().get(), wrong);
+  EXPECT_TRUE(wrong->child("exitTry")->button_mode());
 
   d.closeOverlay("Wrong");
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
@@ -191,6 +192,36 @@ TEST_P(Cycle, PlayAgainTakesOffAnOverlayStillShown) {
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
   EXPECT_TRUE(cycle().feedBack.expired());
   EXPECT_TRUE(cycle().fullAnswer.expired());
+}
+
+TEST_P(Cycle, SettingUpAgainLeavesOneOfEverything) {
+  GetParam().answerWrongly(d);
+  check();
+  d.closeOverlay("Wrong");
+  cycle().init();
+  auto once = d.snapshot();
+  cycle().init();
+  EXPECT_EQ(d.snapshot(), once) << "a second set-up adds no handler, selector or line layer";
+}
+
+TEST_P(Cycle, AnExerciseTakenOffMidwayLeavesNothingBehind) {
+  GetParam().answerWrongly(d);
+  media::Clip* first = nullptr;
+  for (const auto& c : d.exercise().children())
+    if (c->handler_count(media::MouseEventType::Press) + c->handler_count(media::MouseEventType::Click) > 0) {
+      first = c.get();
+      break;
+    }
+  ASSERT_NE(first, nullptr);
+  media::Rect b = first->stage_bounds();
+  d.press_at({b.x + b.width / 2, b.y + b.height / 2});
+  d.exercise().parent()->remove_child(&d.exercise());
+  d.tick(2);
+  d.move_to({10, 10});
+  d.release_at({10, 10});
+  d.tick(2);
+  EXPECT_EQ(d.find("exercise"), nullptr);
+  EXPECT_EQ(d.stage().dragged(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, Cycle, ::testing::ValuesIn(kMechanics),

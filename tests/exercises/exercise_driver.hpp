@@ -75,7 +75,9 @@ struct ExerciseDriver : media::testing::Driver {
                     num(c->width()) + "x" + num(c->height()) + " frame " + std::to_string(c->current_frame()) +
                     (c->visible() ? " shown" : " hidden") + (c->mouse_enabled() ? " mouse" : " no-mouse") +
                     (c->button_mode() ? " hand" : "") + " segments " +
-                    std::to_string(d ? d->segments().size() : 0));
+                    std::to_string(d ? d->segments().size() : 0) + " handlers " +
+                    std::to_string(c->handler_count(media::MouseEventType::Click)) + "/" +
+                    std::to_string(c->handler_count(media::MouseEventType::Press)));
     }
     return out;
   }
