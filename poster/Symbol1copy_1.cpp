@@ -1,6 +1,7 @@
 #include "poster/Symbol1copy_1.hpp"
 
 #include <charconv>
+#include <sstream>
 #include <string_view>
 
 #include "media/clip.hpp"
@@ -57,8 +58,10 @@ void Symbol1copy_1::setup() {
   if (!stored.is_null()) {
     if (!stored.is_number()) {
       log(where + ": setting objNum is not a number; using the " + std::to_string(objNum) + " pictures btn0 on");
-    } else if (stored.as_int() != objNum) {
-      log(where + ": setting objNum is " + std::to_string(stored.as_int()) + " but the poster holds " +
+    } else if (stored.as_number() != static_cast<double>(objNum)) {
+      std::ostringstream shown;
+      shown << stored.as_number();
+      log(where + ": setting objNum is " + shown.str() + " but the poster holds " +
           std::to_string(objNum) + " pictures btn0 on; using " + std::to_string(objNum));
     }
   }
