@@ -1,11 +1,22 @@
 // What the talking poster addresses: its pictures btn0 on, and the sounds it plays from the
 // poster movie's own folder.
+#include <sstream>
 #include <string>
 
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/mp3_check.hpp"
 
 namespace content_check {
+namespace {
+
+std::string number_text(const media::Value& v) {
+  if (!v.is_number()) return "not a number";
+  std::ostringstream out;
+  out << v.as_number();
+  return out.str();
+}
+
+}  // namespace
 
 void MovieChecker::check_poster(const media::Symbol& symbol) {
   int pictures = 0;
@@ -15,7 +26,7 @@ void MovieChecker::check_poster(const media::Symbol& symbol) {
   if (const media::Value* stored = setting(symbol, "objNum")) {
     if (!stored->is_number() || stored->as_number() != static_cast<double>(pictures))
       problem(&symbol, {},
-              "setting objNum is " + (stored->is_number() ? std::to_string(stored->as_int()) : std::string("not a number")) +
+              "setting objNum is " + number_text(*stored) +
                   " but the poster holds " +
                   (pictures == 0 ? std::string("no picture")
                                  : std::to_string(pictures) + " pictures btn0 to btn" + std::to_string(pictures - 1)) +
