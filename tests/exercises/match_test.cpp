@@ -230,12 +230,36 @@ TEST(MatchExercise, TheLastTryOfTheKindWithLinesRevealsTheAnswers) {
 
 TEST(MatchExercise, TheKindWithoutLinesNeverRevealsTheAnswers) {
   Match d("match_plain");
-  for (int n = 0; n < 4; ++n) d.check();
-  EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"}));
-  EXPECT_TRUE(d.exercise().child("drag0")->mouse_enabled());
+  for (int n = 0; n < 5; ++n) {
+    d.onto(0, 1);
+    d.onto(1, 0);
+    d.check();
+    EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"})) << "check " << n + 1;
+  }
+  EXPECT_EQ(d.ex().counter, 6);
+  EXPECT_TRUE(d.active("checkBtn"));
   EXPECT_FALSE(d.active("againBtn"));
   d.onto(0, 0);
-  EXPECT_EQ(d.place(0), "drop0");
+  EXPECT_EQ(d.place(0), "drop0") << "the items still take presses";
+}
+
+TEST(MatchExercise, ARightCheckKeepsEveryLineOnShow) {
+  Match d("match_lines");
+  for (int i = 0; i < 3; ++i) {
+    d.onto(i, i);
+    d.tick();
+  }
+  d.check();
+  ASSERT_NE(d.overlay("Good"), nullptr);
+  EXPECT_TRUE(d.ex().redrawOn()) << "only a wrong check switches the redraw off";
+  d.tick(2);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(d.segments(i).size(), 1u) << i;
+    EXPECT_DOUBLE_EQ(d.segments(i)[0].from.x, 60);
+    EXPECT_DOUBLE_EQ(d.segments(i)[0].to.x, d.target(i).x());
+    EXPECT_DOUBLE_EQ(d.segments(i)[0].to.y, d.target(i).y());
+    EXPECT_FALSE(d.item(i).mouse_enabled());
+  }
 }
 
 TEST(MatchExercise, OverlaysGoWhereTheClipSays) {
