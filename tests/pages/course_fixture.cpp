@@ -1,6 +1,9 @@
 #include "tests/pages/course_fixture.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "media/movie_reader.hpp"
 
@@ -32,11 +35,12 @@ const std::vector<UnitInfo>& synthetic_course() {
   return units;
 }
 
-std::string word_of_picture(const std::string& code_point) {
-  for (const auto& u : synthetic_course())
+std::set<std::string> EveryCourse::words_of_picture(const std::string& code_point) const {
+  std::set<std::string> words;
+  for (const auto& u : course().units)
     for (const auto& w : u.words)
-      if (w.picture == code_point) return w.text;
-  return {};
+      if (w.picture == code_point) words.insert(w.text);
+  return words;
 }
 
 ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path) {
@@ -51,10 +55,12 @@ ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie
 std::string workbook_path(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit) + "/workbook"; }
 std::string review_path(int review) { return "contents/mainScenes/review/review" + std::to_string(review); }
 
-const BuiltCourse& built_course() {
-  static const BuiltCourse course = [] {
+namespace {
+
+BuiltCourse build_all(std::vector<UnitInfo> units_in) {
     BuiltCourse c;
-    const auto& units = synthetic_course();
+    c.units = std::move(units_in);
+    const auto& units = c.units;
     for (const auto& u : units) {
       if (u.number == 25) continue;
       const std::string path = workbook_path(u.number);
@@ -68,7 +74,43 @@ const BuiltCourse& built_course() {
     }
     for (const auto& [path, built] : c.built) c.parsed[path] = parse(built, path);
     return c;
-  }();
+}
+
+// The course source as the course's own files give it: one file per unit with its number,
+// title and words.
+std::optional<std::vector<UnitInfo>> sample_units() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(COURSE_SOURCE_DIR) / "units";
+  std::vector<UnitInfo> units;
+  for (int n = 1; n <= 45; ++n) {
+    std::ifstream in(folder / ("unit" + std::to_string(n) + ".json"));
+    if (!in) return std::nullopt;
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("words")) return std::nullopt;
+    UnitInfo unit{doc.value("number", n), doc.value("title", ""), {}};
+    for (const auto& w : doc["words"]) unit.words.push_back({w.value("word", ""), w.value("picture", "")});
+    units.push_back(unit);
+  }
+  return units;
+}
+
+}  // namespace
+
+const BuiltCourse* course_named(const std::string& name) {
+  if (name == "synthetic") return &built_course();
+  if (name == "sample") {
+    static const std::optional<BuiltCourse> sample = []() -> std::optional<BuiltCourse> {
+      auto units = sample_units();
+      if (!units) return std::nullopt;
+      return build_all(*units);
+    }();
+    return sample ? &*sample : nullptr;
+  }
+  return nullptr;
+}
+
+const BuiltCourse& built_course() {
+  static const BuiltCourse course = build_all(synthetic_course());
   return course;
 }
 

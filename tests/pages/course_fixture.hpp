@@ -2,9 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "media/geometry.hpp"
 #include "media/movie.hpp"
@@ -23,14 +26,33 @@ struct ParsedMovie {
 };
 ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path);
 
-// Every workbook and review of the synthetic course, built and parsed once for all tests.
+// Every workbook and review of a course, built and parsed once for all tests.
 struct BuiltCourse {
+  std::vector<coursebuild::UnitInfo> units;
   std::map<std::string, coursebuild::BuiltMovie> built;   // by movie path
   std::map<std::string, ParsedMovie> parsed;              // by movie path
   std::vector<std::string> workbook_paths;                // units 1..45 but 25
   std::vector<std::string> review_paths;                  // reviews 1..8
 };
-const BuiltCourse& built_course();
+// "synthetic": the made-up course above. "sample": the course of course/units, when its source
+// is there (null otherwise).
+const BuiltCourse* course_named(const std::string& name);
+const BuiltCourse& built_course();   // the synthetic one
+
+// Tests that run on every course there is: they are skipped for a course that is missing.
+class EveryCourse : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    course_ = course_named(GetParam());
+    if (!course_) GTEST_SKIP() << "no " << GetParam() << " course here";
+  }
+  const BuiltCourse& course() const { return *course_; }
+  // The words a picture stands for in this course (a few pictures serve two units' words).
+  std::set<std::string> words_of_picture(const std::string& code_point) const;
+
+ private:
+  const BuiltCourse* course_ = nullptr;
+};
 std::string workbook_path(int unit);
 std::string review_path(int review);
 
@@ -52,7 +74,5 @@ struct PlacedText {
 };
 std::vector<PlacedText> texts_of(const media::Movie& movie, const media::Symbol& symbol, int frame = 1);
 
-// The word of the synthetic course that a picture code point shows.
-std::string word_of_picture(const std::string& code_point);
 
 }  // namespace pagestest

@@ -11,6 +11,9 @@
 namespace pagestest {
 namespace {
 
+class Coverage : public EveryCourse {};
+INSTANTIATE_TEST_SUITE_P(Courses, Coverage, ::testing::Values("synthetic", "sample"));
+
 using Choice = std::tuple<int, int, int>;   // rows, choices, selector frame
 using Match = std::tuple<bool, int, int>;   // lines, pairs, line position (0 without lines)
 
@@ -20,10 +23,10 @@ struct Found {
   std::vector<const media::Symbol*> choice_symbols, pick_alls;
 };
 
-Found exercises_of(const std::vector<std::string>& paths) {
+Found exercises_of(const BuiltCourse& course, const std::vector<std::string>& paths) {
   Found f;
   for (const auto& path : paths) {
-    const auto& movie = *built_course().parsed.at(path).movie;
+    const auto& movie = *course.parsed.at(path).movie;
     for (const auto& [name, s] : movie.symbols) {
       const auto& set = s.settings;
       auto number = [&](const char* key) { return set.contains(key) ? set.at(key).as_int(-1) : -1; };
@@ -49,8 +52,8 @@ std::multiset<Choice> repeated(std::initializer_list<std::pair<Choice, int>> cou
   return out;
 }
 
-TEST(Coverage, WorkbookChoiceExercisesFollowTheSizeAndSelectorTable) {
-  const Found f = exercises_of(built_course().workbook_paths);
+TEST_P(Coverage, WorkbookChoiceExercisesFollowTheSizeAndSelectorTable) {
+  const Found f = exercises_of(course(), course().workbook_paths);
   const auto expected = repeated({{{2, 2, 2}, 3}, {{2, 2, 7}, 2},
                                   {{3, 2, 2}, 1}, {{3, 2, 7}, 6}, {{3, 2, 8}, 2}, {{3, 2, 9}, 1},
                                   {{3, 3, 7}, 2},
@@ -63,41 +66,41 @@ TEST(Coverage, WorkbookChoiceExercisesFollowTheSizeAndSelectorTable) {
   EXPECT_EQ(f.choices, expected);
 }
 
-TEST(Coverage, EachReviewHoldsItsChoiceExercises) {
+TEST_P(Coverage, EachReviewHoldsItsChoiceExercises) {
   const std::map<int, std::multiset<Choice>> expected = {
       {1, {{4, 3, 9}, {4, 3, 8}}}, {2, {{9, 3, 8}}}, {3, {{5, 3, 9}}}, {4, {{8, 3, 8}}},
       {5, {{9, 3, 9}}},            {6, {{5, 3, 9}}}, {7, {{8, 2, 9}}}};
   for (const auto& [review, choices] : expected)
-    EXPECT_EQ(exercises_of({review_path(review)}).choices, choices) << "review " << review;
+    EXPECT_EQ(exercises_of(course(), {review_path(review)}).choices, choices) << "review " << review;
 }
 
 // Review 8 repeats, setting for setting, exercises found elsewhere in the course.
-TEST(Coverage, ReviewEightRepeatsExercisesOfOtherMovies) {
+TEST_P(Coverage, ReviewEightRepeatsExercisesOfOtherMovies) {
   auto settings_of = [](const media::Symbol& s) {
     const auto& v = s.settings;
     return std::make_tuple(v.at("numOfQuestion").as_int(), v.at("numOfChoices").as_int(),
                            v.at("rightAns").as_strings(), v.at("selectorFrame").as_int());
   };
-  std::vector<std::string> others = built_course().workbook_paths;
+  std::vector<std::string> others = course().workbook_paths;
   for (int r = 1; r <= 7; ++r) others.push_back(review_path(r));
   std::set<decltype(settings_of(std::declval<const media::Symbol&>()))> elsewhere;
-  for (const auto* s : exercises_of(others).choice_symbols) elsewhere.insert(settings_of(*s));
-  const Found eight = exercises_of({review_path(8)});
+  for (const auto* s : exercises_of(course(), others).choice_symbols) elsewhere.insert(settings_of(*s));
+  const Found eight = exercises_of(course(), {review_path(8)});
   ASSERT_FALSE(eight.choice_symbols.empty());
   for (const auto* s : eight.choice_symbols) EXPECT_TRUE(elsewhere.contains(settings_of(*s))) << s->name;
 }
 
-TEST(Coverage, MatchExercisesHoldEveryKindWithAndWithoutLines) {
+TEST_P(Coverage, MatchExercisesHoldEveryKindWithAndWithoutLines) {
   const std::set<Match> expected = {{true, 4, 15},  {true, 4, 24}, {true, 5, 17}, {true, 5, 18},
                                     {true, 5, 26},  {true, 6, 15}, {true, 8, 19}, {false, 3, 0},
                                     {false, 4, 0},  {false, 5, 0}, {false, 7, 0}, {false, 11, 0}};
-  EXPECT_EQ(exercises_of(built_course().workbook_paths).matches, expected);
+  EXPECT_EQ(exercises_of(course(), course().workbook_paths).matches, expected);
 }
 
-TEST(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
+TEST_P(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
   std::map<int, std::set<std::vector<std::string>>> keys_by_size;
   std::map<int, int> count_by_size;
-  for (const auto* s : exercises_of(built_course().workbook_paths).pick_alls) {
+  for (const auto* s : exercises_of(course(), course().workbook_paths).pick_alls) {
     const int items = s->settings.at("numOfQuestion").as_int();
     auto right = s->settings.at("rightAns").as_strings();
     EXPECT_EQ(right.size(), 5u) << s->name;
@@ -112,9 +115,9 @@ TEST(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
 }
 
 // Choice children beyond the grid, and the broken grid the course must not repeat.
-TEST(Coverage, OnlyOneExerciseHasChildrenBeyondItsGridAndItIsThreeRowsOfTwo) {
+TEST_P(Coverage, OnlyOneExerciseHasChildrenBeyondItsGridAndItIsThreeRowsOfTwo) {
   int beyond = 0;
-  for (const auto* s : exercises_of(built_course().workbook_paths).choice_symbols) {
+  for (const auto* s : exercises_of(course(), course().workbook_paths).choice_symbols) {
     const int rows = s->settings.at("numOfQuestion").as_int();
     const int choices = s->settings.at("numOfChoices").as_int();
     std::set<std::string> extra;

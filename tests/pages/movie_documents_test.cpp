@@ -2,6 +2,7 @@
 // given, and has the parts the pager and the exercises create or address by name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "tests/pages/course_fixture.hpp"
@@ -9,22 +10,24 @@
 namespace pagestest {
 namespace {
 
-TEST(PageDocuments, EveryMovieReadsWithoutErrorOrWarning) {
-  const auto& course = built_course();
-  ASSERT_EQ(course.parsed.size(), 44u + 8u);
-  for (const auto& [path, parsed] : course.parsed) {
+class PageDocuments : public EveryCourse {};
+INSTANTIATE_TEST_SUITE_P(Courses, PageDocuments, ::testing::Values("synthetic", "sample"));
+
+TEST_P(PageDocuments, EveryMovieReadsWithoutErrorOrWarning) {
+  const BuiltCourse& built = course();
+  ASSERT_EQ(built.parsed.size(), 44u + 8u);
+  for (const auto& [path, parsed] : built.parsed) {
     EXPECT_TRUE(parsed.movie) << path << ": " << parsed.error;
     for (const auto& w : parsed.warnings) ADD_FAILURE() << path << " warns: " << w;
   }
 }
 
-TEST(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
+TEST_P(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
   std::set<std::string> given;
-  for (const auto& u : synthetic_course())
+  for (const auto& u : course().units)
     for (const auto& w : u.words) given.insert(w.picture);
-  const auto& course = built_course();
   auto check = [&](const std::string& path, const coursebuild::BuiltMovie& built) {
-    const auto& movie = *course.parsed.at(path).movie;
+    const auto& movie = *course().parsed.at(path).movie;
     std::set<std::string> expected_assets;
     for (const auto& cp : built.pictures) {
       EXPECT_TRUE(given.contains(cp)) << path << " names a picture nobody gave: " << cp;
@@ -33,12 +36,21 @@ TEST(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
     const std::set<std::string> assets(movie.assets.begin(), movie.assets.end());
     EXPECT_EQ(assets, expected_assets) << path;
   };
-  for (const auto& [path, built] : course.built) check(path, built);
+  for (const auto& [path, movie] : course().built) check(path, movie);
 }
 
-TEST(PageDocuments, WorkbookPagerHasButtonsOnEveryPageAndItsOwnExerciseOnEach) {
-  for (const auto& path : built_course().workbook_paths) {
-    const auto& movie = *built_course().parsed.at(path).movie;
+// The course builder copies each named picture from the Twemoji package; every one must be there.
+TEST_P(PageDocuments, EveryPictureOfTheSampleCourseIsATwemojiFile) {
+  if (GetParam() != "sample") GTEST_SKIP() << "made-up pictures";
+  if (!std::filesystem::is_directory(TWEMOJI_DIR)) GTEST_SKIP() << "Twemoji is not installed (scripts/setup)";
+  for (const auto& [path, built] : course().built)
+    for (const auto& cp : built.pictures)
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TWEMOJI_DIR) / (cp + ".svg"))) << path << ": " << cp;
+}
+
+TEST_P(PageDocuments, WorkbookPagerHasButtonsOnEveryPageAndItsOwnExerciseOnEach) {
+  for (const auto& path : course().workbook_paths) {
+    const auto& movie = *course().parsed.at(path).movie;
     SCOPED_TRACE(path);
     const media::Symbol* root = movie.symbol(movie.root);
     ASSERT_TRUE(root);
@@ -78,9 +90,9 @@ TEST(PageDocuments, WorkbookPagerHasButtonsOnEveryPageAndItsOwnExerciseOnEach) {
 }
 
 // The overlays and the selector that exercises create by name, in every movie.
-TEST(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
+TEST_P(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
   std::set<int> wrong_frame_counts;
-  for (const auto& [path, parsed] : built_course().parsed) {
+  for (const auto& [path, parsed] : course().parsed) {
     SCOPED_TRACE(path);
     const auto& movie = *parsed.movie;
     const media::Symbol* good = movie.symbol("Good");
@@ -106,7 +118,7 @@ TEST(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
     // The selector's frames 2, 7, 8 and 9 are four different looks.
     ASSERT_GE(selector->frame_count, 9);
     std::set<std::string> looks;
-    const nlohmann::json& doc = built_course().built.at(path).document;
+    const nlohmann::json& doc = course().built.at(path).document;
     for (int f : {2, 7, 8, 9}) {
       nlohmann::json on_frame = nlohmann::json::array();
       for (auto child : doc["symbols"]["Selector"]["children"]) {
@@ -124,9 +136,9 @@ TEST(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
   EXPECT_GE(wrong_frame_counts.size(), 3u);
 }
 
-TEST(PageDocuments, ReviewRootHoldsItsExercisesAndNoBehaviour) {
+TEST_P(PageDocuments, ReviewRootHoldsItsExercisesAndNoBehaviour) {
   for (int review = 1; review <= 8; ++review) {
-    const auto& movie = *built_course().parsed.at(review_path(review)).movie;
+    const auto& movie = *course().parsed.at(review_path(review)).movie;
     const media::Symbol* root = movie.symbol(movie.root);
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->class_name.empty()) << "review " << review;

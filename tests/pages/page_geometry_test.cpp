@@ -8,6 +8,9 @@
 namespace pagestest {
 namespace {
 
+class PageGeometry : public EveryCourse {};
+INSTANTIATE_TEST_SUITE_P(Courses, PageGeometry, ::testing::Values("synthetic", "sample"));
+
 const media::Rect kContentArea{40, 130, 1200, 570};
 
 bool inside(const media::Rect& inner, const media::Rect& outer) {
@@ -36,8 +39,8 @@ std::vector<PlacedExercise> placed_exercises(const media::Movie& movie) {
   return out;
 }
 
-TEST(PageGeometry, EveryPageAndOverlayStaysInTheContentArea) {
-  for (const auto& [path, parsed] : built_course().parsed) {
+TEST_P(PageGeometry, EveryPageAndOverlayStaysInTheContentArea) {
+  for (const auto& [path, parsed] : course().parsed) {
     SCOPED_TRACE(path);
     const auto& movie = *parsed.movie;
     const media::Symbol* holder = movie.symbol("Main") ? movie.symbol("Main") : movie.symbol(movie.root);
@@ -57,8 +60,8 @@ TEST(PageGeometry, EveryPageAndOverlayStaysInTheContentArea) {
   }
 }
 
-TEST(PageGeometry, TextsFitTheirBoxesAndNeverOverlap) {
-  for (const auto& [path, parsed] : built_course().parsed) {
+TEST_P(PageGeometry, TextsFitTheirBoxesAndNeverOverlap) {
+  for (const auto& [path, parsed] : course().parsed) {
     const auto& movie = *parsed.movie;
     for (const auto& [name, symbol] : movie.symbols) {
       for (int f = 1; f <= symbol.frame_count; ++f) {
@@ -81,9 +84,9 @@ TEST(PageGeometry, TextsFitTheirBoxesAndNeverOverlap) {
   }
 }
 
-TEST(PageGeometry, MatchItemsAtHomeTouchNoTargetAndDroppedOnesOnlyTheirTarget) {
+TEST_P(PageGeometry, MatchItemsAtHomeTouchNoTargetAndDroppedOnesOnlyTheirTarget) {
   int exercises = 0;
-  for (const auto& [path, parsed] : built_course().parsed) {
+  for (const auto& [path, parsed] : course().parsed) {
     const auto& movie = *parsed.movie;
     for (const auto& [name, s] : movie.symbols) {
       if (s.class_name != "MatchExercise") continue;
@@ -120,8 +123,8 @@ TEST(PageGeometry, MatchItemsAtHomeTouchNoTargetAndDroppedOnesOnlyTheirTarget) {
 }
 
 // The line layers go in at the line position: above the pictures and artwork, below the words.
-TEST(PageGeometry, LinePositionLiesBetweenTheTargetsAndTheDragItems) {
-  for (const auto& [path, parsed] : built_course().parsed) {
+TEST_P(PageGeometry, LinePositionLiesBetweenTheTargetsAndTheDragItems) {
+  for (const auto& [path, parsed] : course().parsed) {
     for (const auto& [name, s] : parsed.movie->symbols) {
       if (s.class_name != "MatchExercise" || !s.settings.at("lines").as_bool()) continue;
       SCOPED_TRACE(path + " " + name);
