@@ -195,7 +195,7 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
     check_picture(picture_dir, main_file, entry, value.get<std::string>());
     course.pictures[role] = value.get<std::string>();
   }
-  for (const char* role : {"launcher", "poster_tab", "workbook_tab", "quiet_tab", "menu_return", "review",
+  for (const char* role : {"launcher", "poster_tab", "workbook_tab", "quiet_tab", "menu_return", "review", "review_tab",
                            "all_reviews", "songs", "website", "email", "exit"})
     if (!course.pictures.count(role)) fail(main_file, std::string("pictures.") + role, "is missing");
   if (course.intro_pictures.empty()) fail(main_file, "pictures.intro", "is missing");

@@ -85,7 +85,8 @@ double text_width(const std::string& text, double size) {
     else if (c >= '0' && c <= '9') em += 0.58;
     else em += 0.56;
   }
-  return em * size;
+  // Measured bold words run up to a tenth wider than this sum; the margin keeps them on one line.
+  return em * size * 1.12;
 }
 
 double fitting_size(const std::string& text, double size, double width) {

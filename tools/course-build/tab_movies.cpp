@@ -117,7 +117,7 @@ PackageMovie build_review_screen(const Course& course) {
   json paths = json::array();
   for (int k = 0; k < 8; ++k) {
     const std::string symbol = "Tab" + std::to_string(k + 1);
-    symbols[symbol] = tab_symbol(std::to_string(k + 1), course.pictures.at("review"), 98, movie.pictures);
+    symbols[symbol] = tab_symbol(std::to_string(k + 1), course.pictures.at("review_tab"), 98, movie.pictures);
     c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 290 + k * 103, tab_top));
     paths.push_back("contents/mainScenes/review/review" + std::to_string(k + 1));
   }
