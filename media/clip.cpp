@@ -178,14 +178,21 @@ void Clip::build_frame(int frame) {
   }
 }
 
-void Clip::show_frame(int frame) {
-  frame = std::clamp(frame, 1, total_frames());
-  playing_ = false;
+void Clip::enter(int frame) {
   build_frame(frame);
-  if (symbol_)
-    for (const auto& s : symbol_->sounds)
-      if (s.frame == frame && movie_) stage_->sound().play(s.path, movie_->id, true);
+  if (symbol_) {
+    if (symbol_->stops.count(frame)) playing_ = false;
+    if (movie_)
+      for (const auto& s : symbol_->sounds)
+        if (s.frame == frame) stage_->sound().play(s.path, movie_->id, true);
+  }
+  // The entry runs last, so it may stop, move or restart the clip.
   if (behaviour_) behaviour_->enter_frame(frame);
+}
+
+void Clip::show_frame(int frame) {
+  playing_ = false;
+  enter(std::clamp(frame, 1, total_frames()));
 }
 
 bool Clip::show_label(std::string_view label) {
@@ -196,9 +203,8 @@ bool Clip::show_label(std::string_view label) {
 }
 
 void Clip::play_from(int frame) {
-  show_frame(frame);
-  // Entering a stop frame, or an entry that stopped the clip, leaves it standing.
-  if (!(symbol_ && symbol_->stops.count(current_frame()))) playing_ = true;
+  playing_ = true;
+  enter(std::clamp(frame, 1, total_frames()));
 }
 
 void Clip::advance_frame() {
@@ -213,13 +219,7 @@ void Clip::advance_frame() {
     }
     next = 1;
   }
-  build_frame(next);
-  if (symbol_) {
-    if (symbol_->stops.count(next)) playing_ = false;
-    for (const auto& s : symbol_->sounds)
-      if (s.frame == next && movie_) stage_->sound().play(s.path, movie_->id, true);
-  }
-  if (behaviour_) behaviour_->enter_frame(next);
+  enter(next);
 }
 
 // ---- properties --------------------------------------------------------------------------------

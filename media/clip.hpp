@@ -165,6 +165,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
 
  private:
   friend class Stage;
+  // Builds a frame's children, starts its sounds, then runs its entry behaviour.
+  void enter(int frame);
   void build_frame(int frame);
   void apply_keys(const Placement& p, int frame);
   void changed();

@@ -99,3 +99,32 @@ TEST(Timeline, EntryRunsBeforeTheMovingCodeGoesOn) {
   entries().push_back("after");
   EXPECT_EQ(entries(), (std::vector<std::string>{"anim:3", "after"}));
 }
+
+namespace {
+// Stops its clip on entering frame 2, as an exercise's set-up stays on its frame.
+class StopsOnTwo : public media::Behaviour {
+ public:
+  void enter_frame(int frame) override {
+    if (frame == 2) clip().stop();
+  }
+};
+}  // namespace
+
+TEST(Timeline, AnEntryThatStopsTheClipKeepsItStoppedWhenPlayedFromThatFrame) {
+  CoreDriver d;
+  d.classes().add<StopsOnTwo>("StopsOnTwo");
+  d.open("timeline");
+  auto movie = d.find("looper")->movie();
+  media::Symbol symbol = *movie->symbol("Looper");
+  symbol.class_name = "StopsOnTwo";
+  symbol.stops.clear();
+  auto clip = d.stage().make_clip(movie, symbol);
+  d.stage().root().add_child(clip);
+  clip->play_from(2);
+  EXPECT_FALSE(clip->playing());
+  clip->play_from(1);
+  d.tick();
+  EXPECT_EQ(clip->current_frame(), 2);
+  d.tick();
+  EXPECT_EQ(clip->current_frame(), 2) << "the entry of frame 2 stopped the clip";
+}
