@@ -39,7 +39,7 @@ Grid grid_for(const ChoiceSpec& spec, double width) {
   g.rows_per_column = (spec.rows + g.columns - 1) / g.columns;
   g.column_width = (width - (g.columns - 1) * kColumnGap) / g.columns;
   const double work = kWorkBottom - kWorkTop;
-  g.row_height = std::min(130.0, work / g.rows_per_column);
+  g.row_height = std::min(150.0, work / g.rows_per_column);
   g.top = kWorkTop + (work - g.row_height * g.rows_per_column) / 2;
   g.cell = g.row_height - kRowPadding;
   const double inner = g.column_width - 20 - (spec.extra_column ? kCellGap + g.cell : 0);
@@ -98,6 +98,10 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
                                 std::to_string(spec.choices) + " needs " + std::to_string(needed) +
                                 " different words and pictures, the course has " + std::to_string(pool.size()));
 
+  // Rows ask the first words; the other choices may also use the unit's next few words.
+  const auto row_count = static_cast<std::size_t>(spec.rows), choice_count = static_cast<std::size_t>(spec.choices);
+  const std::size_t span = std::max(needed, std::min(pool.own_count(), row_count + choice_count - 1));
+  const std::size_t step = std::max<std::size_t>(1, span / choice_count);
   const Grid g = grid_for(spec, exercise_width);
   const std::vector<int> key = answer_key(spec);
   json stripes = json::array(), questions = json::array(), choices = json::array(), extras = json::array();
@@ -121,12 +125,15 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     else
       questions.push_back(word_text(x0, y0, g.question_width, g.cell, answer.text, 40, true));
 
-    // The other choices are the next words of the pool, so every row has different ones.
-    std::size_t next_other = 1;
+    // The other choices come from further along the unit's words, spread out so that one word
+    // does not stand in row after row.
+    std::size_t next_other = 0;
     for (int c = 1; c <= spec.choices; ++c) {
+      const std::size_t offset = 1 + next_other * step;
       const Word& word = (c == key[static_cast<std::size_t>(r)])
                              ? answer
-                             : pool[(static_cast<std::size_t>(r) + next_other++) % needed];
+                             : pool[(static_cast<std::size_t>(r) + offset) % span];
+      if (c != key[static_cast<std::size_t>(r)]) ++next_other;
       const std::string child = "ch" + std::to_string(r + 1) + std::to_string(c);
       const std::string child_symbol = symbol + "_" + child;
       movie.add_symbol(child_symbol, choice_symbol(movie, word, spec, g));

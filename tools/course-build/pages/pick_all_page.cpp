@@ -19,7 +19,9 @@ using namespace layout;
 
 constexpr int kRightCount = 5;
 constexpr int kColumns = 10;
-constexpr double kCard = 112;
+constexpr double kCard = 104;
+// The grid keeps clear of the panel's rounded edge.
+constexpr double kGridMargin = 12;
 
 std::string lowered(const std::string& text) {
   std::string out;
@@ -33,7 +35,7 @@ json item_symbol(MovieBuilder& movie, const Word& word) {
   json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
   json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
   json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, palette::kWhite);
-  json picture = art::image(14, 14, kCard - 28, kCard - 28, movie.picture(word.picture));
+  json picture = art::image(10, 10, kCard - 20, kCard - 20, movie.picture(word.picture));
   return {{"frames", 2},
           {"children",
            {art::on_frames(off, 1, 1), art::on_frames(on, 2, 2), art::on_frames(picture, 1, 2),
@@ -71,7 +73,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   fillers.resize(filler_count);
 
   const int rows = (spec.items + kColumns - 1) / kColumns;
-  const double cell_w = width / kColumns;
+  const double cell_w = (width - 2 * kGridMargin) / kColumns;
   const double cell_h = (kWorkBottom - kWorkTop) / rows;
   json items = json::array();
   std::size_t next_answer = 0, next_filler = 0;
@@ -83,7 +85,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
     movie.add_symbol(item_symbol_name, item_symbol(movie, word));
     const int row = k / kColumns;
     const int in_row = std::min(kColumns, spec.items - row * kColumns);
-    const double left = (width - in_row * cell_w) / 2;
+    const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
     items.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
                                   kWorkTop + row * cell_h + (cell_h - kCard) / 2));
   }
