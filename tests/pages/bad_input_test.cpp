@@ -44,6 +44,13 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
        {"unit 11 workbook page 2", "28 different pictures"}},
       {"unit 25", [&] { coursebuild::build_workbook({25, "Guess Who I Am", units[0].words}, units); },
        {"unit 25 has no workbook"}},
+      {"a word too long to write on a card",
+       [&] {
+         UnitInfo unit{1, "Unit", units[0].words};
+         unit.words[0].text = "supercalifragilisticexpialidocious";
+         coursebuild::build_workbook(unit, units);
+       },
+       {"unit 1 workbook page 1", "\"supercalifragilisticexpialidocious\" is too long"}},
       {"review 9", [&] { coursebuild::build_review(9, units); }, {"review 9"}},
       {"review 0", [&] { coursebuild::build_review(0, units); }, {"review 0"}},
       {"review 2 from six words", [&] { coursebuild::build_review(2, units); }, {"review 2 exercise 1"}},

@@ -56,7 +56,7 @@ Grid grid_for(const ChoiceSpec& spec, double width) {
 }
 
 json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold) {
-  const double size = fitting_text_size(word, width, height, largest, 16, bold);
+  const double size = required_text_size(word, width, height, largest, 16, bold);
   return art::text(x, y, width, height, word, {size, palette::kInk, art::Align::Center, bold});
 }
 

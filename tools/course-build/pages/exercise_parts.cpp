@@ -18,7 +18,7 @@ json exercise_panel(double exercise_width) {
 
 json exercise_instruction(double exercise_width, const std::string& words, double box_width) {
   if (box_width <= 0) box_width = exercise_width - 20;
-  const double size = fitting_text_size(words, box_width, kInstructionHeight, 34, 18);
+  const double size = required_text_size(words, box_width, kInstructionHeight, 34, 18);
   return art::text((exercise_width - box_width) / 2, kInstructionTop, box_width, kInstructionHeight, words,
                    {size, palette::kInk, art::Align::Center, false});
 }

@@ -48,7 +48,7 @@ json drop_symbol(MovieBuilder& movie, const Word& word, double card) {
 }
 
 json drag_symbol(const Word& word, double width) {
-  const double size = fitting_text_size(word.text, width - 20, kDragHeight, 32, 16, true);
+  const double size = required_text_size(word.text, width - 20, kDragHeight, 32, 16, true);
   return {{"children",
            {art::rect(-width / 2, -kDragHeight / 2, width, kDragHeight, "#ffe9a8", 28, {"#e0a800", 3}),
             art::text(-width / 2 + 10, -kDragHeight / 2, width - 20, kDragHeight, word.text,

@@ -9,6 +9,7 @@
 #include "tools/course-build/pages/layout.hpp"
 #include "tools/course-build/pages/palette.hpp"
 #include "tools/course-build/pages/seeded_random.hpp"
+#include "tools/course-build/pages/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -90,9 +91,11 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
                                   kWorkTop + row * cell_h + (cell_h - kCard) / 2));
   }
 
-  std::string task = "Find the 5 pictures:";
-  for (std::size_t a = 0; a < answers.size(); ++a) task += (a == 0 ? " " : ", ") + answers[a].text;
-  task += ".";
+  // The task names the five words; long words get the short form of the sentence.
+  std::string names;
+  for (std::size_t a = 0; a < answers.size(); ++a) names += (a == 0 ? " " : ", ") + answers[a].text;
+  std::string task = "Find the 5 pictures:" + names + ".";
+  if (!text_fits(task, 18, width - 20, kInstructionHeight)) task = "Find:" + names + ".";
 
   json children = json::array();
   children.push_back(exercise_panel(width));

@@ -1,6 +1,8 @@
 #include "tools/course-build/pages/text_fit.hpp"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace coursebuild {
 
@@ -30,6 +32,16 @@ double fitting_text_size(std::string_view text, double width, double height, dou
   double size = largest;
   while (size > smallest && !text_fits(text, size, width, height, bold)) size -= 1;
   return std::floor(size);
+}
+
+double required_text_size(std::string_view text, double width, double height, double largest, double smallest,
+                          bool bold) {
+  const double size = fitting_text_size(text, width, height, largest, smallest, bold);
+  if (!text_fits(text, size, width, height, bold))
+    throw std::invalid_argument("\"" + std::string(text) + "\" is too long to fit its box of " +
+                                std::to_string(static_cast<int>(width)) + " pixels even at " +
+                                std::to_string(static_cast<int>(smallest)) + " px");
+  return size;
 }
 
 }  // namespace coursebuild

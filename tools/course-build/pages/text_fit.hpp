@@ -14,6 +14,11 @@ double estimated_text_width(std::string_view text, double size, bool bold = fals
 double fitting_text_size(std::string_view text, double width, double height, double largest, double smallest = 20,
                          bool bold = false);
 
+// The same, for a text from the course: one that can't fit even at `smallest` is an error of
+// the course (std::invalid_argument naming the text), not something to draw clipped.
+double required_text_size(std::string_view text, double width, double height, double largest, double smallest,
+                          bool bold = false);
+
 bool text_fits(std::string_view text, double size, double width, double height, bool bold = false);
 
 }  // namespace coursebuild
