@@ -222,8 +222,8 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
   const Graphic& g = *clip.graphic();
   const double sx = std::abs(t.sx), sy = std::abs(t.sy);
   if (const auto* text = std::get_if<TextGraphic>(&g)) {
-    // A text field shows the text code gave it, or the authored one.
-    const std::string& shown = clip.text().empty() ? text->text : clip.text();
+    // The clip holds the field's text: the authored one until code sets another.
+    const std::string& shown = clip.text();
     if (shown.empty()) return;
     blit(texture_for(content_key(g, shown), sx, sy, tint,
                      [&](double rx, double ry) { return text_.rasterise(*text, shown, rx, ry); }),
