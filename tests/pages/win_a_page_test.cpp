@@ -98,6 +98,29 @@ TEST_F(WinAPage, MatchPageWithLinesByDraggingEveryWordOntoItsPicture) {
   EXPECT_TRUE(shows_overlay("Good"));
 }
 
+// Unit 8's try-again overlay has three frames, so its match with lines shows the answers at the
+// second wrong check: every word then stands on its own picture.
+TEST_F(WinAPage, MatchWithLinesRevealsTheAnswersWhenTheTriesRunOut) {
+  auto& d = open_workbook(8);
+  ASSERT_EQ(built_course().built.at(workbook_path(8)).document["symbols"]["Wrong"]["frames"], 3);
+  ASSERT_TRUE(d.click("next_mc"));
+  ASSERT_TRUE(settings_of_page(8, 2)["lines"].get<bool>());
+  for (int check = 1; check <= 2; ++check) {
+    ASSERT_TRUE(d.drag_by("exe_b/drag0", 0, 0)) << "a press is what lets the check button work";
+    ASSERT_TRUE(d.click("exe_b/checkBtn"));
+    ASSERT_TRUE(shows_overlay("Wrong"));
+    ASSERT_TRUE(d.click("exe_b/exitTry"));
+  }
+  const int pairs = settings_of_page(8, 2)["pairs"];
+  for (int i = 0; i < pairs; ++i) {
+    const media::Clip* drag = d.find("exe_b/drag" + std::to_string(i));
+    const media::Clip* drop = d.find("exe_b/drop" + std::to_string(i));
+    ASSERT_TRUE(drag && drop);
+    EXPECT_EQ(drag->x(), drop->x()) << "drag" << i;
+    EXPECT_EQ(drag->y(), drop->y()) << "drag" << i;
+  }
+}
+
 }  // namespace
 }  // namespace pagestest
 

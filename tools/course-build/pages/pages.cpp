@@ -1,5 +1,6 @@
 #include "tools/course-build/pages/pages.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <variant>
 
