@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -22,6 +24,10 @@ using Json = nlohmann::json;
 constexpr int max_frames = 100000;
 constexpr int max_stage_side = 16384;
 constexpr int max_setting_depth = 8;
+constexpr double max_clips_per_instance = 1e6;
+constexpr int max_nesting = 100;
+// Bounds the depth of the library walks below, which recurse along placements.
+constexpr std::size_t max_symbols = 10000;
 
 // A content error at a field of the document; caught in read_movie and turned into its message.
 struct FieldError : std::runtime_error {
@@ -150,18 +156,76 @@ class Reader {
     if (!doc.contains("symbols")) throw FieldError("symbols", "missing");
     const Json& symbols = doc["symbols"];
     expect_object(symbols, "symbols");
+    if (symbols.size() > max_symbols)
+      throw FieldError("symbols", "more than " + std::to_string(max_symbols) + " symbols");
     if (!symbols.contains(movie_->root)) throw FieldError("root", "no symbol \"" + movie_->root + "\" in symbols");
     for (const auto& [name, body] : symbols.items()) {
       if (name.empty()) throw FieldError("symbols", "a symbol name must not be empty");
       Symbol s = symbol(name, body, symbols);
       movie_->symbols.emplace(name, std::move(s));
     }
+    cut_cycles();
+    check_size();
     return movie_;
   }
 
  private:
   void warn(const std::string& where, const std::string& what) {
     if (warn_) warn_(file_ + ": " + where + ": " + what);
+  }
+
+  // A symbol placed inside itself, directly or through others, would build clips without end:
+  // such placements are skipped. The walk starts at the root, so the cut falls on the placement
+  // that closes the loop, deepest from the root.
+  void cut_cycles() {
+    enum class Mark { None, Open, Done };
+    std::map<std::string, Mark, std::less<>> mark;
+    std::function<void(Symbol&)> visit = [&](Symbol& s) {
+      mark[s.name] = Mark::Open;
+      std::erase_if(s.placements, [&](const Placement& p) {
+        if (p.symbol.empty()) return false;
+        Mark m = mark[p.symbol];
+        if (m == Mark::Open) {
+          warn(member(member("symbols", s.name), "children") + "[" + std::to_string(p.index) + "]",
+               "symbol \"" + p.symbol + "\" would contain itself; skipped");
+          return true;
+        }
+        if (m == Mark::None) visit(movie_->symbols.at(p.symbol));
+        return false;
+      });
+      mark[s.name] = Mark::Done;
+    };
+    visit(movie_->symbols.at(movie_->root));
+    for (auto& [name, s] : movie_->symbols)
+      if (mark[name] == Mark::None) visit(s);
+  }
+
+  // Guards against a small file that nests symbols so deep, or so often, that building one
+  // instance would exhaust the stack or the memory. Runs on the loop-free library.
+  void check_size() {
+    struct Size {
+      double clips;
+      int depth;
+    };
+    std::map<std::string, Size, std::less<>> sizes;
+    std::function<Size(const Symbol&)> measure = [&](const Symbol& s) {
+      if (auto it = sizes.find(s.name); it != sizes.end()) return it->second;
+      Size size{1, 0};
+      for (const auto& p : s.placements) {
+        Size inner = p.symbol.empty() ? Size{1, 0} : measure(movie_->symbols.at(p.symbol));
+        size.clips = std::min(size.clips + inner.clips, max_clips_per_instance * 2);
+        size.depth = std::max(size.depth, inner.depth + (p.symbol.empty() ? 0 : 1));
+      }
+      sizes[s.name] = size;
+      return size;
+    };
+    for (const auto& [name, s] : movie_->symbols) {
+      Size size = measure(s);
+      if (size.depth > max_nesting)
+        throw FieldError(member("symbols", name), "symbols nest more than " + std::to_string(max_nesting) + " deep");
+      if (size.clips > max_clips_per_instance)
+        throw FieldError(member("symbols", name), "an instance would hold more than 1000000 clips");
+    }
   }
 
   // Resolves a picture or sound path against the movie's folder and records it as an asset;

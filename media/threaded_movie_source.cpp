@@ -99,7 +99,9 @@ void ThreadedMovieSource::run() {
 
     lock.lock();
     --in_flight_;
+    // With nothing running, no cancelled ticket can report again.
     cancelled_.erase(ticket);
+    if (in_flight_ == 0) cancelled_.clear();
   }
 }
 

@@ -296,3 +296,45 @@ TEST(Reader, AssetsResolveAgainstTheMoviesOwnFolder) {
   EXPECT_EQ(top.result.movie->assets, (std::vector<std::string>{"sounds/add-U.mp3"}));
   EXPECT_EQ(top.warnings.size(), 1u);
 }
+
+TEST(Reader, ASymbolPlacedInsideItselfIsCutWhereTheLoopCloses) {
+  auto r = read(with_root(R"({"children": [{"name": "a", "symbol": "A"}, {"name": "me", "symbol": "Root"}]},
+      "A": {"children": [{"name": "b", "symbol": "B"}]},
+      "B": {"children": [{"name": "back", "symbol": "A"}, {"name": "c", "symbol": "C"}]},
+      "C": {"children": [{"shape": {"type": "rect", "fill": "#000000"}}]})"), "m");
+  ASSERT_NE(r.result.movie, nullptr) << r.result.error;
+  const auto& m = *r.result.movie;
+  auto names = [&](std::string_view symbol) {
+    std::vector<std::string> out;
+    for (const auto& p : m.symbol(symbol)->placements) out.push_back(p.name);
+    return out;
+  };
+  EXPECT_EQ(names("Root"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(names("A"), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(names("B"), (std::vector<std::string>{"c"})) << "a diamond or a chain is fine; only the loop is cut";
+  ASSERT_EQ(r.warnings.size(), 2u) << ::testing::PrintToString(r.warnings);
+  // The walk goes down A before it reaches Root's second child.
+  EXPECT_NE(r.warnings[0].find("symbols.B.children[0]: symbol \"A\" would contain itself"), std::string::npos)
+      << r.warnings[0];
+  EXPECT_NE(r.warnings[1].find("symbols.Root.children[1]: symbol \"Root\" would contain itself"), std::string::npos)
+      << r.warnings[1];
+}
+
+TEST(Reader, LibrariesThatWouldBuildWithoutBoundAreRefused) {
+  // A chain of 120 symbols, and 25 symbols each placing the next one twice (2^25 clips).
+  std::string chain, doubling;
+  for (int i = 0; i < 120; ++i)
+    chain += ", \"S" + std::to_string(i) + "\": {\"children\": [{\"symbol\": \"S" + std::to_string(i + 1) + "\"}]}";
+  chain += ", \"S120\": {}";
+  for (int i = 0; i < 25; ++i) {
+    const std::string next = "\"D" + std::to_string(i + 1) + "\"";
+    doubling += ", \"D" + std::to_string(i) + "\": {\"children\": [{\"symbol\": " + next + "}, {\"symbol\": " + next + "}]}";
+  }
+  doubling += ", \"D25\": {}";
+  auto deep = read(with_root(R"({"children": [{"symbol": "S0"}]})", chain), "m");
+  EXPECT_EQ(deep.result.movie, nullptr);
+  EXPECT_NE(deep.result.error.find("nest more than 100 deep"), std::string::npos) << deep.result.error;
+  auto wide = read(with_root(R"({"children": [{"symbol": "D0"}]})", doubling), "m");
+  EXPECT_EQ(wide.result.movie, nullptr);
+  EXPECT_NE(wide.result.error.find("more than 1000000 clips"), std::string::npos) << wide.result.error;
+}
