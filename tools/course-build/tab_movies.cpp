@@ -136,7 +136,10 @@ PackageMovie build_song_screen(const Course& course) {
   json paths = json::array();
   for (int k = 0; k < 5; ++k) {
     const std::string symbol = "Tab" + std::to_string(k + 1);
-    symbols[symbol] = tab_symbol("Song " + std::to_string(k + 1), course.pictures.at("songs"), 150, movie.pictures);
+    // Each song's tab shows the song's first picture, so that children who can't read yet
+    // can find their song again.
+    const auto& song = course.songs[static_cast<std::size_t>(k)];
+    symbols[symbol] = tab_symbol("Song " + std::to_string(k + 1), song.pictures.front(), 150, movie.pictures);
     c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 300 + k * 162, tab_top));
     paths.push_back("song/song" + std::to_string(k + 1));
   }
