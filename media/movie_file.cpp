@@ -49,9 +49,8 @@ MovieFileResult load_movie_file(const ContentPackage& package, const std::string
   std::uint64_t total = file_bytes;
   for (const auto& asset : read.movie->assets) {
     std::error_code ec;
-    auto file = package.file(asset);
-    std::uintmax_t size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
-    if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    std::uintmax_t size = std::filesystem::file_size(package.file(asset), ec);  // fails for folders too
+    if (ec) {
       result.warnings.push_back(file_name + ": missing file " + asset);
       size = 0;
     }
