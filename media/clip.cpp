@@ -246,6 +246,13 @@ void Clip::set_brightness(double v) {
   v = std::clamp(v, -1.0, 1.0);
   if (v != brightness_) brightness_ = v, changed();
 }
+// What takes the mouse changes with these, so they count as changes of the display too.
+void Clip::set_mouse_enabled(bool on) {
+  if (on != mouse_enabled_) mouse_enabled_ = on, changed();
+}
+void Clip::set_mouse_children(bool on) {
+  if (on != mouse_children_) mouse_children_ = on, changed();
+}
 void Clip::set_button_mode(bool on) {
   if (on != button_mode_) button_mode_ = on, changed();
 }

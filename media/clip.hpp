@@ -105,10 +105,10 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void set_button_mode(bool on);
   // A clip that is not mouse-enabled takes no mouse event, and nothing inside it does.
   bool mouse_enabled() const { return mouse_enabled_; }
-  void set_mouse_enabled(bool on) { mouse_enabled_ = on; }
+  void set_mouse_enabled(bool on);
   // A clip whose children don't take the mouse takes every event inside it as a whole.
   bool mouse_children() const { return mouse_children_; }
-  void set_mouse_children(bool on) { mouse_children_ = on; }
+  void set_mouse_children(bool on);
   // Attaching a handler under a key it already has keeps one; removing a missing one does nothing.
   void on(MouseEventType type, const HandlerKey& key, MouseHandler handler);
   void off(MouseEventType type, const HandlerKey& key);

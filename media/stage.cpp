@@ -155,6 +155,15 @@ Clip* Stage::find_target(Clip& c, Point local) const {
 
 Clip* Stage::target_at(Point p) const { return find_target(*root_, root_->local_transform().invert(p)); }
 
+Clip* Stage::hover_target(Point p) {
+  // The same point on an unchanged display has the same target: a click searches once.
+  if (auto t = hover_.target.lock(); t && p.x == hover_.point.x && p.y == hover_.point.y && hover_.revision == revision_)
+    return t.get();
+  Clip* t = target_at(p);
+  hover_ = {p, revision_, t ? t->weak_from_this() : std::weak_ptr<Clip>()};
+  return t;
+}
+
 bool Stage::hand_cursor() const {
   for (const auto& w : hovered_)
     if (auto c = w.lock(); c && c->button_mode()) return true;
@@ -178,7 +187,7 @@ void Stage::dispatch_bubbling(MouseEventType type, Clip* target, Point p) {
 }
 
 void Stage::update_hover(Point p) {
-  auto now = chain_of(target_at(p));
+  auto now = chain_of(hover_target(p));
   std::vector<std::shared_ptr<Clip>> before;
   for (const auto& w : hovered_)
     if (auto c = w.lock()) before.push_back(c);
@@ -209,7 +218,7 @@ void Stage::pointer_move(Point p) {
 
 void Stage::pointer_down(Point p) {
   pointer_move(p);
-  Clip* target = target_at(p);
+  Clip* target = hover_target(p);
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
   ++dispatch_depth_;
   dispatch_bubbling(MouseEventType::Press, target, p);
@@ -220,7 +229,7 @@ void Stage::pointer_down(Point p) {
 
 void Stage::pointer_up(Point p) {
   pointer_move(p);
-  Clip* target = target_at(p);
+  Clip* target = hover_target(p);
   auto held = target ? target->shared_from_this() : nullptr;
   bool same = held && pressed_.lock() == held;
   pressed_.reset();

@@ -125,6 +125,7 @@ class Stage {
   void dispatch_bubbling(MouseEventType type, Clip* target, Point p);
   void update_hover(Point p);
   Clip* find_target(Clip& clip, Point p) const;
+  Clip* hover_target(Point p);
 
   StageServices services_;
   StageSettings settings_;
@@ -136,6 +137,11 @@ class Stage {
   std::uint64_t revision_ = 1;
 
   Point pointer_;
+  struct HoverCache {
+    Point point{-1e300, -1e300};
+    std::uint64_t revision = 0;
+    std::weak_ptr<Clip> target;
+  } hover_;
   std::weak_ptr<Clip> pressed_;
   std::vector<std::weak_ptr<Clip>> hovered_;
   struct ReleaseListener {

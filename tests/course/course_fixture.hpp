@@ -1,8 +1,11 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,11 +13,21 @@ namespace course_test {
 
 namespace fs = std::filesystem;
 
-// A fresh, empty folder for one test under the build tree.
+// A new, empty folder for this test process alone: ctest runs every test in its own process,
+// many at once, so each process works in folders named after it and removes them at exit.
 inline fs::path fresh_folder(const std::string& name) {
-  const fs::path p = fs::path(COURSE_TEST_WORK) / name;
+  struct Made {
+    std::vector<fs::path> folders;
+    ~Made() {
+      std::error_code ec;
+      for (const auto& f : folders) fs::remove_all(f, ec);
+    }
+  };
+  static Made made;
+  const fs::path p = fs::path(COURSE_TEST_WORK) / (name + "-" + std::to_string(::getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
+  made.folders.push_back(p);
   return p;
 }
 
