@@ -35,12 +35,12 @@ double linear_curve(double t, const EasingParams&) { return std::clamp(t, 0.0, 1
 
 }  // namespace
 
-void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenSpec spec) {
+void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenSpec request) {
   if (!clip) return;
   auto t = std::make_shared<Tween>();
   t->clip = clip;
   t->has_clip = true;
-  for (const auto& [property, to] : spec.to) {
+  for (const auto& [property, to] : request.to) {
     // The newest tween owns the property: unfinished tweens of this clip let go of it, and one
     // left with nothing to animate ends quietly, without its completion.
     for (auto& other : tweens_) {
@@ -48,19 +48,19 @@ void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenSpec spec) {
       std::erase_if(other->tracks, [&](const Track& tr) { return tr.property == property; });
       if (other->tracks.empty()) other->dead = true;
     }
-    // A property named twice in one spec keeps its last end value.
+    // A property named twice in one request keeps its last end value.
     std::erase_if(t->tracks, [&](const Track& tr) { return tr.property == property; });
     t->tracks.push_back({property, read(*clip, property), to});
   }
-  t->seconds = std::isfinite(spec.seconds) ? spec.seconds : 0;
-  t->easing = find_easing(spec.easing);
+  t->seconds = std::isfinite(request.seconds) ? request.seconds : 0;
+  t->easing = find_easing(request.easing);
   if (!t->easing) {
-    if (log_) log_->once("unknown easing " + spec.easing + ", using linear");
+    if (log_) log_->once("unknown easing " + request.easing + ", using linear");
     t->easing = linear_curve;
   }
   std::erase_if(tweens_, [](const std::shared_ptr<Tween>& other) { return other->dead; });
-  t->params = std::move(spec.params);
-  t->on_complete = std::move(spec.on_complete);
+  t->params = std::move(request.params);
+  t->on_complete = std::move(request.on_complete);
   tweens_.push_back(std::move(t));
 }
 

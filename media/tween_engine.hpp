@@ -30,7 +30,7 @@ class TweenEngine {
  public:
   explicit TweenEngine(Log* log = nullptr) : log_(log) {}
 
-  void add(const std::shared_ptr<Clip>& clip, TweenSpec spec);
+  void add(const std::shared_ptr<Clip>& clip, TweenSpec request);
   // Calls `fn` after `seconds`, unless `owner` (when given) is gone or was stopped by then.
   void delay(double seconds, std::function<void()> fn, const std::shared_ptr<Clip>& owner = nullptr);
   // Advances every tween by dt seconds; completion functions run after the values are set.

@@ -25,7 +25,7 @@ struct Tweens : ::testing::Test {
   std::function<void()> note(std::string what) {
     return [this, what] { heard.push_back(what); };
   }
-  TweenSpec spec(std::vector<std::pair<TweenProperty, double>> to, double seconds, std::string what = "",
+  TweenSpec tween_of(std::vector<std::pair<TweenProperty, double>> to, double seconds, std::string what = "",
                  std::string easing = "linear") {
     TweenSpec s;
     s.to = std::move(to);
@@ -41,7 +41,7 @@ struct Tweens : ::testing::Test {
 TEST_F(Tweens, ValuesMoveAlongTheCurveAndEndExactlyWithOneCompletion) {
   auto c = clip();
   c->set_position(10, 0);
-  tweens.add(c, spec({{TweenProperty::X, 110}, {TweenProperty::Alpha, 0}, {TweenProperty::ScaleY, 3}}, 2, "done"));
+  tweens.add(c, tween_of({{TweenProperty::X, 110}, {TweenProperty::Alpha, 0}, {TweenProperty::ScaleY, 3}}, 2, "done"));
   tweens.step(0.5);
   EXPECT_DOUBLE_EQ(c->x(), 35) << "from the value the clip had when the tween was added";
   EXPECT_DOUBLE_EQ(c->alpha(), 0.75);
@@ -56,7 +56,7 @@ TEST_F(Tweens, ValuesMoveAlongTheCurveAndEndExactlyWithOneCompletion) {
   EXPECT_EQ(heard.size(), 1u) << "a completion runs once";
 
   // An overshooting curve still lands on the end value.
-  tweens.add(c, spec({{TweenProperty::ScaleX, 2}}, 1, "", "easeOutBack"));
+  tweens.add(c, tween_of({{TweenProperty::ScaleX, 2}}, 1, "", "easeOutBack"));
   tweens.step(0.7);
   EXPECT_GT(c->scale_x(), 2);
   tweens.step(0.3);
@@ -66,14 +66,14 @@ TEST_F(Tweens, ValuesMoveAlongTheCurveAndEndExactlyWithOneCompletion) {
 TEST_F(Tweens, ANewTweenTakesAPropertyOverFromItsCurrentValue) {
   auto c = clip();
   auto other = clip();
-  tweens.add(c, spec({{TweenProperty::X, 100}}, 1, "x only"));
-  tweens.add(c, spec({{TweenProperty::Y, 100}, {TweenProperty::Alpha, 0}}, 1, "y and alpha"));
-  tweens.add(other, spec({{TweenProperty::X, 100}}, 1, "other clip"));
+  tweens.add(c, tween_of({{TweenProperty::X, 100}}, 1, "x only"));
+  tweens.add(c, tween_of({{TweenProperty::Y, 100}, {TweenProperty::Alpha, 0}}, 1, "y and alpha"));
+  tweens.add(other, tween_of({{TweenProperty::X, 100}}, 1, "other clip"));
   tweens.step(0.5);
   ASSERT_DOUBLE_EQ(c->x(), 50);
 
   // Menu controls do this on every roll-over and roll-out.
-  tweens.add(c, spec({{TweenProperty::X, 0}, {TweenProperty::Y, 0}}, 1, "back"));
+  tweens.add(c, tween_of({{TweenProperty::X, 0}, {TweenProperty::Y, 0}}, 1, "back"));
   EXPECT_EQ(tweens.count(), 3u) << "the x-only tween lost its one property and ended";
   tweens.step(0.5);
   EXPECT_DOUBLE_EQ(c->x(), 25) << "from 50, where the old tween had it";
@@ -102,7 +102,7 @@ TEST_F(Tweens, DelaysFireInTimeOrderAndTweensAddedByACompletionStartNextStep) {
   heard.clear();
   tweens.delay(0.1, [&] {
     heard.push_back("chained");
-    tweens.add(c, spec({{TweenProperty::X, 10}}, 0, "follow-up"));
+    tweens.add(c, tween_of({{TweenProperty::X, 10}}, 0, "follow-up"));
   });
   tweens.step(0.1);
   EXPECT_EQ(heard, (std::vector<std::string>{"chained"}));
@@ -115,7 +115,7 @@ TEST_F(Tweens, DelaysFireInTimeOrderAndTweensAddedByACompletionStartNextStep) {
 TEST_F(Tweens, TweensAndDelaysEndQuietlyWithTheirClip) {
   auto gone = clip();
   auto kept = clip();
-  tweens.add(gone, spec({{TweenProperty::X, 5}}, 1, "tween of a gone clip"));
+  tweens.add(gone, tween_of({{TweenProperty::X, 5}}, 1, "tween of a gone clip"));
   tweens.delay(1, note("delay of a gone owner"), gone);
   tweens.delay(1, note("delay of a kept owner"), kept);
   tweens.delay(1, note("delay without owner"));
@@ -131,10 +131,10 @@ TEST_F(Tweens, KillingASubtreeEndsItsTweensAndDelaysOnly) {
   auto outside = clip();
   root->add_child(child);
   child->add_child(grandchild);
-  tweens.add(root, spec({{TweenProperty::X, 5}}, 1, "root"));
-  tweens.add(grandchild, spec({{TweenProperty::X, 5}}, 1, "grandchild"));
+  tweens.add(root, tween_of({{TweenProperty::X, 5}}, 1, "root"));
+  tweens.add(grandchild, tween_of({{TweenProperty::X, 5}}, 1, "grandchild"));
   tweens.delay(1, note("child's delay"), child);
-  tweens.add(outside, spec({{TweenProperty::X, 5}}, 1, "outside"));
+  tweens.add(outside, tween_of({{TweenProperty::X, 5}}, 1, "outside"));
   tweens.delay(1, note("no owner"));
   tweens.step(0.5);
   tweens.kill_subtree(*child);
@@ -152,7 +152,7 @@ TEST_F(Tweens, AKillInsideACompletionIsSafe) {
     heard.push_back("killer");
     tweens.kill_subtree(*root);
   });
-  tweens.add(child, spec({{TweenProperty::Y, 1}}, 0.1, "killed in the same step"));
+  tweens.add(child, tween_of({{TweenProperty::Y, 1}}, 0.1, "killed in the same step"));
   tweens.step(0.1);
   EXPECT_EQ(heard, (std::vector<std::string>{"killer"}));
   EXPECT_FALSE(tweens.active());
@@ -160,9 +160,9 @@ TEST_F(Tweens, AKillInsideACompletionIsSafe) {
 
 TEST_F(Tweens, AnUnknownEasingRunsLinearAndIsLoggedOnce) {
   auto c = clip();
-  tweens.add(c, spec({{TweenProperty::X, 100}}, 1, "", "easeSideways"));
-  tweens.add(c, spec({{TweenProperty::Y, 100}}, 1, "", "easeSideways"));
-  tweens.add(c, spec({{TweenProperty::Alpha, 0}}, 1, "", "EASEOUTQUAD"));
+  tweens.add(c, tween_of({{TweenProperty::X, 100}}, 1, "", "easeSideways"));
+  tweens.add(c, tween_of({{TweenProperty::Y, 100}}, 1, "", "easeSideways"));
+  tweens.add(c, tween_of({{TweenProperty::Alpha, 0}}, 1, "", "EASEOUTQUAD"));
   tweens.step(0.25);
   EXPECT_DOUBLE_EQ(c->x(), 25);
   EXPECT_DOUBLE_EQ(c->alpha(), 1 - 0.25 * 1.75);
