@@ -33,25 +33,25 @@ struct Grid {
   double row_width = 0;        // question, choices and the extra column of a row
 };
 
-Grid grid_for(const ChoiceSpec& spec, double width) {
+Grid grid_for(const ChoiceSpec& page_plan, double width) {
   Grid g;
-  g.columns = (spec.rows >= 5 && width >= 1000) ? 2 : 1;
-  g.rows_per_column = (spec.rows + g.columns - 1) / g.columns;
+  g.columns = (page_plan.rows >= 5 && width >= 1000) ? 2 : 1;
+  g.rows_per_column = (page_plan.rows + g.columns - 1) / g.columns;
   g.column_width = (width - (g.columns - 1) * kColumnGap) / g.columns;
   const double work = kWorkBottom - kWorkTop;
   g.row_height = std::min(150.0, work / g.rows_per_column);
   g.top = kWorkTop + (work - g.row_height * g.rows_per_column) / 2;
   g.cell = g.row_height - kRowPadding;
-  const double inner = g.column_width - 20 - (spec.extra_column ? kCellGap + g.cell : 0);
-  if (spec.style == ChoiceStyle::PictureToWords) {
+  const double inner = g.column_width - 20 - (page_plan.extra_column ? kCellGap + g.cell : 0);
+  if (page_plan.style == ChoiceStyle::PictureToWords) {
     g.question_width = g.cell;
-    g.choice_width = std::min(240.0, (inner - g.question_width - kCellGap * spec.choices) / spec.choices);
+    g.choice_width = std::min(240.0, (inner - g.question_width - kCellGap * page_plan.choices) / page_plan.choices);
   } else {
     g.choice_width = g.cell;
-    g.question_width = std::min(300.0, inner - spec.choices * (g.cell + kCellGap));
+    g.question_width = std::min(300.0, inner - page_plan.choices * (g.cell + kCellGap));
   }
-  g.row_width = g.question_width + spec.choices * (kCellGap + g.choice_width) +
-                (spec.extra_column ? kCellGap + g.cell : 0);
+  g.row_width = g.question_width + page_plan.choices * (kCellGap + g.choice_width) +
+                (page_plan.extra_column ? kCellGap + g.cell : 0);
   return g;
 }
 
@@ -62,10 +62,10 @@ json word_text(double x, double y, double width, double height, const std::strin
 
 // A choice: a white card holding a written word or a picture; the card's box is what the
 // selector frames.
-json choice_symbol(MovieBuilder& movie, const Word& word, const ChoiceSpec& spec, const Grid& g) {
+json choice_symbol(MovieBuilder& movie, const Word& word, const ChoiceSpec& page_plan, const Grid& g) {
   json children = json::array();
   children.push_back(art::rect(0, 0, g.choice_width, g.cell, palette::kCard, 16, {palette::kCardEdge, 3}));
-  if (spec.style == ChoiceStyle::PictureToWords) {
+  if (page_plan.style == ChoiceStyle::PictureToWords) {
     children.push_back(word_text(8, 0, g.choice_width - 16, g.cell, word.text, 36, false));
   } else {
     const double pad = 8;
@@ -74,44 +74,44 @@ json choice_symbol(MovieBuilder& movie, const Word& word, const ChoiceSpec& spec
   return {{"children", children}};
 }
 
-std::vector<int> answer_key(const ChoiceSpec& spec) {
-  SeededRandom random(spec.key_seed * 1000u + static_cast<unsigned>(spec.rows * 10 + spec.choices));
+std::vector<int> answer_key(const ChoiceSpec& page_plan) {
+  SeededRandom random(page_plan.key_seed * 1000u + static_cast<unsigned>(page_plan.rows * 10 + page_plan.choices));
   std::vector<int> key;
-  for (int r = 0; r < spec.rows; ++r) key.push_back(1 + random.below(spec.choices));
+  for (int r = 0; r < page_plan.rows; ++r) key.push_back(1 + random.below(page_plan.choices));
   return key;
 }
 
-std::string instruction_for(const ChoiceSpec& spec, double width) {
+std::string instruction_for(const ChoiceSpec& page_plan, double width) {
   const bool narrow = width < 1000;
-  if (spec.style == ChoiceStyle::PictureToWords)
+  if (page_plan.style == ChoiceStyle::PictureToWords)
     return narrow ? "Click the word for each picture." : "Look at each picture. Click the word that names it.";
   return narrow ? "Click the picture for each word." : "Read each word. Click its picture.";
 }
 
 }  // namespace
 
-void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& spec,
+void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& page_plan,
                          const WordPool& pool, double exercise_width) {
-  const auto needed = static_cast<std::size_t>(std::max(spec.rows, spec.choices));
+  const auto needed = static_cast<std::size_t>(std::max(page_plan.rows, page_plan.choices));
   if (pool.size() < needed)
-    throw std::invalid_argument("a choice exercise of " + std::to_string(spec.rows) + " rows of " +
-                                std::to_string(spec.choices) + " needs " + std::to_string(needed) +
+    throw std::invalid_argument("a choice exercise of " + std::to_string(page_plan.rows) + " rows of " +
+                                std::to_string(page_plan.choices) + " needs " + std::to_string(needed) +
                                 " different words and pictures, the course has " + std::to_string(pool.size()));
 
   // Rows ask the first words; the other choices may also use the unit's next few words.
-  const auto row_count = static_cast<std::size_t>(spec.rows), choice_count = static_cast<std::size_t>(spec.choices);
+  const auto row_count = static_cast<std::size_t>(page_plan.rows), choice_count = static_cast<std::size_t>(page_plan.choices);
   const std::size_t span = std::max(needed, std::min(pool.own_count(), row_count + choice_count - 1));
   const std::size_t step = std::max<std::size_t>(1, span / choice_count);
-  const Grid g = grid_for(spec, exercise_width);
-  const std::vector<int> key = answer_key(spec);
+  const Grid g = grid_for(page_plan, exercise_width);
+  const std::vector<int> key = answer_key(page_plan);
   json stripes = json::array(), questions = json::array(), choices = json::array(), extras = json::array();
   const std::string bonus_symbol = symbol + "_bonus";
-  if (spec.extra_column)
+  if (page_plan.extra_column)
     movie.add_symbol(bonus_symbol, {{"children",
                                      {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {palette::kPanelEdge, 3}),
                                       art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, palette::kStar)}}});
 
-  for (int r = 0; r < spec.rows; ++r) {
+  for (int r = 0; r < page_plan.rows; ++r) {
     const int column = r / g.rows_per_column, place = r % g.rows_per_column;
     const double column_x = column * (g.column_width + kColumnGap);
     const double row_y = g.top + place * g.row_height;
@@ -120,7 +120,7 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, palette::kStripe, 16));
 
     const Word& answer = pool[static_cast<std::size_t>(r)];
-    if (spec.style == ChoiceStyle::PictureToWords)
+    if (page_plan.style == ChoiceStyle::PictureToWords)
       questions.push_back(art::image(x0, y0, g.cell, g.cell, movie.picture(answer.picture)));
     else
       questions.push_back(word_text(x0, y0, g.question_width, g.cell, answer.text, 40, true));
@@ -128,7 +128,7 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     // The other choices come from further along the unit's words, spread out so that one word
     // does not stand in row after row.
     std::size_t next_other = 0;
-    for (int c = 1; c <= spec.choices; ++c) {
+    for (int c = 1; c <= page_plan.choices; ++c) {
       const std::size_t offset = 1 + next_other * step;
       const Word& word = (c == key[static_cast<std::size_t>(r)])
                              ? answer
@@ -136,19 +136,19 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
       if (c != key[static_cast<std::size_t>(r)]) ++next_other;
       const std::string child = "ch" + std::to_string(r + 1) + std::to_string(c);
       const std::string child_symbol = symbol + "_" + child;
-      movie.add_symbol(child_symbol, choice_symbol(movie, word, spec, g));
+      movie.add_symbol(child_symbol, choice_symbol(movie, word, page_plan, g));
       const double x = x0 + g.question_width + kCellGap + (c - 1) * (g.choice_width + kCellGap);
       choices.push_back(art::instance(child, child_symbol, x, y0));
     }
-    if (spec.extra_column) {
-      const double x = x0 + g.question_width + spec.choices * (kCellGap + g.choice_width) + kCellGap;
-      extras.push_back(art::instance("ch" + std::to_string(r + 1) + std::to_string(spec.choices + 1), bonus_symbol, x, y0));
+    if (page_plan.extra_column) {
+      const double x = x0 + g.question_width + page_plan.choices * (kCellGap + g.choice_width) + kCellGap;
+      extras.push_back(art::instance("ch" + std::to_string(r + 1) + std::to_string(page_plan.choices + 1), bonus_symbol, x, y0));
     }
   }
 
   json children = json::array();
   children.push_back(exercise_panel(exercise_width));
-  children.push_back(exercise_instruction(exercise_width, instruction_for(spec, exercise_width)));
+  children.push_back(exercise_instruction(exercise_width, instruction_for(page_plan, exercise_width)));
   for (auto* group : {&stripes, &questions, &choices, &extras})
     for (auto& p : *group) children.push_back(std::move(p));
   children.push_back(check_button_placement(exercise_width));
@@ -156,8 +156,8 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
 
   json right = json::array();
   for (int k : key) right.push_back(std::to_string(k));
-  json settings = {{"numOfQuestion", spec.rows}, {"numOfChoices", spec.choices}, {"rightAns", right},
-                   {"selectorFrame", spec.selector_frame}};
+  json settings = {{"numOfQuestion", page_plan.rows}, {"numOfChoices", page_plan.choices}, {"rightAns", right},
+                   {"selectorFrame", page_plan.selector_frame}};
   movie.add_symbol(symbol, exercise_symbol("ChoiceExercise", settings, children));
 }
 

@@ -11,7 +11,7 @@ namespace coursebuild {
 // Adds a ChoiceExercise symbol named `symbol` (and its choice symbols) to the movie: one row per
 // word of the pool from its start, each row a question and its choices `ch<row><choice>`, the
 // right one where the seeded key says. Throws std::invalid_argument when the pool is too small.
-void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& spec,
+void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& page_plan,
                          const WordPool& pool, double exercise_width);
 
 }  // namespace coursebuild

@@ -77,9 +77,9 @@ std::vector<Spot> star_places(double width) {
 
 }  // namespace
 
-void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const MatchSpec& spec, const WordPool& pool,
+void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const MatchSpec& page_plan, const WordPool& pool,
                         double width, unsigned seed) {
-  const int n = spec.pairs;
+  const int n = page_plan.pairs;
   if (pool.size() < static_cast<std::size_t>(n))
     throw std::invalid_argument("a match exercise of " + std::to_string(n) + " pairs needs " + std::to_string(n) +
                                 " different words and pictures, the course has " + std::to_string(pool.size()));
@@ -124,16 +124,16 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
   below.push_back(exercise_panel(width));
   below.push_back(exercise_instruction(width, "Drag each word onto its picture.", kInstructionBox));
   const auto artwork_count = [&](bool with_shadows) { return 2 + n * (with_shadows ? 3 : 2); };
-  const bool with_shadows = !spec.lines || artwork_count(true) <= spec.line_position;
+  const bool with_shadows = !page_plan.lines || artwork_count(true) <= page_plan.line_position;
   if (with_shadows)
     for (auto& s : shadows) below.push_back(std::move(s));
   for (auto& d : docks) below.push_back(std::move(d));
-  if (spec.lines) {
-    const int stars = spec.line_position - artwork_count(with_shadows);
+  if (page_plan.lines) {
+    const int stars = page_plan.line_position - artwork_count(with_shadows);
     const std::vector<Spot> places = star_places(width);
     if (stars < 0 || stars > static_cast<int>(places.size()))
       throw std::invalid_argument("a match exercise of " + std::to_string(n) + " pairs can't put its lines at " +
-                                  std::to_string(spec.line_position));
+                                  std::to_string(page_plan.line_position));
     for (int s = 0; s < stars; ++s) {
       const Spot p = places[static_cast<std::size_t>(s)];
       below.push_back(art::instance("", kDecorStar, p.x, p.y));
@@ -146,8 +146,8 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
   children.push_back(check_button_placement(width));
   children.push_back(again_button_placement(width));
 
-  json settings = {{"pairs", n}, {"lines", spec.lines}};
-  if (spec.lines) settings["linePosition"] = spec.line_position;
+  json settings = {{"pairs", n}, {"lines", page_plan.lines}};
+  if (page_plan.lines) settings["linePosition"] = page_plan.line_position;
   movie.add_symbol(symbol, exercise_symbol("MatchExercise", settings, children));
 }
 

@@ -27,7 +27,7 @@ using namespace layout;
 int wrong_frames_for(int number) { return 3 + number % 4; }
 
 // Words a page asks about, so the next page can start after them.
-std::size_t words_used(const ExerciseSpec& spec) {
+std::size_t words_used(const ExerciseSpec& page_plan) {
   return std::visit(
       [](const auto& s) -> std::size_t {
         using T = std::decay_t<decltype(s)>;
@@ -35,7 +35,7 @@ std::size_t words_used(const ExerciseSpec& spec) {
         else if constexpr (std::is_same_v<T, MatchSpec>) return static_cast<std::size_t>(s.pairs);
         else return 5;
       },
-      spec);
+      page_plan);
 }
 
 std::pair<int, int> course_range(const std::vector<UnitInfo>& all_units) {
@@ -49,15 +49,15 @@ std::pair<int, int> course_range(const std::vector<UnitInfo>& all_units) {
   return {lowest, highest};
 }
 
-void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExerciseSpec& spec, const WordPool& pool,
+void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExerciseSpec& page_plan, const WordPool& pool,
                   const std::vector<UnitInfo>& all_units, double width, unsigned seed) {
-  if (const auto* c = std::get_if<ChoiceSpec>(&spec)) {
+  if (const auto* c = std::get_if<ChoiceSpec>(&page_plan)) {
     add_choice_exercise(movie, symbol, *c, pool, width);
-  } else if (const auto* m = std::get_if<MatchSpec>(&spec)) {
+  } else if (const auto* m = std::get_if<MatchSpec>(&page_plan)) {
     add_match_exercise(movie, symbol, *m, pool, width, seed);
   } else {
     const auto [lowest, highest] = course_range(all_units);
-    add_pick_all_exercise(movie, symbol, std::get<PickAllSpec>(spec), pool,
+    add_pick_all_exercise(movie, symbol, std::get<PickAllSpec>(page_plan), pool,
                           WordPool::for_units(lowest, highest, all_units), width, seed);
   }
 }
@@ -78,16 +78,16 @@ BuiltMovie build_workbook(const UnitInfo& unit, const std::vector<UnitInfo>& all
   json main_children = json::array();
   std::size_t used = 0;
   for (int page = 1; page <= pages; ++page) {
-    const ExerciseSpec& spec = plan[static_cast<std::size_t>(page - 1)];
+    const ExerciseSpec& page_plan = plan[static_cast<std::size_t>(page - 1)];
     const std::string symbol = "Page" + std::to_string(page) + "Exercise";
     try {
-      add_exercise(movie, symbol, spec, pool.rotated(used, pool.own_count()), all_units, kAreaWidth,
+      add_exercise(movie, symbol, page_plan, pool.rotated(used, pool.own_count()), all_units, kAreaWidth,
                    static_cast<unsigned>(unit.number * 100 + page));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument("unit " + std::to_string(unit.number) + " workbook page " + std::to_string(page) +
                                   ": " + e.what());
     }
-    used += words_used(spec);
+    used += words_used(page_plan);
     json exercise = art::instance("exe_b", symbol, kAreaLeft, kAreaTop);
     main_children.push_back(art::on_frames(exercise, page, page));
   }

@@ -50,9 +50,9 @@ std::vector<std::string> pick_all_right_items(int items) {
   return {"ch3", "ch8", "ch14", "ch19", "ch25"};
 }
 
-void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& spec,
+void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double width, unsigned seed) {
-  const std::vector<std::string> right = pick_all_right_items(spec.items);
+  const std::vector<std::string> right = pick_all_right_items(page_plan.items);
   if (pool.size() < kRightCount)
     throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
                                 std::to_string(pool.size()));
@@ -64,28 +64,28 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
     });
     if (!clashes) fillers.push_back(w);
   }
-  const auto filler_count = static_cast<std::size_t>(spec.items - kRightCount);
+  const auto filler_count = static_cast<std::size_t>(page_plan.items - kRightCount);
   if (fillers.size() < filler_count)
-    throw std::invalid_argument("a pick-all exercise of " + std::to_string(spec.items) + " pictures needs " +
-                                std::to_string(spec.items) + " different pictures, the course has " +
+    throw std::invalid_argument("a pick-all exercise of " + std::to_string(page_plan.items) + " pictures needs " +
+                                std::to_string(page_plan.items) + " different pictures, the course has " +
                                 std::to_string(fillers.size() + kRightCount));
   SeededRandom random(seed);
   random.shuffle(fillers);
   fillers.resize(filler_count);
 
-  const int rows = (spec.items + kColumns - 1) / kColumns;
+  const int rows = (page_plan.items + kColumns - 1) / kColumns;
   const double cell_w = (width - 2 * kGridMargin) / kColumns;
   const double cell_h = (kWorkBottom - kWorkTop) / rows;
   json items = json::array();
   std::size_t next_answer = 0, next_filler = 0;
-  for (int k = 0; k < spec.items; ++k) {
+  for (int k = 0; k < page_plan.items; ++k) {
     const std::string name = "ch" + std::to_string(k);
     const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
     const Word& word = is_right ? answers[next_answer++] : fillers[next_filler++];
     const std::string item_symbol_name = symbol + "_" + name;
     movie.add_symbol(item_symbol_name, item_symbol(movie, word));
     const int row = k / kColumns;
-    const int in_row = std::min(kColumns, spec.items - row * kColumns);
+    const int in_row = std::min(kColumns, page_plan.items - row * kColumns);
     const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
     items.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
                                   kWorkTop + row * cell_h + (cell_h - kCard) / 2));
@@ -106,7 +106,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
 
   json right_json = json::array();
   for (const auto& r : right) right_json.push_back(r);
-  movie.add_symbol(symbol, exercise_symbol("PickAllExercise", {{"numOfQuestion", spec.items}, {"rightAns", right_json}},
+  movie.add_symbol(symbol, exercise_symbol("PickAllExercise", {{"numOfQuestion", page_plan.items}, {"rightAns", right_json}},
                                            children));
 }
 

@@ -17,7 +17,7 @@ std::vector<std::string> pick_all_right_items(int items);
 // words of `pool` at the right places and pictures of `others` everywhere else (none of them
 // sharing a text or a picture with the five). Throws std::invalid_argument when there are
 // too few different pictures.
-void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& spec,
+void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed);
 
 }  // namespace coursebuild
