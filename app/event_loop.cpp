@@ -58,7 +58,8 @@ void EventLoop::render() {
   window_.present();
   drawn_revision_ = stage_.revision();
   redraw_ = false;
-  ++frames_;
+  // The start-up benchmark waits for this line.
+  if (++frames_ == 1) stage_.log().line("first frame presented");
 }
 
 void EventLoop::run() {
