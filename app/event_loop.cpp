@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/log.hpp"
 #include "media/movie_source.hpp"
 #include "media/sdl/mixer_sound.hpp"
 #include "media/sdl/scene_renderer.hpp"
