@@ -130,10 +130,39 @@ void SceneRenderer::draw(const Stage& stage, const Viewport& viewport) {
   SDL_Rect r{static_cast<int>(std::floor(clip_rect_.x)), static_cast<int>(std::floor(clip_rect_.y)),
              static_cast<int>(std::ceil(clip_rect_.width)), static_cast<int>(std::ceil(clip_rect_.height))};
   SDL_RenderSetClipRect(renderer_, &r);
+  items_.clear();
   const Clip& root = stage.root();
   draw_clip(root, viewport.stage_to_output(), 1.0, Tint{});
+  flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   evict();
+}
+
+void SceneRenderer::flush() {
+  std::size_t first = 0;
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    const Item& it = items_[i];
+    if (it.opaque && it.x <= clip_rect_.x && it.y <= clip_rect_.y && it.x + it.w >= clip_rect_.right() &&
+        it.y + it.h >= clip_rect_.bottom()) {
+      first = i;
+      break;
+    }
+  }
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    SDL_FRect dst{it.x, it.y, it.w, it.h};
+    if (it.texture) {
+      SDL_SetTextureColorMod(it.texture, it.r, it.g, it.b);
+      SDL_SetTextureAlphaMod(it.texture, it.a);
+      SDL_SetTextureBlendMode(it.texture, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyExF(renderer_, it.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(it.flip));
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, it.r, it.g, it.b, it.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+    }
+  }
+  items_.clear();
 }
 
 void SceneRenderer::draw_clip(const Clip& clip, const Transform& outer, double alpha, const Tint& outer_tint) {
@@ -179,6 +208,7 @@ const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, 
       e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
       if (e.texture) {
         SDL_UpdateTexture(e.texture, nullptr, b.pixels.data(), b.width * 4);
+        e.opaque = std::all_of(b.pixels.begin(), b.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         e.bytes = b.pixels.size() * 4;
@@ -209,13 +239,43 @@ void SceneRenderer::blit(const Entry& e, const Transform& t, double alpha, const
     dst.h = static_cast<float>(e.frame.height);
   }
   if (!overlaps(dst, clip_rect_)) return;
-  auto mod = static_cast<Uint8>(std::lround(std::clamp(tint.darkens_only() ? tint.mul : 1.0, 0.0, 1.0) * 255));
-  SDL_SetTextureColorMod(e.texture, mod, mod, mod);
-  SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-  int flip = SDL_FLIP_NONE;
-  if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
-  if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
-  SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  Item item;
+  item.texture = e.texture;
+  item.x = dst.x;
+  item.y = dst.y;
+  item.w = dst.w;
+  item.h = dst.h;
+  item.r = item.g = item.b =
+      static_cast<std::uint8_t>(std::lround(std::clamp(tint.darkens_only() ? tint.mul : 1.0, 0.0, 1.0) * 255));
+  item.a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  // Blending costs the most on a software GL; a fully covering texture needs none.
+  item.opaque = e.opaque && item.a == 255;
+  if (t.sx < 0) item.flip |= SDL_FLIP_HORIZONTAL;
+  if (t.sy < 0) item.flip |= SDL_FLIP_VERTICAL;
+  items_.push_back(item);
+}
+
+bool SceneRenderer::fill_rect(const ShapeGraphic& s, const Transform& t, double alpha, const Tint& tint) {
+  if (s.kind != ShapeGraphic::Kind::Rect || s.radius > 0 || !s.fill || (s.stroke && s.stroke_width > 0)) return false;
+  Rect out = t.apply(Rect{0, 0, s.width, s.height});
+  // Only where the edges fall on whole pixels: there cairo's anti-aliasing would change nothing.
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+  if (!whole(out.x) || !whole(out.y) || !whole(out.right()) || !whole(out.bottom())) return false;
+  Item item;
+  item.x = static_cast<float>(out.x);
+  item.y = static_cast<float>(out.y);
+  item.w = static_cast<float>(out.width);
+  item.h = static_cast<float>(out.height);
+  if (!overlaps(SDL_FRect{item.x, item.y, item.w, item.h}, clip_rect_)) return true;
+  const std::uint32_t c = tint.apply(0xff000000u | static_cast<std::uint32_t>(s.fill->r) << 16 |
+                                     static_cast<std::uint32_t>(s.fill->g) << 8 | s.fill->b);
+  item.r = static_cast<std::uint8_t>(c >> 16);
+  item.g = static_cast<std::uint8_t>(c >> 8);
+  item.b = static_cast<std::uint8_t>(c);
+  item.a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * s.fill->a));
+  item.opaque = item.a == 255;
+  items_.push_back(item);
+  return true;
 }
 
 void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint) {
@@ -229,6 +289,7 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
                      [&](double rx, double ry) { return text_.rasterise(*text, shown, rx, ry); }),
          t, alpha, tint);
   } else if (const auto* shape = std::get_if<ShapeGraphic>(&g)) {
+    if (fill_rect(*shape, t, alpha, tint)) return;
     blit(texture_for(content_key(g, {}), sx, sy, tint,
                      [&](double rx, double ry) {
                        Raster r;

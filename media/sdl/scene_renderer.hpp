@@ -5,8 +5,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "media/geometry.hpp"
+#include "media/graphic.hpp"
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/raster_frame.hpp"
 #include "media/sdl/text_rasteriser.hpp"
@@ -52,6 +54,7 @@ class SceneRenderer {
     std::string base;                 // the key without scale and tint
     std::uint64_t last_used = 0;
     std::size_t bytes = 0;
+    bool opaque = false;              // every pixel covers fully: drawn without blending
   };
 
   void draw_clip(const Clip& clip, const Transform& to_output, double alpha, const Tint& tint);
@@ -61,7 +64,22 @@ class SceneRenderer {
   template <class Rasterise>
   const Entry& texture_for(const std::string& base, double sx, double sy, const Tint& tint, Rasterise&& rasterise);
   void blit(const Entry& entry, const Transform& t, double alpha, const Tint& tint);
+  // A plain opaque-coloured rectangle is filled directly: no texture to sample.
+  bool fill_rect(const ShapeGraphic& shape, const Transform& t, double alpha, const Tint& tint);
+  void flush();
   void evict();
+
+  // What one frame draws, bottom first. Drawing starts at the topmost item that covers the
+  // whole stage opaquely: the screens below it (a launcher under its intro under its menu)
+  // would be painted over anyway, and on a software GL each full-screen layer costs a lot.
+  struct Item {
+    SDL_Texture* texture = nullptr;   // null: a filled rectangle
+    float x = 0, y = 0, w = 0, h = 0;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    int flip = 0;
+    bool opaque = false;
+  };
+  std::vector<Item> items_;
 
   SDL_Renderer* renderer_;
   PictureLibrary pictures_;
