@@ -9,6 +9,7 @@
 #include "app/course_classes.hpp"
 #include "app/event_loop.hpp"
 #include "app/log_sink.hpp"
+#include "app/stop_signals.hpp"
 #include "media/class_registry.hpp"
 #include "media/content_package.hpp"
 #include "media/log.hpp"
@@ -87,6 +88,8 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   }
   const media::StageSettings settings = launcher.movie->stage.value_or(media::StageSettings{});
 
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catch_stop_signals();
   SdlRuntime sdl;
   if (!sdl.ok) {
     std::cerr << "english-course: SDL doesn't start: " << SDL_GetError() << "\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/stop_signals.hpp"
 #include "media/log.hpp"
 #include "media/movie_source.hpp"
 #include "media/sdl/mixer_sound.hpp"
@@ -16,7 +17,8 @@
 namespace course_app {
 
 namespace {
-// How long a still screen sleeps at most: it wakes only to collect ended browser helpers.
+// How long a still screen sleeps at most: it wakes only to collect ended browser helpers (and a
+// stop signal cuts the wait short).
 constexpr Uint32 kIdleWakeMs = 1000;
 }  // namespace
 
@@ -72,7 +74,7 @@ void EventLoop::run() {
   bool was_busy = false;
 
   render();
-  while (!closing_ && !platform_.quit_requested()) {
+  while (!closing_ && !platform_.quit_requested() && !stop_signalled()) {
     const bool moving = busy();
     if (moving && !was_busy) next_tick = std::max(next_tick, now_ms());
     was_busy = moving;
@@ -85,7 +87,7 @@ void EventLoop::run() {
       handle(e);
       got = SDL_PollEvent(&e) != 0;
     }
-    if (closing_ || platform_.quit_requested()) break;
+    if (closing_ || platform_.quit_requested() || stop_signalled()) break;
 
     if (moving && now_ms() >= next_tick) {
       stage_.tick(1.0 / fps);

@@ -196,3 +196,30 @@ TEST(Tint, BrightnessAsAColourTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cover over the whole stage, added by code on top of everything.
+std::shared_ptr<media::Clip> add_cover(media::testing::Driver& driver, const char* colour, double alpha) {
+  auto cover = driver.stage().create_clip();
+  media::ShapeGraphic rect;
+  rect.width = 400;
+  rect.height = 300;
+  rect.fill = media::Color::parse(colour);
+  cover->set_graphic(std::make_shared<const media::Graphic>(rect));
+  cover->set_alpha(alpha);
+  driver.stage().root().add_child(cover);
+  return cover;
+}
+
+TEST_F(RenderFixture, ACoverHidesWhatLiesBelowOnlyWhenOpaque) {
+  add_cover(driver, "#000000", 0.5);
+  auto half = draw();
+  EXPECT_TRUE(near_colour(half->pixel(70, 50), 0x701810)) << "the red box shows through a half-clear cover";
+  add_cover(driver, "#336699", 1);
+  auto full = draw(800, 700);
+  EXPECT_TRUE(near_colour(full->pixel(140, 150), 0x336699)) << "an opaque cover is all that shows";
+  EXPECT_TRUE(near_colour(full->pixel(400, 20), 0x203040)) << "the bars stay";
+}
+
+}  // namespace
