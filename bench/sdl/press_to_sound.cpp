@@ -36,8 +36,8 @@ void post_mix(void*, Uint8* stream, int len) {
   }
 }
 
-template <class Press>
-std::vector<double> measure(int presses, Press&& press) {
+template <class Press, class Between>
+std::vector<double> measure(int presses, Press&& press, Between&& between) {
   std::vector<double> ms;
   std::mt19937 rng(7);
   for (int i = 0; i < presses; ++i) {
@@ -50,6 +50,7 @@ std::vector<double> measure(int presses, Press&& press) {
     while (g_armed && Clock::now() - t0 < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (g_heard) ms.push_back(std::chrono::duration<double, std::milli>(Clock::duration(g_heard.load()) - t0.time_since_epoch()).count());
     Mix_HaltChannel(-1);
+    between();
   }
   std::sort(ms.begin(), ms.end());
   return ms;
@@ -93,17 +94,23 @@ int main(int argc, char** argv) {
     media::Clip* word = bs.stage->root().child("root")->child("word");
     word->on(media::MouseEventType::Press, {nullptr, "say"},
              [&](const media::MouseEvent& e) { bs.stage->play_sound(*e.current_target, "sounds/tone.mp3"); });
-    auto ours = measure(presses, [&] {
-      bs.stage->pointer_down({50, 50});
-      bs.stage->pointer_up({50, 50});
-    });
+    // Between presses the program's loop lets the backend rest its device, as on a still screen.
+    auto ours = measure(
+        presses,
+        [&] {
+          bs.stage->pointer_down({50, 50});
+          bs.stage->pointer_up({50, 50});
+        },
+        [&] { bs.sound.update(); });
     const std::string file = std::string(COURSE_FIXTURES) + "/sdl/sounds/tone.mp3";
+    // The direct baseline keeps its device running, as a plain SDL_mixer program does.
+    SDL_PauseAudioDevice(2, 0);
     auto raw = measure(presses, [&] {
       static Mix_Chunk* last = nullptr;
       if (last) Mix_FreeChunk(last);
       last = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
       Mix_PlayChannel(-1, last, 0);
-    });
+    }, [] {});
     const double lead = lead_in_ms(file);
     std::printf("  the file's own lead-in of %.1f ms is left out of the figures below\n", lead);
     report("press on a clip, program backend:", ours, lead);

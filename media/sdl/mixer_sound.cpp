@@ -54,6 +54,16 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
   Mix_ChannelFinished(on_channel_finished);
   Mix_HookMusicFinished(on_music_finished);
   allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
+  // SDL_mixer keeps its device's id to itself; SDL numbers open devices from 1. When exactly one
+  // device plays, it is the mixer's; otherwise the device is simply never paused.
+  int found = 0;
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+      ++found;
+      device_ = id;
+    }
+  }
+  if (found != 1) device_ = 0;
 }
 
 bool MixerSound::open_audio(const Options& o, std::string& why) {
@@ -105,6 +115,20 @@ void MixerSound::release_finished() {
   }
 }
 
+void MixerSound::wake_device() {
+  if (device_ && resting_) {
+    SDL_PauseAudioDevice(device_, 0);
+    resting_ = false;
+  }
+}
+
+void MixerSound::rest_device_if_silent() {
+  if (device_ && !resting_ && voices_.empty() && !music_) {
+    SDL_PauseAudioDevice(device_, 1);
+    resting_ = true;
+  }
+}
+
 void MixerSound::release_music_if_done() {
   if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) {
     Mix_FreeMusic(music_);
@@ -132,6 +156,7 @@ ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed
     log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
     return 0;
   }
+  wake_device();
   release_finished();
   int ch = Mix_PlayChannel(-1, chunk, 0);
   if (ch < 0) {
@@ -156,6 +181,7 @@ ChannelId MixerSound::play_streamed(const std::string& file, const std::string& 
     return 0;
   }
   g_music_finished = false;
+  wake_device();
   if (Mix_PlayMusic(m, 0) != 0) {
     log_.once("sound " + file + " can't start: " + Mix_GetError());
     Mix_FreeMusic(m);
@@ -217,6 +243,7 @@ void MixerSound::update() {
   if (!open_) return;
   release_finished();
   release_music_if_done();
+  rest_device_if_silent();
 }
 
 }  // namespace media::sdl

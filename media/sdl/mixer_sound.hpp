@@ -65,12 +65,17 @@ class MixerSound : public SoundBackend {
   void release_finished();
   void release_music_if_done();
   void halt_voice(const Voice& v);
+  // The audio device is paused while nothing plays, so a still screen costs no mixing.
+  void wake_device();
+  void rest_device_if_silent();
 
   const ContentPackage& package_;
   Log& log_;
   Options options_;
   bool open_ = false;
   std::string driver_;
+  std::uint32_t device_ = 0;   // the mixer's SDL audio device, when it could be told; 0 otherwise
+  bool resting_ = false;
   int allocated_ = 0;
   ChannelId next_id_ = 0;
   std::map<ChannelId, Voice> voices_;
