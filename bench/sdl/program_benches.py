@@ -105,7 +105,7 @@ def main():
         print(f"start-up to first frame: program {mo * 1000:.0f} ms, minimal SDL {mb * 1000:.0f} ms, "
               f"ratio {mo / mb:.2f} (median of {len(ours)} runs)")
 
-        still = cpu_share([program, "--content", os.path.join(fixtures, "render")], env, settle=3, seconds=10)
+        still = cpu_share([program, "--content", os.path.join(fixtures, "render")], env, settle=5, seconds=10)
         print(f"still screen: {still * 100:.3f} % of one core over 10 s")
 
         intro = cpu_share([program, "--content", intro_package], env, settle=0.7, seconds=5)
