@@ -26,7 +26,10 @@ struct PictureLibrary::Decoded {
 PictureLibrary::PictureLibrary(const ContentPackage& package, Log& log) : package_(package), log_(log) {}
 PictureLibrary::~PictureLibrary() = default;
 
-void PictureLibrary::clear() { pictures_.clear(); }
+void PictureLibrary::clear() {
+  pictures_.clear();
+  recent_.clear();
+}
 
 namespace {
 
@@ -56,7 +59,16 @@ cairo_status_t read_bytes(void* closure, unsigned char* data, unsigned int lengt
 }  // namespace
 
 const PictureLibrary::Decoded* PictureLibrary::decoded(const std::string& path) {
-  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
+  if (auto it = pictures_.find(path); it != pictures_.end()) {
+    recent_.remove(path);
+    recent_.push_back(path);
+    return it->second.get();
+  }
+  while (pictures_.size() >= kKeep && !recent_.empty()) {
+    pictures_.erase(recent_.front());
+    recent_.pop_front();
+  }
+  recent_.push_back(path);
   auto d = std::make_unique<Decoded>();
   std::string why;
   std::ifstream in(package_.file(path), std::ios::binary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +18,11 @@ namespace media::sdl {
 
 // The SVG and PNG pictures of the package, each read and parsed once and then drawn at any
 // scale. A picture that is missing or can't be decoded draws nothing; the log names its file
-// once.
+// once. Only the pictures used most recently stay parsed.
 class PictureLibrary {
  public:
+  static constexpr std::size_t kKeep = 96;
+
   PictureLibrary(const ContentPackage& package, Log& log);
   ~PictureLibrary();
   PictureLibrary(const PictureLibrary&) = delete;
@@ -37,6 +40,8 @@ class PictureLibrary {
   const ContentPackage& package_;
   Log& log_;
   std::map<std::string, std::unique_ptr<Decoded>, std::less<>> pictures_;
+  // Paths by last use, oldest first: a long walk through the course keeps only recent pictures.
+  std::list<std::string> recent_;
 };
 
 }  // namespace media::sdl

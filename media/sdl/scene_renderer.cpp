@@ -22,9 +22,10 @@ namespace {
 // Rasterisations are kept for scales on a grid of 64 steps per doubling (about 1 %), so a
 // texture is never drawn more than half a percent off its own size.
 constexpr double kStepsPerOctave = 64;
-// Textures not drawn for this many frames go; so do the others once the cache is this big.
-constexpr std::uint64_t kIdleFrames = 600;
-constexpr std::size_t kBudgetBytes = std::size_t{96} << 20;
+// Textures not drawn for this many frames go; so do the others once the cache is this big. A
+// full 1080p screen of pictures takes about 8 MiB, so the budget holds a few screens.
+constexpr std::uint64_t kIdleFrames = 240;
+constexpr std::size_t kBudgetBytes = std::size_t{32} << 20;
 
 int scale_step(double s) { return static_cast<int>(std::lround(std::log2(s) * kStepsPerOctave)); }
 double step_scale(int step) { return std::exp2(step / kStepsPerOctave); }
