@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
               << ": " << movie.error << "\n";
     return 1;
   }
+  // A tool ends on SIGTERM and SIGINT like any other; SDL would only queue a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::cerr << "snapshot: SDL doesn't start: " << SDL_GetError() << "\n";
     return 1;
