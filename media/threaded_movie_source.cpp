@@ -59,7 +59,8 @@ void ThreadedMovieSource::run() {
   for (;;) {
     wake_.wait(lock, [&] { return quitting_ || !requests_.empty(); });
     if (quitting_) return;
-    auto [ticket, path] = std::move(requests_.front());
+    const std::uint64_t ticket = requests_.front().first;
+    const std::string path = std::move(requests_.front().second);
     requests_.pop_front();
     ++in_flight_;
     lock.unlock();

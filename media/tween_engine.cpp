@@ -40,7 +40,9 @@ void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenSpec request) {
   auto t = std::make_shared<Tween>();
   t->clip = clip;
   t->has_clip = true;
-  for (const auto& [property, to] : request.to) {
+  for (const auto& end : request.to) {
+    const TweenProperty property = end.first;
+    const double to = end.second;
     // The newest tween owns the property: unfinished tweens of this clip let go of it, and one
     // left with nothing to animate ends quietly, without its completion.
     for (auto& other : tweens_) {
