@@ -75,6 +75,7 @@ Bitmap rasterise_shape(const ShapeGraphic& s, const RasterFrame& frame) {
   cairo_scale(cr, frame.sx, frame.sy);
   cairo_translate(cr, -frame.box.x, -frame.box.y);
   shape_path(cr, s);
+  cairo_set_fill_rule(cr, s.even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   if (s.fill) {
     set_colour(cr, *s.fill);
     cairo_fill_preserve(cr);

@@ -103,6 +103,27 @@ TEST_F(RenderFixture, LineLayerDrawsItsColourAlongTheSegment) {
   EXPECT_TRUE(near_colour(after->pixel(100, 250), 0xffffff)) << "a cleared layer draws nothing";
 }
 
+TEST_F(RenderFixture, APolygonFollowsItsFillRule) {
+  // A five-pointed star drawn in one line: its middle is inside by the nonzero rule only.
+  media::ShapeGraphic star;
+  star.kind = media::ShapeGraphic::Kind::Polygon;
+  star.fill = media::Color{0, 0, 0, 255};
+  for (int i = 0; i < 5; ++i) {
+    double a = -M_PI / 2 + i * 4 * M_PI / 5;
+    star.points.push_back({50 + 48 * std::cos(a), 50 + 48 * std::sin(a)});
+  }
+  auto clip = driver.stage().create_clip();
+  clip->set_position(280, 190);
+  root->add_child(clip);
+  for (bool even_odd : {false, true}) {
+    star.even_odd = even_odd;
+    clip->set_graphic(std::make_shared<media::Graphic>(star));
+    auto c = draw();
+    EXPECT_TRUE(near_colour(c->pixel(330, 240), even_odd ? 0xffffff : 0x000000)) << "even-odd " << even_odd;
+    EXPECT_TRUE(near_colour(c->pixel(330, 200), 0x000000)) << "a point of the star, even-odd " << even_odd;
+  }
+}
+
 TEST_F(RenderFixture, TextShowsTheTextCodeGaveIt) {
   auto ink = [](const SoftwareCanvas& c) {
     int dark = 0;
