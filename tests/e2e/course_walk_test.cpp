@@ -1,8 +1,10 @@
 // The built sample course, run headless through the real screens: start-up, every unit's tab
-// screen and poster, every workbook page won, every review won, and back to the menu each time.
+// screen and poster, every workbook page and review tried wrong once and then won, and back to
+// the menu each time.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "exercises/register_classes.hpp"
@@ -61,6 +63,45 @@ struct Course : media::testing::Driver {
     for (const auto& c : exercise.children())
       if (c->symbol() && c->symbol()->name == symbol) return c.get();
     return nullptr;
+  }
+
+  static std::vector<std::string> setting_strings(const Clip& ex, const char* name) {
+    auto it = ex.symbol()->settings.find(name);
+    return it == ex.symbol()->settings.end() ? std::vector<std::string>() : it->second.as_strings();
+  }
+
+  // One wrong answer and a check: the try-again overlay shows its frame 2 on top, and its close
+  // button takes it off. Returns whether all of that happened.
+  bool try_wrong(Clip& ex) {
+    const std::string& kind = ex.symbol()->class_name;
+    if (kind == "ChoiceExercise") {
+      auto key = setting_strings(ex, "rightAns");
+      Clip* wrong = key.empty() ? nullptr : ex.child(std::string("ch1") + (key[0] == "1" ? "2" : "1"));
+      if (!wrong || !click(*wrong)) return false;
+    } else if (kind == "MatchExercise") {
+      // A press and a release in place is an answer that leaves every item at home.
+      Clip* drag = ex.child("drag0");
+      auto p = drag ? point_on(*drag) : std::nullopt;
+      if (!p) return false;
+      click_at(*p);
+    } else if (kind == "PickAllExercise") {
+      auto right = setting_strings(ex, "rightAns");
+      Clip* wrong = nullptr;
+      for (int k = 0; !wrong; ++k) {
+        std::string name = "ch" + std::to_string(k);
+        if (!ex.child(name)) break;
+        if (std::find(right.begin(), right.end(), name) == right.end()) wrong = ex.child(name);
+      }
+      if (!wrong || !click(*wrong)) return false;
+    }
+    Clip* check = ex.child("checkBtn");
+    if (!check || !click(*check)) return false;
+    Clip* overlay_shown = overlay(ex, "Wrong");
+    if (!overlay_shown || overlay_shown->current_frame() != 2) return false;
+    if (ex.children().back().get() != overlay_shown) return false;
+    Clip* close = overlay_shown->child("exitTry");
+    if (!close || !click(*close)) return false;
+    return overlay(ex, "Wrong") == nullptr;
   }
 
   // Gives every right answer, checks, and closes the good overlay. Returns whether it was won.
@@ -153,6 +194,7 @@ TEST(SampleCourse, EveryUnitShowsItsPosterAndEveryWorkbookPageCanBeWon) {
         EXPECT_EQ(pager->current_frame(), page);
         auto shown = d.exercises();
         ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(d.try_wrong(*shown[0])) << shown[0]->symbol()->name;
         EXPECT_TRUE(d.win(*shown[0])) << shown[0]->symbol()->name;
         if (page < pages) {
           ASSERT_TRUE(d.click("container_mc/next_mc"));
@@ -178,7 +220,10 @@ TEST(SampleCourse, EveryReviewCanBeWonAndReturnsToPageOne) {
     d.settle();
     auto shown = d.exercises();
     ASSERT_FALSE(shown.empty());
-    for (Clip* ex : shown) EXPECT_TRUE(d.win(*ex)) << ex->symbol()->name;
+    for (Clip* ex : shown) {
+      EXPECT_TRUE(d.try_wrong(*ex)) << ex->symbol()->name;
+      EXPECT_TRUE(d.win(*ex)) << ex->symbol()->name;
+    }
   }
   d.return_to_menu();
   EXPECT_EQ(d.menu_page(), 1);
