@@ -67,27 +67,38 @@ Rect shape_raster_box(const ShapeGraphic& s) {
   return {box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow};
 }
 
-Bitmap rasterise_shape(const ShapeGraphic& s, const RasterFrame& frame) {
+namespace {
+// A bitmap of the frame's size, drawn by `draw` in graphic units: the frame's box maps onto the
+// whole bitmap at the frame's scale.
+template <class Draw>
+Bitmap draw_in_frame(const RasterFrame& frame, Draw draw) {
   if (frame.empty()) return {};
   CairoCanvas canvas(frame.width, frame.height);
   if (!canvas.ok()) return {};
   cairo_t* cr = canvas.cr();
   cairo_scale(cr, frame.sx, frame.sy);
   cairo_translate(cr, -frame.box.x, -frame.box.y);
-  shape_path(cr, s);
-  cairo_set_fill_rule(cr, s.even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  if (s.fill) {
-    set_colour(cr, *s.fill);
-    cairo_fill_preserve(cr);
-  }
-  if (s.stroke && s.stroke_width > 0) {
-    set_colour(cr, *s.stroke);
-    cairo_set_line_width(cr, s.stroke_width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-  }
-  cairo_new_path(cr);
+  draw(cr);
   return canvas.to_bitmap();
+}
+}  // namespace
+
+Bitmap rasterise_shape(const ShapeGraphic& s, const RasterFrame& frame) {
+  return draw_in_frame(frame, [&](cairo_t* cr) {
+    shape_path(cr, s);
+    cairo_set_fill_rule(cr, s.even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (s.fill) {
+      set_colour(cr, *s.fill);
+      cairo_fill_preserve(cr);
+    }
+    if (s.stroke && s.stroke_width > 0) {
+      set_colour(cr, *s.stroke);
+      cairo_set_line_width(cr, s.stroke_width);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+  });
 }
 
 Rect lines_raster_box(const std::vector<Drawing::Segment>& segments) {
@@ -102,23 +113,18 @@ Rect lines_raster_box(const std::vector<Drawing::Segment>& segments) {
 }
 
 Bitmap rasterise_lines(const std::vector<Drawing::Segment>& segments, const RasterFrame& frame) {
-  if (frame.empty()) return {};
-  CairoCanvas canvas(frame.width, frame.height);
-  if (!canvas.ok()) return {};
-  cairo_t* cr = canvas.cr();
-  cairo_scale(cr, frame.sx, frame.sy);
-  cairo_translate(cr, -frame.box.x, -frame.box.y);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  // A hairline stays one screen pixel wide whatever the scale.
-  const double hairline = 1.0 / std::sqrt(frame.sx * frame.sy);
-  for (const auto& s : segments) {
-    set_colour(cr, s.color);
-    cairo_set_line_width(cr, s.thickness > 0 ? s.thickness : hairline);
-    cairo_move_to(cr, s.from.x, s.from.y);
-    cairo_line_to(cr, s.to.x, s.to.y);
-    cairo_stroke(cr);
-  }
-  return canvas.to_bitmap();
+  return draw_in_frame(frame, [&](cairo_t* cr) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // A hairline stays one screen pixel wide whatever the scale.
+    const double hairline = 1.0 / std::sqrt(frame.sx * frame.sy);
+    for (const auto& s : segments) {
+      set_colour(cr, s.color);
+      cairo_set_line_width(cr, s.thickness > 0 ? s.thickness : hairline);
+      cairo_move_to(cr, s.from.x, s.from.y);
+      cairo_line_to(cr, s.to.x, s.to.y);
+      cairo_stroke(cr);
+    }
+  });
 }
 
 }  // namespace media::sdl

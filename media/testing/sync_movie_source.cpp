@@ -49,10 +49,4 @@ void SyncMovieSource::pump() {
   std::erase_if(pending_, [](const Pending& p) { return p.events.empty(); });
 }
 
-std::vector<std::string> SyncMovieSource::take_log_lines() {
-  std::vector<std::string> out;
-  out.swap(log_lines_);
-  return out;
-}
-
 }  // namespace media::testing

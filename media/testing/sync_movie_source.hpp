@@ -23,8 +23,6 @@ class SyncMovieSource : public MovieSource {
 
   // Moves every load under way on by one event.
   void pump();
-  // Log lines of failed loads, for the driver's log.
-  std::vector<std::string> take_log_lines();
 
  private:
   struct Pending {
@@ -34,7 +32,6 @@ class SyncMovieSource : public MovieSource {
   const ContentPackage& package_;
   std::deque<Pending> pending_;
   std::vector<LoadEvent> ready_;
-  std::vector<std::string> log_lines_;
 };
 
 }  // namespace media::testing

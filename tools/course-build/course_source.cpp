@@ -47,6 +47,13 @@ struct Reader {
     if (s.find_first_not_of(" \t") == std::string::npos) fail(file, name, "must not be empty");
     return s;
   }
+  // The file's "number", which must be the one its name gives ("unit7.json" holds unit 7).
+  int file_number(const json& doc, int expected, const std::string& what) const {
+    int n = integer(doc, "", "number");
+    if (n != expected)
+      fail(file, "number", "is " + std::to_string(n) + " but the file is " + what + " " + std::to_string(expected));
+    return n;
+  }
   int integer(const json& obj, const std::string& entry, const std::string& key) const {
     const json& v = field(obj, entry, key);
     if (!v.is_number_integer()) fail(file, entry.empty() ? key : entry + "." + key, "must be a whole number");
@@ -92,9 +99,7 @@ CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_d
   Reader r{file};
   CourseUnit unit;
   unit.file = file;
-  unit.number = r.integer(doc, "", "number");
-  if (unit.number != number)
-    fail(file, "number", "is " + std::to_string(unit.number) + " but the file is unit " + std::to_string(number));
+  unit.number = r.file_number(doc, number, "unit");
   unit.title = r.text(doc, "", "title");
   unit.sentence = r.text(doc, "", "sentence");
   const json& words = r.list(doc, "", "words");
@@ -140,9 +145,7 @@ CourseSong read_song(const fs::path& file, int number, const fs::path& picture_d
   Reader r{file};
   CourseSong song;
   song.file = file;
-  song.number = r.integer(doc, "", "number");
-  if (song.number != number)
-    fail(file, "number", "is " + std::to_string(song.number) + " but the file is song " + std::to_string(number));
+  song.number = r.file_number(doc, number, "song");
   song.title = r.text(doc, "", "title");
   const json& lines = r.list(doc, "", "lines");
   if (lines.empty()) fail(file, "lines", "the song has no lines");
