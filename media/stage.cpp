@@ -289,17 +289,11 @@ void run_callbacks(const std::shared_ptr<Clip>& clip) {
     if (c->parent() == clip.get()) run_callbacks(c);
 }
 
+// Whether a clip in the tree plays or runs a frame callback, in one walk.
 bool anything_moves(const Clip& c) {
-  if (c.playing() && c.total_frames() > 1) return true;
+  if ((c.playing() && c.total_frames() > 1) || c.has_any_frame_callback()) return true;
   for (const auto& k : c.children())
     if (anything_moves(*k)) return true;
-  return false;
-}
-
-bool any_callbacks(const Clip& c, const std::function<bool(const Clip&)>& has) {
-  if (has(c)) return true;
-  for (const auto& k : c.children())
-    if (any_callbacks(*k, has)) return true;
   return false;
 }
 }  // namespace
@@ -317,8 +311,7 @@ void Stage::tick(double dt) {
 bool Stage::animating() const {
   if (tweens_.active() || !loads_.empty() || services_.movies->busy()) return true;
   if (!drag_clip_.expired()) return true;
-  if (anything_moves(*root_)) return true;
-  return any_callbacks(*root_, [](const Clip& c) { return c.has_any_frame_callback(); });
+  return anything_moves(*root_);
 }
 
 void Stage::retire(std::shared_ptr<Clip> clip) {
