@@ -72,6 +72,16 @@ void LoaderSlot::off_complete(const HandlerKey& key) {
   std::erase_if(complete_, [&](const auto& e) { return e.key == key; });
 }
 
+void LoaderSlot::on_failure(const HandlerKey& key, FailureHandler fn) {
+  for (const auto& e : failure_)
+    if (e.key == key) return;
+  failure_.push_back({key, std::make_shared<FailureHandler>(std::move(fn))});
+}
+
+void LoaderSlot::off_failure(const HandlerKey& key) {
+  std::erase_if(failure_, [&](const auto& e) { return e.key == key; });
+}
+
 namespace {
 template <class List, class Call>
 void run_snapshot(const List& live, Call call) {
@@ -107,7 +117,10 @@ void LoaderSlot::deliver_complete(std::uint64_t ticket, std::shared_ptr<const Mo
 }
 
 void LoaderSlot::deliver_failure(std::uint64_t ticket) {
-  if (ticket == ticket_) ticket_ = 0;
+  if (ticket != ticket_ || !ticket) return;
+  ticket_ = 0;
+  auto self = shared_from_this();
+  run_snapshot(failure_, [&](FailureHandler& fn) { fn(); });
 }
 
 }  // namespace media

@@ -13,11 +13,12 @@ namespace media {
 // A clip that shows one loaded movie at a time: the movie's root clip is its only child.
 // Loads resolve against the folder of the movie whose behaviour made the slot. Progress and
 // completion arrive between ticks, in order, completion after the last progress; a movie that
-// can't be read or parsed gives no completion.
+// can't be read or parsed gives no completion but a failure.
 class LoaderSlot : public Clip {
  public:
   using ProgressHandler = std::function<void(std::uint64_t loaded, std::uint64_t total)>;
   using CompleteHandler = std::function<void()>;
+  using FailureHandler = std::function<void()>;
 
   LoaderSlot(Stage& stage, std::string base_folder);
 
@@ -38,6 +39,10 @@ class LoaderSlot : public Clip {
   void on_complete(const HandlerKey& key, CompleteHandler fn);
   void off_complete(const HandlerKey& key);
   std::size_t complete_handler_count() const { return complete_.size(); }
+  // Called when the movie can't be loaded (missing, unreadable, broken): the screen that asked
+  // can take the child back to where it came from.
+  void on_failure(const HandlerKey& key, FailureHandler fn);
+  void off_failure(const HandlerKey& key);
 
   // Called by the stage with what the loading produced.
   void deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total);
@@ -54,6 +59,7 @@ class LoaderSlot : public Clip {
   std::uint64_t ticket_ = 0;
   std::vector<Entry<ProgressHandler>> progress_;
   std::vector<Entry<CompleteHandler>> complete_;
+  std::vector<Entry<FailureHandler>> failure_;
 };
 
 }  // namespace media

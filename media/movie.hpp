@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct Movie {
   std::map<std::string, Symbol, std::less<>> symbols;
   std::vector<std::string> assets;   // package-relative paths of pictures and sounds it names
   std::uint64_t bytes = 0;     // movie file plus assets, as counted for progress
+  // The bytes of the pictures and sounds it names, read with the movie on the loader's thread,
+  // by package path, so nothing is read from disk on the main thread while it shows. A file
+  // that could not be read is absent (the load said why).
+  std::map<std::string, std::shared_ptr<const std::string>, std::less<>> asset_bytes;
 
   const Symbol* symbol(std::string_view name) const;
   // Folder of the movie inside the package ("" for the package root, else ending in "/").
