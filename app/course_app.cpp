@@ -95,8 +95,9 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
     std::cerr << "english-course: SDL doesn't start: " << SDL_GetError() << "\n";
     return 1;
   }
-  // Touches come as mouse events; no mouse event is turned into a touch.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  // Touches are taken as themselves (one finger is the mouse), so SDL need not make mouse events
+  // of them; no mouse event is turned into a touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   media::sdl::StageWindow::Options wo;

@@ -24,7 +24,19 @@ constexpr Uint32 kIdleWakeMs = 1000;
 
 EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
                      media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies)
-    : stage_(stage), window_(window), renderer_(renderer), sound_(sound), platform_(platform), movies_(movies) {}
+    : stage_(stage),
+      window_(window),
+      renderer_(renderer),
+      sound_(sound),
+      platform_(platform),
+      movies_(movies),
+      pointer_({[this](media::Point p) { stage_.pointer_move(p); }, [this](media::Point p) { stage_.pointer_down(p); },
+                [this](media::Point p) { stage_.pointer_up(p); }},
+               {[this](double x, double y) { return window_.to_stage(x, y); },
+                [this](int& w, int& h) { SDL_GetWindowSize(window_.window(), &w, &h); },
+                [this](media::Point p) {
+                  return p.x >= 0 && p.y >= 0 && p.x <= stage_.settings().width && p.y <= stage_.settings().height;
+                }}) {}
 
 bool EventLoop::busy() const { return stage_.animating() || sound_.any_playing() || movies_.busy(); }
 
@@ -39,19 +51,10 @@ void EventLoop::handle(const SDL_Event& e) {
         redraw_ = true;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
       break;
-    // The pointer is followed from the events themselves (SDL's own mouse state misses pushed
-    // events). A touch arrives as these mouse events too, which SDL makes from it.
-    case SDL_MOUSEMOTION:
-      stage_.pointer_move(window_.to_stage(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) stage_.pointer_down(window_.to_stage(e.button.x, e.button.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) stage_.pointer_up(window_.to_stage(e.button.x, e.button.y));
-      break;
     default:
-      // Keys, wheels and finger events do nothing: children press keys.
+      // Mouse and touch move the one pointer; keys, wheels and gestures do nothing: children
+      // press keys.
+      pointer_.handle(e);
       break;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-union SDL_Event;
+#include "media/sdl/pointer_input.hpp"
 
 namespace media {
 class MovieSource;
@@ -43,6 +43,7 @@ class EventLoop {
   media::sdl::MixerSound& sound_;
   media::sdl::SdlPlatform& platform_;
   media::MovieSource& movies_;
+  media::sdl::PointerInput pointer_;
   bool closing_ = false;
   bool redraw_ = true;
   std::uint64_t drawn_revision_ = 0;

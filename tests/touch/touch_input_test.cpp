@@ -1,0 +1,251 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exercises/register_classes.hpp"
+#include "media/clip.hpp"
+#include "media/loader_slot.hpp"
+#include "media/sdl/pointer_input.hpp"
+#include "media/sdl/viewport.hpp"
+#include "media/testing/driver.hpp"
+#include "poster/register_classes.hpp"
+
+namespace {
+
+using media::Point;
+using media::sdl::PointerInput;
+using media::sdl::Viewport;
+
+constexpr int kStageWidth = 1280, kStageHeight = 720;
+constexpr SDL_TouchID kTouch = 7;
+
+// A window of the given size showing the 1280 x 720 stage letterboxed in it.
+PointerInput::Geometry window_of(int width, int height) {
+  const Viewport vp = Viewport::fit(kStageWidth, kStageHeight, width, height);
+  return PointerInput::Geometry{
+      [vp](double x, double y) { return vp.to_stage(Point{x, y}); },
+      [width, height](int& w, int& h) {
+        w = width;
+        h = height;
+      },
+      [](Point p) { return p.x >= 0 && p.y >= 0 && p.x <= kStageWidth && p.y <= kStageHeight; }};
+}
+
+PointerInput::Sink sink_into(media::Stage& stage) {
+  return {[&stage](Point p) { stage.pointer_move(p); }, [&stage](Point p) { stage.pointer_down(p); },
+          [&stage](Point p) { stage.pointer_up(p); }};
+}
+
+// SDL's own queue: events are pushed as a touch screen would send them, with the mouse events
+// SDL makes up from a touch, then taken off the queue and handed to the input.
+class SdlQueue {
+ public:
+  SdlQueue() { SDL_InitSubSystem(SDL_INIT_EVENTS); }
+  ~SdlQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+  // A finger at a window point, and the synthesised mouse event that SDL sends beside it.
+  void finger(Uint32 type, SDL_FingerID id, double wx, double wy, int width, int height) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = kTouch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = static_cast<float>(wx / width);
+    e.tfinger.y = static_cast<float>(wy / height);
+    SDL_PushEvent(&e);
+    SDL_Event m{};
+    if (type == SDL_FINGERMOTION) {
+      m.type = SDL_MOUSEMOTION;
+      m.motion.which = SDL_TOUCH_MOUSEID;
+      m.motion.x = static_cast<int>(wx);
+      m.motion.y = static_cast<int>(wy);
+    } else {
+      m.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      m.button.which = SDL_TOUCH_MOUSEID;
+      m.button.button = SDL_BUTTON_LEFT;
+      m.button.x = static_cast<int>(wx);
+      m.button.y = static_cast<int>(wy);
+    }
+    SDL_PushEvent(&m);
+  }
+  void drain_into(PointerInput& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input.handle(e);
+  }
+};
+
+struct Recorded {
+  std::vector<Point> moves, presses, releases;
+  PointerInput::Sink sink() {
+    return {[this](Point p) { moves.push_back(p); }, [this](Point p) { presses.push_back(p); },
+            [this](Point p) { releases.push_back(p); }};
+  }
+};
+
+void expect_near(Point a, Point b, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, 1.0) << what;
+  EXPECT_NEAR(a.y, b.y, 1.0) << what;
+}
+
+TEST(TouchInput, OneFingerPressesDragsAndReleasesOnceAtTheStagePointAtTwoWindowSizes) {
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{1920, 1080}, Size{1000, 1000}}) {
+    SdlQueue queue;
+    Recorded got;
+    PointerInput input(got.sink(), window_of(size.width, size.height));
+    const Viewport vp = Viewport::fit(kStageWidth, kStageHeight, size.width, size.height);
+    auto window_at = [&](Point stage) { return vp.stage_to_output().apply(stage); };
+    const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+
+    const Point a = window_at({100, 200}), b = window_at({400, 300}), c = window_at({640, 500});
+    queue.finger(SDL_FINGERDOWN, 1, a.x, a.y, size.width, size.height);
+    queue.finger(SDL_FINGERMOTION, 1, b.x, b.y, size.width, size.height);
+    queue.finger(SDL_FINGERMOTION, 1, c.x, c.y, size.width, size.height);
+    queue.finger(SDL_FINGERUP, 1, c.x, c.y, size.width, size.height);
+    queue.drain_into(input);
+
+    ASSERT_EQ(got.presses.size(), 1u) << where;
+    ASSERT_EQ(got.releases.size(), 1u) << where;
+    expect_near(got.presses[0], {100, 200}, where + " press");
+    expect_near(got.releases[0], {640, 500}, where + " release");
+    // The drag's path, then the pointer leaves every clip so nothing stays rolled over.
+    ASSERT_GE(got.moves.size(), 4u) << where;
+    expect_near(got.moves[1], {400, 300}, where + " drag");
+    EXPECT_LT(got.moves.back().x, -1000) << where;
+    EXPECT_FALSE(input.touching());
+  }
+}
+
+TEST(TouchInput, ASecondFingerIsIgnoredUntilEveryFingerIsUp) {
+  SdlQueue queue;
+  Recorded got;
+  PointerInput input(got.sink(), window_of(1280, 720));
+  queue.finger(SDL_FINGERDOWN, 1, 100, 100, 1280, 720);
+  queue.finger(SDL_FINGERDOWN, 2, 900, 600, 1280, 720);     // a second finger lands
+  queue.finger(SDL_FINGERMOTION, 2, 950, 650, 1280, 720);
+  queue.finger(SDL_FINGERMOTION, 1, 300, 120, 1280, 720);
+  queue.finger(SDL_FINGERUP, 2, 950, 650, 1280, 720);
+  queue.finger(SDL_FINGERUP, 1, 320, 140, 1280, 720);       // the drag ends where its finger lifts
+  queue.finger(SDL_FINGERDOWN, 3, 500, 500, 1280, 720);     // a new touch after all are up
+  queue.finger(SDL_FINGERDOWN, 4, 600, 500, 1280, 720);
+  queue.finger(SDL_FINGERUP, 3, 500, 500, 1280, 720);
+  queue.finger(SDL_FINGERMOTION, 4, 700, 500, 1280, 720);   // finger 4 came while 3 was down
+  queue.finger(SDL_FINGERUP, 4, 700, 500, 1280, 720);
+  queue.drain_into(input);
+
+  ASSERT_EQ(got.presses.size(), 2u);
+  ASSERT_EQ(got.releases.size(), 2u);
+  expect_near(got.presses[0], {100, 100}, "first press");
+  expect_near(got.releases[0], {320, 140}, "first release");
+  expect_near(got.presses[1], {500, 500}, "second press");
+  expect_near(got.releases[1], {500, 500}, "second release");
+  for (Point m : got.moves) EXPECT_TRUE(m.x < 0 || m.x < 800) << "no move of an ignored finger";
+}
+
+TEST(TouchInput, ATouchOnTheBarsDoesNothing) {
+  SdlQueue queue;
+  Recorded got;
+  PointerInput input(got.sink(), window_of(1000, 1000));   // bars above and below the stage
+  queue.finger(SDL_FINGERDOWN, 1, 500, 40, 1000, 1000);
+  queue.finger(SDL_FINGERMOTION, 1, 500, 500, 1000, 1000);
+  queue.finger(SDL_FINGERUP, 1, 500, 500, 1000, 1000);
+  queue.drain_into(input);
+  EXPECT_TRUE(got.presses.empty());
+  EXPECT_TRUE(got.releases.empty());
+  EXPECT_TRUE(got.moves.empty());
+}
+
+TEST(TouchInput, TheMouseStillWorksAndWaitsWhileAFingerHoldsThePointer) {
+  Recorded got;
+  PointerInput input(got.sink(), window_of(1280, 720));
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 10;
+  down.button.y = 20;
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  input.handle(down);
+  input.handle(up);
+  ASSERT_EQ(got.presses.size(), 1u);
+  ASSERT_EQ(got.releases.size(), 1u);
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 1;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  input.handle(finger);
+  input.handle(down);   // a mouse press while the finger is down is ignored
+  EXPECT_EQ(got.presses.size(), 2u);
+}
+
+// Fingers on a screen: the touch input wired into a stage running the course's behaviours.
+struct TouchScreen {
+  TouchScreen(media::testing::Driver& d) : driver(d), input(sink_into(d.stage()), window_of(1920, 1080)) {}
+  Point window_point(Point stage) const {
+    return Viewport::fit(kStageWidth, kStageHeight, 1920, 1080).stage_to_output().apply(stage);
+  }
+  void finger(Uint32 type, Point stage_point) {
+    const Point w = window_point(stage_point);
+    queue.finger(type, 1, w.x, w.y, 1920, 1080);
+    queue.drain_into(input);
+  }
+  void tap(Point stage_point) {
+    finger(SDL_FINGERDOWN, stage_point);
+    finger(SDL_FINGERUP, stage_point);
+  }
+  media::testing::Driver& driver;
+  SdlQueue queue;
+  PointerInput input;
+};
+
+TEST(TouchOnScreens, ATapOnAPosterPictureSaysItsWord) {
+  media::testing::Driver driver(COURSE_FIXTURES "/poster", course::register_poster_classes);
+  auto slot = driver.stage().create_loader_slot("");
+  driver.stage().root().add_child(slot);
+  slot->load("contents/mainScenes/units/unit3/poster");
+  driver.settle();
+  ASSERT_NE(slot->content(), nullptr);
+  auto picture = driver.point_on("btn1");
+  ASSERT_TRUE(picture.has_value());
+
+  TouchScreen screen(driver);
+  screen.tap(*picture);
+  const std::string word = "contents/mainScenes/units/unit3/sounds/poster/word1.mp3";
+  int said = 0;
+  for (const auto& p : driver.sound().plays()) said += p.file == word;
+  EXPECT_EQ(said, 1);
+}
+
+TEST(TouchOnScreens, AFingerDragsAMatchItemOntoItsTargetWhateverASecondFingerDoes) {
+  media::testing::Driver driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes);
+  driver.open("match_lines");
+  media::Clip* item = driver.find("exercise/drag0");
+  media::Clip* target = driver.find("exercise/drop1");
+  ASSERT_TRUE(item && target);
+  const media::Rect from = item->stage_bounds(), to = target->stage_bounds();
+  const Point start{from.x + from.width / 2, from.y + from.height / 2};
+  const Point end{to.x + to.width / 2, to.y + to.height / 2};
+
+  TouchScreen screen(driver);
+  screen.finger(SDL_FINGERDOWN, start);
+  screen.finger(SDL_FINGERMOTION, {(start.x + end.x) / 2, (start.y + end.y) / 2});
+  screen.finger(SDL_FINGERMOTION, end);
+  // A second finger mid-drag changes nothing.
+  const Point elsewhere = screen.window_point({20, 20});
+  screen.queue.finger(SDL_FINGERDOWN, 2, elsewhere.x, elsewhere.y, 1920, 1080);
+  screen.queue.finger(SDL_FINGERUP, 2, elsewhere.x, elsewhere.y, 1920, 1080);
+  screen.queue.drain_into(screen.input);
+  screen.finger(SDL_FINGERUP, end);
+  driver.tick();
+
+  EXPECT_DOUBLE_EQ(item->x(), target->x());
+  EXPECT_DOUBLE_EQ(item->y(), target->y());
+  EXPECT_EQ(driver.stage().dragged(), nullptr);
+}
+
+}  // namespace
