@@ -1,5 +1,9 @@
 #include "app/command_line.hpp"
 
+#ifndef COURSE_INSTALLED_CONTENT
+#define COURSE_INSTALLED_CONTENT "../share/english-course/content"
+#endif
+
 namespace course_app {
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -10,6 +14,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       c.windowed = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--content") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         c.error = "--content needs a folder";
@@ -36,10 +42,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 const char* CommandLine::usage() {
-  return "usage: english-course [--windowed] [--content DIR] [--log[=FILE]] [--help]\n"
+  return "usage: english-course [--windowed] [--content DIR] [--log[=FILE]] [--version] [--help]\n"
          "  --windowed       run in a window instead of full screen\n"
-         "  --content DIR    the content package (default: the folder content/ beside the program)\n"
+         "  --content DIR    the content package (default: the folder content/ beside the program,\n"
+         "                   else " COURSE_INSTALLED_CONTENT " from the program's folder)\n"
          "  --log[=FILE]     write the diagnostic log for content authors to stderr or to FILE\n"
+         "  --version        show the program's version\n"
          "  --help           show this text\n";
 }
 

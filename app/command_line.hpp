@@ -10,6 +10,7 @@ namespace course_app {
 struct CommandLine {
   bool windowed = false;
   bool help = false;
+  bool version = false;                 // --version
   std::optional<std::string> content;   // --content DIR
   bool log = false;                     // --log
   std::string log_file;                 // --log=FILE; empty for stderr

@@ -6,7 +6,9 @@
 #include <iostream>
 
 #include "app/command_line.hpp"
+#include "app/content_location.hpp"
 #include "app/course_classes.hpp"
+#include "app/display_check.hpp"
 #include "app/event_loop.hpp"
 #include "app/log_sink.hpp"
 #include "app/stop_signals.hpp"
@@ -29,6 +31,12 @@
 #endif
 #ifndef COURSE_SALES_EMAIL
 #define COURSE_SALES_EMAIL "sales@example.org"
+#endif
+#ifndef COURSE_VERSION
+#define COURSE_VERSION "0.0.0"
+#endif
+#ifndef COURSE_INSTALLED_CONTENT
+#define COURSE_INSTALLED_CONTENT "../share/english-course/content"
 #endif
 
 namespace course_app {
@@ -63,38 +71,40 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
     std::cout << CommandLine::usage();
     return 0;
   }
+  if (cl.version) {
+    std::cout << "english-course " COURSE_VERSION "\n";
+    return 0;
+  }
 
   media::Log log;
   if (cl.log && !attach_log(log, cl.log_file)) {
     std::cerr << "english-course: can't write the log to " << cl.log_file << "\n";
     return 2;
   }
-
-  const fs::path content = cl.content ? fs::path(*cl.content) : program_folder(program_path) / "content";
-  std::error_code ec;
-  if (!fs::is_directory(content, ec)) {
-    std::cerr << "english-course: no content package: the folder " << fs::absolute(content, ec).string()
-              << " doesn't exist or can't be read\n";
+  log.line("english-course " COURSE_VERSION);
+  auto fail = [&](const std::string& message) {
+    tell_failure(log, cl.log_file, message);
     return 1;
-  }
+  };
+
+  const ContentLocation found =
+      ContentLocation::find(cl.content, program_folder(program_path), COURSE_INSTALLED_CONTENT);
+  if (!found.error.empty()) return fail(found.error);
+  const fs::path& content = found.folder;
   media::ContentPackage package(content);
   const std::string launcher_name = COURSE_LAUNCHER_MOVIE;
   auto launcher = media::load_movie_file(package, launcher_name);
   for (const auto& w : launcher.warnings) log.line(w);
-  if (!launcher.movie) {
-    std::cerr << "english-course: the launcher movie \"" << launcher_name << "\" can't be read from "
-              << package.movie_file(launcher_name).string() << ": " << launcher.error << "\n";
-    return 1;
-  }
+  if (!launcher.movie)
+    return fail("the launcher movie \"" + launcher_name + "\" can't be read from " +
+                package.movie_file(launcher_name).string() + ": " + launcher.error);
   const media::StageSettings settings = launcher.movie->stage.value_or(media::StageSettings{});
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   catch_stop_signals();
   SdlRuntime sdl;
-  if (!sdl.ok) {
-    std::cerr << "english-course: SDL doesn't start: " << SDL_GetError() << "\n";
-    return 1;
-  }
+  if (!sdl.ok) return fail(std::string("SDL doesn't start: ") + SDL_GetError());
+  if (const std::string no_display = start_video_on_a_display(); !no_display.empty()) return fail(no_display);
   // Touches are taken as themselves (one finger is the mouse), so SDL need not make mouse events
   // of them; no mouse event is turned into a touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -106,10 +116,7 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   wo.stage_height = settings.height;
   std::string why;
   auto window = media::sdl::StageWindow::open(wo, why);
-  if (!window) {
-    std::cerr << "english-course: " << why << "\n";
-    return 1;
-  }
+  if (!window) return fail(why);
   SDL_StopTextInput();
 
   media::sdl::MixerSound sound(package, log);

@@ -16,4 +16,9 @@ bool attach_log(media::Log& log, const std::string& file) {
   return true;
 }
 
+void tell_failure(media::Log& log, const std::string& log_file, const std::string& message) {
+  std::cerr << "english-course: " << message << std::endl;
+  if (!log_file.empty()) log.line(message);
+}
+
 }  // namespace course_app

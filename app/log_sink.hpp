@@ -11,4 +11,9 @@ namespace course_app {
 // reader sees it at once. False, with nothing set, when the file can't be written.
 bool attach_log(media::Log& log, const std::string& file);
 
+// A start-up failure goes to stderr, where whoever started the program sees it, and into the
+// log when that is a file, so a log read later tells why the run ended. A log on stderr would
+// only say it twice.
+void tell_failure(media::Log& log, const std::string& log_file, const std::string& message);
+
 }  // namespace course_app

@@ -19,20 +19,23 @@ extern char** environ;
 namespace app_test {
 
 // A program started for a test, with extra environment variables and its stdout and stderr in
-// files; ended by the test or when it goes out of scope.
+// files; ended by the test or when it goes out of scope. An extra entry "NAME=value" sets a
+// variable; a bare "NAME" removes it.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
                const std::string& output_file) {
+    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry(*e);
       bool replaced = false;
       for (const auto& x : extra_env)
-        if (entry.substr(0, entry.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
+        if (name_of(entry) == name_of(x)) replaced = true;
       if (!replaced) env.push_back(entry);
     }
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    for (const auto& x : extra_env)
+      if (x.find('=') != std::string::npos) env.push_back(x);
     std::vector<char*> args, envp;
     std::vector<std::string> argv_copy = argv;
     for (auto& a : argv_copy) args.push_back(a.data());

@@ -14,6 +14,8 @@ using app_test::read_file;
 
 struct ProgramExit : ::testing::Test {
   fs::path dir;
+  // The program's environment on top of the test's: no display wanted, no sound card needed.
+  std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   void SetUp() override {
     dir = fs::temp_directory_path() / ("program-exit-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -24,7 +26,7 @@ struct ProgramExit : ::testing::Test {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = (dir / "output.txt").string();
-    ChildProcess p(argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out);
+    ChildProcess p(argv, env, out);
     EXPECT_TRUE(p.started());
     auto status = p.wait(30);
     EXPECT_TRUE(status.has_value()) << "the program ends by itself";
@@ -58,6 +60,58 @@ TEST_F(ProgramExit, AMissingOrBrokenLauncherMovieIsReported) {
   EXPECT_EQ(broken_status, 1);
   EXPECT_NE(broken.find("main.movie"), std::string::npos) << broken;
   EXPECT_NE(broken.find(":3:"), std::string::npos) << "the line of the fault is named: " << broken;
+}
+
+TEST_F(ProgramExit, WithNoDisplayItSaysSoAndEnds) {
+  // SDL would fall back to its offscreen driver and play unseen; only SDL_VIDEODRIVER may ask for that.
+  struct Case {
+    const char* display;  // a bare name removes the variable
+  } cases[] = {{"DISPLAY"}, {"DISPLAY=:99"}};
+  for (const auto& k : cases) {
+    if (std::string(k.display) == "DISPLAY=:99" && fs::exists("/tmp/.X11-unix/X99")) continue;  // a server is there
+    env = {k.display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+    const std::string log = (dir / "course.log").string();
+    auto [status, out] = run({"--content", std::string(COURSE_FIXTURES) + "/sdl/program", "--log=" + log});
+    EXPECT_EQ(status, 1) << k.display << ": " << out;
+    const std::string line = "english-course: no display";
+    const std::size_t said = out.find(line);
+    EXPECT_NE(said, std::string::npos) << k.display << ": " << out;
+    if (said != std::string::npos) {
+      EXPECT_EQ(out.find("no display", said + line.size()), std::string::npos) << "said once: " << out;
+    }
+    EXPECT_NE(read_file(log).find("no display"), std::string::npos) << k.display << ": " << read_file(log);
+  }
+}
+
+TEST_F(ProgramExit, StartUpFailuresGoToTheLogFileAsWell) {
+  fs::create_directories(dir / "broken");
+  std::ofstream(dir / "broken" / "main.movie") << "{ \"format\": \"course-movie\", oops }\n";
+  struct Case {
+    std::string what, content;
+  } cases[] = {
+      {"a broken launcher movie", (dir / "broken").string()},
+      {"a missing package", (dir / "nowhere").string()},
+  };
+  for (const auto& k : cases) {
+    const std::string log = (dir / "course.log").string();
+    auto [status, out] = run({"--content", k.content, "--log=" + log});
+    EXPECT_EQ(status, 1) << k.what;
+    const std::string prefix = "english-course: ";
+    const std::size_t start = out.find(prefix);
+    ASSERT_NE(start, std::string::npos) << k.what << ": " << out;
+    const std::string message = out.substr(start + prefix.size(), out.find('\n', start) - start - prefix.size());
+    EXPECT_NE(read_file(log).find(message + "\n"), std::string::npos)
+        << k.what << ": the log holds \"" << message << "\"; it has: " << read_file(log);
+  }
+}
+
+TEST_F(ProgramExit, VersionAndTheLogHeaderNameIt) {
+  auto [status, out] = run({"--version"});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "english-course " COURSE_VERSION "\n");
+  const std::string log = (dir / "course.log").string();
+  run({"--content", (dir / "nowhere").string(), "--log=" + log});
+  EXPECT_EQ(read_file(log).rfind("english-course " COURSE_VERSION "\n", 0), 0u) << read_file(log);
 }
 
 TEST_F(ProgramExit, HelpAndBadArguments) {
