@@ -30,8 +30,9 @@ std::vector<std::string> find_movies(const std::filesystem::path& root, Report& 
   for (auto end = std::filesystem::recursive_directory_iterator(); it != end; it.increment(ec)) {
     if (ec) break;
     if (it->path().extension() != extension) continue;
-    std::string relative = std::filesystem::relative(it->path(), root, ec).generic_string();
-    if (ec || relative.empty()) continue;
+    // Lexically: resolving the path would follow a link to wherever it points.
+    std::string relative = it->path().lexically_relative(root).generic_string();
+    if (relative.empty()) continue;
     paths.push_back(relative.substr(0, relative.size() - extension.size()));
   }
   std::sort(paths.begin(), paths.end());
