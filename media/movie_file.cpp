@@ -55,7 +55,7 @@ struct OpenedAsset {
 }  // namespace
 
 MovieFileResult load_movie_file(const ContentPackage& package, const std::string& movie_path,
-                                const LoadProgress& progress) {
+                                const LoadProgress& progress, const LoadCancelled& cancelled) {
   MovieFileResult result;
   ProgressReport report(progress);
   const std::string file_name = movie_path + std::string(ContentPackage::movie_extension);
@@ -100,6 +100,12 @@ MovieFileResult load_movie_file(const ContentPackage& package, const std::string
   std::uint64_t done = movie_bytes;
   report(done, total);
   for (auto& asset : opened) {
+    // A slot that no longer wants the movie should not keep the next load waiting.
+    if (cancelled && cancelled()) {
+      result = {};
+      result.error = "cancelled";
+      return result;
+    }
     if (!asset.file.is_open()) {
       auto again = open_package_file(package, asset.path, asset.kind);
       asset.file = std::move(again.file);

@@ -27,6 +27,8 @@ struct MovieFileResult {
 };
 
 using LoadProgress = std::function<void(std::uint64_t loaded, std::uint64_t total)>;
+// Asked before each asset is read: true stops the load (no movie, error "cancelled").
+using LoadCancelled = std::function<bool()>;
 
 // Reads and parses one movie of the package, then reads every picture and sound it names into
 // the movie's asset_bytes, so that showing it reads nothing more from disk. Every file goes
@@ -39,6 +41,6 @@ using LoadProgress = std::function<void(std::uint64_t loaded, std::uint64_t tota
 // ends at it. An asset that fails part-way counts as gone through. The movie's `bytes` is the
 // total.
 MovieFileResult load_movie_file(const ContentPackage& package, const std::string& movie_path,
-                                const LoadProgress& progress = {});
+                                const LoadProgress& progress = {}, const LoadCancelled& cancelled = {});
 
 }  // namespace media

@@ -69,16 +69,22 @@ void ThreadedMovieSource::run() {
       std::lock_guard guard(mutex_);
       if (!cancelled_.count(ticket)) events_.push(std::move(e));
     };
+    auto progress = [&](std::uint64_t loaded, std::uint64_t total) {
+      LoadEvent e;
+      e.ticket = ticket;
+      e.kind = LoadEvent::Kind::Progress;
+      e.loaded = loaded;
+      e.total = total;
+      deliver(std::move(e));
+    };
+    // A cancelled load (or the source going away) stops before its next asset.
+    auto stopped = [&] {
+      std::lock_guard guard(mutex_);
+      return quitting_ || cancelled_.count(ticket) > 0;
+    };
     MovieFileResult result;
     try {
-      result = load_movie_file(package_, path, [&](std::uint64_t loaded, std::uint64_t total) {
-        LoadEvent e;
-        e.ticket = ticket;
-        e.kind = LoadEvent::Kind::Progress;
-        e.loaded = loaded;
-        e.total = total;
-        deliver(std::move(e));
-      });
+      result = load_movie_file(package_, path, progress, stopped);
     } catch (const std::exception& ex) {
       // A last resort only: every read reports its failure as a value. Should anything else
       // throw (memory running short while parsing), the load fails like a broken file instead

@@ -127,6 +127,21 @@ TEST(MovieFile, AMovieNamingMoreAssetsThanAreHeldOpenReadsThemAll) {
   expect_honest_progress(steps, r.movie->bytes);
 }
 
+TEST(MovieFile, ALoadAskedToStopReadsNoMoreAssets) {
+  scratch::ScratchPackage scratch;
+  scratch.write("pics/a.svg", "<svg/>");
+  scratch.write("pics/b.svg", "<svg/>");
+  scratch.write("two.movie", scratch::movie_naming({"pics/a.svg", "pics/b.svg"}));
+  int asked = 0;
+  std::uint64_t loaded = 0;
+  auto r = media::load_movie_file(
+      scratch.package(), "two", [&](std::uint64_t l, std::uint64_t) { loaded = l; }, [&] { return ++asked == 2; });
+  EXPECT_EQ(r.movie, nullptr);
+  EXPECT_EQ(r.error, "cancelled");
+  EXPECT_EQ(asked, 2) << "asked before each asset";
+  EXPECT_LT(loaded, std::filesystem::file_size(scratch.root() / "two.movie") + 12) << "the second asset was not read";
+}
+
 namespace {
 
 struct BadFile {
