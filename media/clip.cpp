@@ -184,7 +184,8 @@ void Clip::enter(int frame) {
     if (symbol_->stops.count(frame)) playing_ = false;
     if (movie_)
       for (const auto& s : symbol_->sounds)
-        if (s.frame == frame) stage_->sound().play(s.path, movie_->id, true);
+        // An empty path lay outside the package: the reader has said so, nothing more is said.
+        if (s.frame == frame && !s.path.empty()) stage_->sound().play(s.path, movie_->id, true);
   }
   // The entry runs last, so it may stop, move or restart the clip.
   if (behaviour_) behaviour_->enter_frame(frame);

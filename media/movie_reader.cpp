@@ -229,7 +229,9 @@ class Reader {
   }
 
   // Resolves a picture or sound path against the movie's folder and records it as an asset;
-  // a path that leaves the package is dropped with a warning.
+  // a path that leaves the package is dropped with a warning. The dropped path becomes "" in
+  // the graphic or timeline sound: the renderer draws nothing for an empty path and the clip
+  // starts no sound for it, both silently, since this warning has already said why.
   std::string asset(const Json& j, const std::string& path) {
     const std::string& relative = text(j, path);
     auto resolved = ContentPackage::resolve(folder_, relative);

@@ -17,12 +17,14 @@ struct LoadEvent {
   std::uint64_t loaded = 0;
   std::uint64_t total = 0;
   std::shared_ptr<const Movie> movie;   // Complete only
-  std::string error;                    // Failed only: "file:line:column: what"
+  std::string error;                    // Failed only: "file:line:column: what", "file is missing", "file can't be used: why"
   std::vector<std::string> warnings;    // Complete only: problems that did not stop the movie
 };
 
 // Reads and parses movies for loader slots. The real source works on a thread; the test
-// source works when the driver pumps it. Either hands its events back through take_events().
+// source works when the driver pumps it. Either hands its events back through take_events(),
+// called once a frame, with at most one progress a load and completion on a later frame than
+// the last progress (both keep them in a LoadEventQueue).
 class MovieSource {
  public:
   virtual ~MovieSource() = default;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "media/content_package.hpp"
@@ -23,11 +24,13 @@ constexpr std::size_t kPiece = 64 * 1024;
 // not regular, so no read ever sees the flag.
 constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
+constexpr std::string_view kMissing = "missing";
+
 std::string why_not_opened(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return "missing";
+      return std::string(kMissing);
     case ELOOP:
       return "it is a symbolic link, and links inside the package are not followed";
     case EXDEV:
@@ -99,6 +102,15 @@ std::string_view file_kind_name(FileKind kind) {
       return "sound";
   }
   return "file";
+}
+
+std::string describe_unusable(std::string_view why) {
+  if (why == kMissing) return "is missing";
+  return "can't be used: " + std::string(why);
+}
+
+std::string unusable_file(std::string_view path, std::string_view why) {
+  return std::string(path) + " " + describe_unusable(why);
 }
 
 PackageFile::~PackageFile() {
@@ -173,28 +185,38 @@ OpenedFile open_package_file(const ContentPackage& package, std::string_view pac
 
 ReadFile read_opened_file(PackageFile& file, FileKind kind, const ReadProgress& progress) {
   ReadFile out;
-  const std::uint64_t limit = file_size_limit(kind);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(file.size()));
-  std::vector<char> piece(kPiece);
-  for (;;) {
-    const ssize_t got = read(file.fd(), piece.data(), piece.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      out.error = std::string("it can't be read (") + std::strerror(errno) + ")";
-      return out;
-    }
-    if (got == 0) break;
-    // A file that grows while it is read is held to the same limit.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-      out.error = "it is larger than the " + std::to_string(limit / kMiB) + " MiB limit for a " +
-                  std::string(file_kind_name(kind));
-      return out;
-    }
-    bytes.append(piece.data(), static_cast<std::size_t>(got));
-    if (progress) progress(bytes.size());
+  if (!file.is_open()) {
+    out.error = "it is not open";
+    return out;
   }
-  out.bytes = std::move(bytes);
+  const std::uint64_t limit = file_size_limit(kind);
+  try {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(file.size()));
+    std::vector<char> piece(kPiece);
+    for (;;) {
+      const ssize_t got = read(file.fd(), piece.data(), piece.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        out.error = std::string("it can't be read (") + std::strerror(errno) + ")";
+        return out;
+      }
+      if (got == 0) break;
+      // A file that grows while it is read is held to the same limit.
+      if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+        out.error = "it is larger than the " + std::to_string(limit / kMiB) + " MiB limit for a " +
+                    std::string(file_kind_name(kind));
+        return out;
+      }
+      bytes.append(piece.data(), static_cast<std::size_t>(got));
+      if (progress) progress(bytes.size());
+    }
+    out.bytes = std::move(bytes);
+  } catch (const std::bad_alloc&) {
+    // Even within the limits memory may run short: the file is then not used, like a broken one.
+    out.bytes.reset();
+    out.error = "there is not enough memory to read it";
+  }
   return out;
 }
 

@@ -41,8 +41,8 @@ class PackageFile {
   std::uint64_t size_ = 0;
 };
 
-// The result of opening or reading a package file: the file or its bytes, or why not, in words
-// that finish "<path> can't be used: ...".
+// The result of opening or reading a package file: the file or its bytes, or why not ("missing",
+// "it is a symbolic link, ..."), in words that unusable_file() puts after the path.
 struct OpenedFile {
   PackageFile file;
   std::string error;
@@ -53,6 +53,12 @@ struct ReadFile {
   std::string error;
   bool ok() const { return bytes.has_value(); }
 };
+
+// What follows a file's name when it can't be used: "is missing" or "can't be used: <why>".
+// The player's log and the content checker both say it this way.
+std::string describe_unusable(std::string_view why);
+// "<path> is missing", "<path> can't be used: <why>".
+std::string unusable_file(std::string_view path, std::string_view why);
 
 // Bytes read so far of a file, called after each piece.
 using ReadProgress = std::function<void(std::uint64_t read_so_far)>;

@@ -111,6 +111,8 @@ void Stage::cancel_load(std::uint64_t ticket) {
 }
 
 void Stage::deliver_loads() {
+  // One frame's worth: the source hands out at most one progress per load and completion on a
+  // frame after the last progress (LoadEventQueue).
   auto events = services_.movies->take_events();
   for (auto& e : events) {
     auto it = loads_.find(e.ticket);
@@ -126,12 +128,13 @@ void Stage::deliver_loads() {
         break;
       case LoadEvent::Kind::Complete:
         loads_.erase(e.ticket);
-        for (const auto& w : e.warnings) log().line(w);
+        // A movie loaded again (a unit tab opened twice) has the same problems: each is said once.
+        for (const auto& w : e.warnings) log().once(w);
         slot->deliver_complete(e.ticket, e.movie);
         break;
       case LoadEvent::Kind::Failed:
         loads_.erase(e.ticket);
-        log().line("movie not loaded: " + e.error);
+        log().once("movie not loaded: " + e.error);
         slot->deliver_failure(e.ticket);
         break;
     }

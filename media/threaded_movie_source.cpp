@@ -31,7 +31,7 @@ void ThreadedMovieSource::start(std::uint64_t ticket, std::string movie_path) {
 void ThreadedMovieSource::cancel(std::uint64_t ticket) {
   std::lock_guard lock(mutex_);
   std::erase_if(requests_, [&](const auto& r) { return r.first == ticket; });
-  std::erase_if(events_, [&](const LoadEvent& e) { return e.ticket == ticket; });
+  events_.drop(ticket);
   // Remembered only while the worker may still report on it.
   if (in_flight_ > 0) cancelled_.insert(ticket);
 }
@@ -41,7 +41,7 @@ std::vector<LoadEvent> ThreadedMovieSource::take_events() {
   std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
-    out.swap(events_);
+    out = events_.take();
     lines.swap(log_lines_);
   }
   // The log belongs to the main thread: lines from the worker are written here, outside the lock.
@@ -67,20 +67,28 @@ void ThreadedMovieSource::run() {
 
     auto deliver = [&](LoadEvent e) {
       std::lock_guard guard(mutex_);
-      if (!cancelled_.count(ticket)) events_.push_back(std::move(e));
+      if (!cancelled_.count(ticket)) events_.push(std::move(e));
+    };
+    auto progress = [&](std::uint64_t loaded, std::uint64_t total) {
+      LoadEvent e;
+      e.ticket = ticket;
+      e.kind = LoadEvent::Kind::Progress;
+      e.loaded = loaded;
+      e.total = total;
+      deliver(std::move(e));
+    };
+    // A cancelled load (or the source going away) stops before its next asset.
+    auto stopped = [&] {
+      std::lock_guard guard(mutex_);
+      return quitting_ || cancelled_.count(ticket) > 0;
     };
     MovieFileResult result;
     try {
-      result = load_movie_file(package_, path, [&](std::uint64_t loaded, std::uint64_t total) {
-        LoadEvent e;
-        e.ticket = ticket;
-        e.kind = LoadEvent::Kind::Progress;
-        e.loaded = loaded;
-        e.total = total;
-        deliver(std::move(e));
-      });
+      result = load_movie_file(package_, path, progress, stopped);
     } catch (const std::exception& ex) {
-      // Out of memory or the like: the load fails like a broken file instead of ending the program.
+      // A last resort only: every read reports its failure as a value. Should anything else
+      // throw (memory running short while parsing), the load fails like a broken file instead
+      // of ending the program.
       result = {};
       result.error = path + std::string(ContentPackage::movie_extension) + ": " + ex.what();
       std::lock_guard guard(mutex_);

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "media/load_event_queue.hpp"
 #include "media/movie_source.hpp"
 
 namespace media {
@@ -13,7 +14,9 @@ namespace media {
 class ContentPackage;
 class Log;
 
-// Loads movies on a worker thread; the main thread drains the results between ticks.
+// Loads movies on a worker thread, the movie file and then every asset it names, so nothing is
+// read on the main thread while the movie shows. The main thread takes the results between
+// ticks, one frame's worth at a time (see LoadEventQueue).
 class ThreadedMovieSource : public MovieSource {
  public:
   ThreadedMovieSource(const ContentPackage& package, Log& log);
@@ -33,7 +36,7 @@ class ThreadedMovieSource : public MovieSource {
   std::condition_variable wake_;
   std::deque<std::pair<std::uint64_t, std::string>> requests_;
   std::set<std::uint64_t> cancelled_;
-  std::vector<LoadEvent> events_;
+  LoadEventQueue events_;
   std::vector<std::string> log_lines_;
   int in_flight_ = 0;
   bool quitting_ = false;

@@ -1,13 +1,13 @@
 #include "media/testing/recording_sound.hpp"
 
-#include <filesystem>
+#include "media/package_file.hpp"
 
 namespace media::testing {
 
 ChannelId RecordingSound::play(const std::string& file, MovieId movie, bool streamed) {
   if (package_) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(package_->file(file), ec)) {
+    // The player's own test of a sound file: no links, regular files within the sound limit.
+    if (!open_package_file(*package_, file, FileKind::Sound).ok()) {
       missing_.push_back(file);
       return 0;
     }

@@ -10,7 +10,8 @@
 namespace media::testing {
 
 // Records what would be heard. A sound plays until it is stopped or finish() ends it; a file
-// that does not exist in the package plays nothing (channel 0), like the real backend.
+// the player can't use (missing, a link, not a regular file, too large) plays nothing
+// (channel 0), like the real backend.
 class RecordingSound : public SoundBackend {
  public:
   struct Play {
@@ -33,7 +34,7 @@ class RecordingSound : public SoundBackend {
   void finish(ChannelId channel);
 
   const std::vector<Play>& plays() const { return plays_; }
-  // Files attempted but not found.
+  // Files attempted but not usable.
   const std::vector<std::string>& missing() const { return missing_; }
   int stop_all_calls() const { return stop_all_calls_; }
   // Files of the sounds still playing, in start order.

@@ -32,19 +32,22 @@ void SyncMovieSource::start(std::uint64_t ticket, std::string movie_path) {
 
 void SyncMovieSource::cancel(std::uint64_t ticket) {
   std::erase_if(pending_, [&](const Pending& p) { return p.ticket == ticket; });
-  std::erase_if(ready_, [&](const LoadEvent& e) { return e.ticket == ticket; });
+  ready_.drop(ticket);
 }
 
 std::vector<LoadEvent> SyncMovieSource::take_events() {
-  std::vector<LoadEvent> out;
-  out.swap(ready_);
-  return out;
+  if (events_per_frame_ > 0) advance(events_per_frame_);
+  return ready_.take();
 }
 
-void SyncMovieSource::pump() {
+void SyncMovieSource::pump() { advance(1); }
+
+void SyncMovieSource::advance(std::size_t events) {
   for (auto& p : pending_) {
-    ready_.push_back(p.events.front());
-    p.events.pop_front();
+    for (std::size_t i = 0; i < events && !p.events.empty(); ++i) {
+      ready_.push(std::move(p.events.front()));
+      p.events.pop_front();
+    }
   }
   std::erase_if(pending_, [](const Pending& p) { return p.events.empty(); });
 }

@@ -4,6 +4,7 @@
 #include "media/loader_slot.hpp"
 #include "media/stage.hpp"
 #include "media/tween_engine.hpp"
+#include "scratch_package.hpp"
 
 using namespace core_test;
 
@@ -116,4 +117,99 @@ TEST(Loader, UnknownClassesShowTheClipWithoutBehaviourAndAreLogged) {
   ASSERT_NE(d.open("timeline"), nullptr);
   EXPECT_NE(d.find("anim/always"), nullptr);
   EXPECT_TRUE(d.log_contains("unknown class Recorder"));
+}
+
+namespace {
+
+// A slot on a package written by the test, with what each frame delivered to it.
+struct PacedSlot {
+  explicit PacedSlot(const scratch::ScratchPackage& scratch) : driver(scratch.root()) {
+    driver.stage().root().add_child(slot);
+    slot->on_progress(key("p"), [this](std::uint64_t loaded, std::uint64_t total) {
+      frame().progress.emplace_back(loaded, total);
+    });
+    slot->on_complete(key("c"), [this] { frame().complete = true; });
+  }
+  // Ticks until the load is done, one record a frame.
+  void run_load(std::string_view movie, int max_frames = 10000) {
+    slot->load(movie);
+    for (int i = 0; i < max_frames && (slot->loading() || driver.movies().busy()); ++i) {
+      frames.emplace_back();
+      driver.tick();
+    }
+  }
+  struct Frame {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    bool complete = false;
+  };
+  Frame& frame() {
+    if (frames.empty()) frames.emplace_back();
+    return frames.back();
+  }
+  media::testing::Driver driver;
+  std::shared_ptr<media::LoaderSlot> slot = driver.stage().create_loader_slot("");
+  std::vector<Frame> frames;
+};
+
+}  // namespace
+
+TEST(LoaderFrames, ProgressClimbsOneEventAFrameAndTheWholeShowsOnAFrameBeforeTheMovie) {
+  scratch::ScratchPackage scratch;
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 4; ++i) {
+    pictures.push_back("pics/p" + std::to_string(i) + ".svg");
+    scratch.write(pictures.back(), std::string(256 * 1024, 'a'));
+  }
+  scratch.write("screen.movie", scratch::movie_naming(pictures));
+  struct Pace {
+    std::size_t events_per_frame;
+    std::size_t fewest_progress_frames;
+  };
+  // A slow disk shows many steps; a disk that reads everything at once still shows 100 %.
+  for (const Pace& pace : {Pace{1, 10}, Pace{3, 4}, Pace{100000, 1}}) {
+    PacedSlot d(scratch);
+    d.driver.movies().set_events_per_frame(pace.events_per_frame);
+    d.run_load("screen");
+    int complete_frame = -1, last_progress_frame = -1;
+    std::size_t progress_frames = 0;
+    std::pair<std::uint64_t, std::uint64_t> last{0, 0};
+    for (std::size_t f = 0; f < d.frames.size(); ++f) {
+      const auto& frame = d.frames[f];
+      EXPECT_LE(frame.progress.size(), 1u) << "pace " << pace.events_per_frame << ", frame " << f;
+      EXPECT_FALSE(frame.complete && !frame.progress.empty()) << "progress and completion on one frame";
+      if (!frame.progress.empty()) {
+        EXPECT_GE(frame.progress[0].first, last.first) << "progress fell";
+        last = frame.progress[0];
+        last_progress_frame = static_cast<int>(f);
+        ++progress_frames;
+      }
+      if (frame.complete) complete_frame = static_cast<int>(f);
+    }
+    ASSERT_GE(complete_frame, 0) << "pace " << pace.events_per_frame << ": never completed";
+    EXPECT_EQ(last.first, last.second) << "the last progress is everything";
+    EXPECT_EQ(last.second, d.slot->content()->movie()->bytes);
+    EXPECT_EQ(last_progress_frame + 1, complete_frame) << "the movie comes on the frame after 100 %";
+    EXPECT_GE(progress_frames, pace.fewest_progress_frames) << "pace " << pace.events_per_frame;
+  }
+}
+
+TEST(LoaderLog, AProblemOfALoadIsLoggedOnceHoweverOftenTheMovieIsLoaded) {
+  scratch::ScratchPackage scratch;
+  scratch.write("pics/good.svg", "<svg/>");
+  scratch.link("pics/link.svg", scratch.outside() / "x.svg");
+  scratch.write("screen.movie", scratch::movie_naming({"pics/good.svg", "pics/gone.svg", "pics/link.svg"}));
+  PacedSlot d(scratch);
+  for (const char* movie : {"screen", "screen", "nothing", "screen", "nothing"}) {
+    d.slot->load(movie);
+    d.driver.settle();
+  }
+  const std::pair<const char*, const char*> lines[] = {
+      {"screen.movie: pics/gone.svg is missing", "a missing picture"},
+      {"screen.movie: pics/link.svg can't be used: it is a symbolic link, and links inside the package are not followed",
+       "a linked picture"},
+      {"movie not loaded: nothing.movie is missing", "a missing movie"},
+  };
+  for (const auto& [line, what] : lines)
+    EXPECT_EQ(std::count(d.driver.log().begin(), d.driver.log().end(), line), 1)
+        << what << "\n" << ::testing::PrintToString(d.driver.log());
 }

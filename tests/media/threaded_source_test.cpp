@@ -8,6 +8,7 @@
 #include "media/log.hpp"
 #include "media/movie.hpp"
 #include "media/threaded_movie_source.hpp"
+#include "scratch_package.hpp"
 
 using Kind = media::LoadEvent::Kind;
 
@@ -58,11 +59,13 @@ TEST_F(Source, ABrokenOrMissingMovieFailsWithItsError) {
   source.start(1, "broken");
   source.start(2, "nothing");
   auto events = drain();
-  ASSERT_EQ(events[1].size(), 1u);
-  EXPECT_EQ(events[1][0].kind, Kind::Failed);
-  EXPECT_EQ(events[1][0].error.rfind("broken.movie:5:11: ", 0), 0u) << events[1][0].error;
+  // The broken file was read (its bytes counted, the total still unknown) before it failed.
+  ASSERT_FALSE(events[1].empty());
+  EXPECT_EQ(events[1].back().kind, Kind::Failed);
+  EXPECT_EQ(events[1].back().error.rfind("broken.movie:5:11: ", 0), 0u) << events[1].back().error;
+  for (std::size_t i = 0; i + 1 < events[1].size(); ++i) EXPECT_EQ(events[1][i].total, 0u);
   ASSERT_EQ(events[2].size(), 1u);
-  EXPECT_EQ(events[2][0].error, "nothing.movie: cannot be read");
+  EXPECT_EQ(events[2][0].error, "nothing.movie is missing");
 }
 
 TEST_F(Source, ACancelledLoadSaysNothingMore) {
@@ -77,6 +80,51 @@ TEST_F(Source, ACancelledLoadSaysNothingMore) {
       EXPECT_EQ(events[t].back().kind, Kind::Complete) << t;
     }
   }
+}
+
+// What the main loop sees frame by frame: each take is one frame.
+TEST(SourceFrames, EachFrameGetsAtMostOneProgressALoadAndCompletionOnAFrameOfItsOwn) {
+  scratch::ScratchPackage scratch;
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 6; ++i) {
+    pictures.push_back("pics/p" + std::to_string(i) + ".svg");
+    scratch.write(pictures.back(), std::string(200 * 1024, 'a'));
+  }
+  scratch.write("big.movie", scratch::movie_naming(pictures));
+  scratch.link("linked.movie", scratch.outside() / "secret.movie");
+  scratch.write_outside("secret.movie", scratch::movie_naming({}));
+  const media::ContentPackage package = scratch.package();
+  media::Log log;
+  media::ThreadedMovieSource source(package, log);
+  source.start(1, "big");
+  source.start(2, "big");
+  source.start(3, "linked");
+
+  std::map<std::uint64_t, std::vector<media::LoadEvent>> seen;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (source.busy() && std::chrono::steady_clock::now() < give_up) {
+    std::map<std::uint64_t, int> progress_this_frame;
+    for (auto& e : source.take_events()) {
+      if (e.kind == Kind::Progress) {
+        EXPECT_EQ(++progress_this_frame[e.ticket], 1) << "ticket " << e.ticket << ": two progress events on one frame";
+      } else {
+        EXPECT_EQ(progress_this_frame.count(e.ticket), 0u) << "ticket " << e.ticket << ": progress and end on one frame";
+      }
+      seen[e.ticket].push_back(std::move(e));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  for (std::uint64_t t : {1u, 2u}) {
+    ASSERT_GE(seen[t].size(), 2u) << t;
+    ASSERT_EQ(seen[t].back().kind, Kind::Complete) << t;
+    const auto& last_progress = seen[t][seen[t].size() - 2];
+    EXPECT_EQ(last_progress.loaded, last_progress.total) << "100 % is shown before the movie";
+    EXPECT_EQ(last_progress.total, seen[t].back().movie->bytes);
+    EXPECT_EQ(seen[t].back().movie->asset_bytes.size(), pictures.size());
+  }
+  ASSERT_EQ(seen[3].size(), 1u);
+  EXPECT_EQ(seen[3][0].kind, Kind::Failed);
+  EXPECT_EQ(seen[3][0].error, "linked.movie can't be used: it is a symbolic link, and links inside the package are not followed");
 }
 
 TEST(SourceLifetime, DestroyingWithLoadsQueuedStopsTheWorker) {

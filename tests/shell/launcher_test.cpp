@@ -74,6 +74,49 @@ TEST(Launcher, SwitchesToFullScreenAndHandsOverToTheIntroOnce) {
   EXPECT_EQ(d.platform().full_screen_calls, 1);
 }
 
+// An intro of several large pictures, read as slowly or as fast as a disk may: the
+// preloader's text climbs frame by frame, and 100 % shows on a frame of its own before the intro.
+TEST(Launcher, ThePreloaderClimbsAndShowsAHundredPercentOnTheFrameBeforeTheIntro) {
+  ScratchPackage package("big-intro");
+  std::string children;
+  for (int i = 0; i < 5; ++i) {
+    const std::string picture = "intro_picture" + std::to_string(i) + ".svg";
+    package.write(picture, std::string(200 * 1024, ' '));
+    children += std::string(i ? "," : "") + R"({"name": "picture)" + std::to_string(i) + R"(", "image": {"path": ")" +
+                picture + R"(", "width": 10, "height": 10}})";
+  }
+  package.write("intro.movie", R"({"format": "course-movie", "version": 1, "root": "Root",
+    "symbols": {"Root": {"children": [)" + children + "]}}}");
+  struct Pace {
+    std::size_t events_per_frame;
+    std::size_t fewest_texts;   // distinct percentages seen
+  };
+  for (const Pace& pace : {Pace{1, 12}, Pace{4, 4}, Pace{1000000, 1}}) {
+    ShellDriver d(package.root());
+    d.movies().set_events_per_frame(pace.events_per_frame);
+    ASSERT_NE(d.open("main"), nullptr);
+    std::vector<std::string> texts;   // one a frame while the preloader shows
+    int frames = 0;
+    while (d.find("mainScene_mc/loadingTxt") && frames++ < 10000) {
+      d.tick();
+      if (d.find("mainScene_mc/loadingTxt")) texts.push_back(d.text("mainScene_mc/loadingTxt"));
+    }
+    ASSERT_TRUE(d.showing("mainScene_mc/loader/picture4")) << "pace " << pace.events_per_frame;
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "100%") << "pace " << pace.events_per_frame << ": the frame before the intro";
+    std::vector<std::string> distinct;
+    int last = -1;
+    for (const auto& t : texts) {
+      const int p = std::stoi(t);
+      EXPECT_GE(p, last) << "the percentage fell";
+      if (p != last) distinct.push_back(t);
+      last = p;
+    }
+    EXPECT_GE(distinct.size(), pace.fewest_texts) << "pace " << pace.events_per_frame << ": "
+                                                  << ::testing::PrintToString(distinct);
+  }
+}
+
 TEST(Launcher, WaitsOnThePreloaderWhenTheIntroIsMissing) {
   ScratchPackage package("no-intro");
   package.remove("intro.movie");

@@ -7,9 +7,11 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
+#include "media/package_file.hpp"
 #include "package_layout.hpp"
 #include "tools/content-check/package_checker.hpp"
 
@@ -133,6 +135,43 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
        {"contents/mainScenes/review/review2.movie: symbol Ex: setting rightAns has 3 entries for 4 rows"}},
       {"a picture gone", [](const PackageLayout& p) { fs::remove(p.file("pics/intro.svg")); },
        {"intro.movie: symbol Picture: picture pics/intro.svg is missing"}},
+      // Files the player refuses are reported with the player's own reason, not as missing.
+      {"a picture linked to /dev/zero",
+       [](const PackageLayout& p) {
+         fs::remove(p.file("pics/intro.svg"));
+         fs::create_symlink("/dev/zero", p.file("pics/intro.svg"));
+       },
+       {"intro.movie: symbol Picture: picture pics/intro.svg can't be used: it is a symbolic link, and links inside "
+        "the package are not followed"}},
+      {"the intro linked to a copy outside the package",
+       [](const PackageLayout& p) {
+         const fs::path outside = p.root().string() + "-outside.movie";
+         fs::rename(p.file("intro.movie"), outside);
+         fs::create_symlink(outside, p.file("intro.movie"));
+       },
+       {"intro.movie: can't be used: it is a symbolic link"}},
+      {"a folder named like a movie",
+       [](const PackageLayout& p) {
+         fs::remove(p.file("unitTab2.movie"));
+         fs::create_directory(p.file("unitTab2.movie"));
+       },
+       {"unitTab2.movie: can't be used: it is a folder, not a file"}},
+      {"a word sound that is a FIFO",
+       [&](const PackageLayout& p) {
+         fs::remove(p.file(unit17 + "sounds/poster/word2.mp3"));
+         ASSERT_EQ(mkfifo(p.file(unit17 + "sounds/poster/word2.mp3").c_str(), 0600), 0);
+       },
+       {unit17 + "poster.movie: symbol Poster: child btn2: word " + unit17 +
+        "sounds/poster/word2.mp3 can't be used: it is not a regular file"}},
+      {"a review over the size limit (sparse: it takes no disk)",
+       [](const PackageLayout& p) {
+         std::ofstream big(p.file("contents/mainScenes/review/review3.movie"), std::ios::binary | std::ios::trunc);
+         big.seekp(static_cast<std::streamoff>(media::file_size_limit(media::FileKind::Movie)));
+         big.put('x');
+       },
+       {"contents/mainScenes/review/review3.movie: can't be used: it is larger than the 8 MiB limit for a movie",
+        "review.movie: symbol TabClip: child btnTab2: its movie contents/mainScenes/review/review3 can't be used: it "
+        "is larger than the 8 MiB limit"}},
       {"a child placed from a symbol the movie lacks",
        [](const PackageLayout& p) {
          rewrite(p.file("intro.movie"), "\"name\": \"skip_btn\",\n     \"symbol\": \"Btn\"",

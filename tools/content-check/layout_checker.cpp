@@ -2,6 +2,7 @@
 
 #include "media/content_package.hpp"
 #include "tools/content-check/movie_view.hpp"
+#include "tools/content-check/package_file_check.hpp"
 
 namespace content_check {
 namespace {
@@ -56,7 +57,11 @@ void LayoutChecker::check() {
 
 const media::Movie* LayoutChecker::need_movie(const std::string& path, std::string_view role) {
   if (!present_.count(path)) {
-    report_.add({file_of(path), {}, {}, "missing from the package (" + std::string(role) + ")"});
+    // Not found by the walk; the player's own open says whether it is missing or out of reach
+    // (beneath a linked folder, say).
+    std::string problem = file_problem(package_, file_of(path), media::FileKind::Movie);
+    if (problem.empty() || problem == "is missing") problem = "missing from the package";
+    report_.add({file_of(path), {}, {}, problem + " (" + std::string(role) + ")"});
     return nullptr;
   }
   auto it = movies_.find(path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "media/content_package.hpp"
 #include "media/movie.hpp"
 #include "tools/content-check/report.hpp"
 
@@ -18,9 +19,9 @@ class LayoutChecker {
   using Movies = std::map<std::string, std::shared_ptr<const media::Movie>, std::less<>>;
 
   // `present` holds every movie path found (parsed or not), `movies` the ones that parsed.
-  LayoutChecker(const std::set<std::string, std::less<>>& present, const Movies& movies, std::string launcher,
-                Report& report)
-      : present_(present), movies_(movies), launcher_(std::move(launcher)), report_(report) {}
+  LayoutChecker(const media::ContentPackage& package, const std::set<std::string, std::less<>>& present,
+                const Movies& movies, std::string launcher, Report& report)
+      : package_(package), present_(present), movies_(movies), launcher_(std::move(launcher)), report_(report) {}
 
   void check();
 
@@ -33,6 +34,7 @@ class LayoutChecker {
   void check_unit_tab(const std::string& path, bool hides_unit_25);
   void check_songs_screen();
 
+  const media::ContentPackage& package_;
   const std::set<std::string, std::less<>>& present_;
   const Movies& movies_;
   std::string launcher_;

@@ -1,11 +1,11 @@
 #include "tools/content-check/movie_checker.hpp"
 
 #include <cmath>
-#include <filesystem>
 #include <variant>
 
 #include "tools/content-check/known_classes.hpp"
 #include "tools/content-check/mp3_check.hpp"
+#include "tools/content-check/package_file_check.hpp"
 
 namespace content_check {
 
@@ -43,15 +43,18 @@ void MovieChecker::check_assets() {
       if (!p.graphic) continue;
       const auto* image = std::get_if<media::ImageGraphic>(p.graphic.get());
       if (!image || image->path.empty()) continue;  // a path outside the package: the reader says so
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(package_.file(image->path), ec))
-        problem(&symbol, p.name, "picture " + image->path + " is missing");
+      if (std::string why = file_problem(package_, image->path, media::FileKind::Picture); !why.empty())
+        problem(&symbol, p.name, "picture " + image->path + " " + why);
     }
     for (const auto& sound : symbol.sounds) {
+      if (sound.path.empty()) continue;  // outside the package: the reader says so
+      const std::string what = "timeline sound " + sound.path + " of frame " + std::to_string(sound.frame) + " ";
+      if (std::string why = file_problem(package_, sound.path, media::FileKind::Sound); !why.empty()) {
+        problem(&symbol, {}, what + why);
+        continue;
+      }
       Mp3Verdict verdict = check_mp3_file(package_.file(sound.path));
-      if (verdict != Mp3Verdict::Ok)
-        problem(&symbol, {}, "timeline sound " + sound.path + " of frame " + std::to_string(sound.frame) + " is " +
-                                 std::string(describe(verdict)));
+      if (verdict != Mp3Verdict::Ok) problem(&symbol, {}, what + "is " + std::string(describe(verdict)));
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "media/content_package.hpp"
 #include "media/movie_file.hpp"
+#include "tools/content-check/package_file_check.hpp"
 #include "tools/content-check/layout_checker.hpp"
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/movie_view.hpp"
@@ -15,6 +16,8 @@ namespace content_check {
 namespace {
 
 // Package-relative movie paths without extension, sorted, so reports come out in one order.
+// Everything named like a movie counts, whatever it is (a link, a folder, a pipe): the player
+// would try to load it, and the check says why it can't. Links to folders are not followed.
 std::vector<std::string> find_movies(const std::filesystem::path& root, Report& report) {
   std::vector<std::string> paths;
   std::error_code ec;
@@ -26,9 +29,10 @@ std::vector<std::string> find_movies(const std::filesystem::path& root, Report& 
   const std::string extension(media::ContentPackage::movie_extension);
   for (auto end = std::filesystem::recursive_directory_iterator(); it != end; it.increment(ec)) {
     if (ec) break;
-    if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
-    std::string relative = std::filesystem::relative(it->path(), root, ec).generic_string();
-    if (ec || relative.empty()) continue;
+    if (it->path().extension() != extension) continue;
+    // Lexically: resolving the path would follow a link to wherever it points.
+    std::string relative = it->path().lexically_relative(root).generic_string();
+    if (relative.empty()) continue;
     paths.push_back(relative.substr(0, relative.size() - extension.size()));
   }
   std::sort(paths.begin(), paths.end());
@@ -47,12 +51,19 @@ Report PackageChecker::run() {
     present.insert(path);
     ++movies_read_;
     const std::string file = path + std::string(media::ContentPackage::movie_extension);
+    if (std::string problem = file_problem(package, file, media::FileKind::Movie); !problem.empty()) {
+      report.add({file, {}, {}, problem});
+      continue;
+    }
     media::MovieFileResult result = media::load_movie_file(package, path);
+    // Pictures and sounds that can't be used are reported by the movie check, with their symbol.
+    std::set<std::string> asset_lines;
+    for (const auto& asset : result.unusable_assets)
+      asset_lines.insert(file + ": " + media::unusable_file(asset.path, asset.why));
     for (const auto& warning : result.warnings) {
-      // Missing pictures and sounds are reported by the movie check, with their symbol named.
+      if (asset_lines.count(warning)) continue;
       std::string_view text = warning;
       if (text.substr(0, file.size() + 2) == file + ": ") text.remove_prefix(file.size() + 2);
-      if (text.substr(0, 13) == "missing file ") continue;
       report.add({file, {}, {}, std::string(text)});
     }
     if (!result.movie) {
@@ -64,7 +75,7 @@ Report PackageChecker::run() {
     movies.emplace(path, std::move(result.movie));
   }
 
-  LayoutChecker(present, movies, launcher_, report).check();
+  LayoutChecker(package, present, movies, launcher_, report).check();
   return report;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/mp3_check.hpp"
+#include "tools/content-check/package_file_check.hpp"
 
 namespace content_check {
 namespace {
@@ -47,11 +48,15 @@ void MovieChecker::check_poster(const media::Symbol& symbol) {
 void MovieChecker::check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,
                                std::string_view what) {
   auto resolved = media::ContentPackage::resolve(view_.movie().folder(), relative);
-  Mp3Verdict verdict = resolved ? check_mp3_file(package_.file(*resolved)) : Mp3Verdict::Missing;
-  if (verdict == Mp3Verdict::Ok) return;
-  problem(&symbol, child,
-          std::string(what) + " " + (resolved ? *resolved : std::string(relative)) + " is " +
-              std::string(describe(verdict)));
+  const std::string named = std::string(what) + " " + (resolved ? *resolved : std::string(relative)) + " ";
+  // The player's own open first, so a link or a folder is reported as such, not as missing.
+  std::string why = resolved ? file_problem(package_, *resolved, media::FileKind::Sound) : "is missing";
+  if (!why.empty()) {
+    problem(&symbol, child, named + why);
+    return;
+  }
+  Mp3Verdict verdict = check_mp3_file(package_.file(*resolved));
+  if (verdict != Mp3Verdict::Ok) problem(&symbol, child, named + "is " + std::string(describe(verdict)));
 }
 
 }  // namespace content_check

@@ -1,9 +1,9 @@
 // What the shell's screens address in their movies: the launcher's scene, the intro, the
 // menu's five pages, the tab screens and the workbook pager.
-#include <filesystem>
 #include <string>
 
 #include "tools/content-check/movie_checker.hpp"
+#include "tools/content-check/package_file_check.hpp"
 
 namespace content_check {
 namespace {
@@ -124,9 +124,11 @@ void MovieChecker::check_tabs(const media::Symbol& symbol) {
   }
   for (std::size_t k = 0; k < list.size(); ++k) {
     auto resolved = media::ContentPackage::resolve(view_.movie().folder(), list[k]);
-    std::error_code ec;
-    if (!resolved || !std::filesystem::is_regular_file(package_.movie_file(*resolved), ec))
-      problem(&symbol, "btnTab" + std::to_string(k), "its movie " + list[k] + " is missing from the package");
+    std::string why = resolved ? file_problem(package_, *resolved + std::string(media::ContentPackage::movie_extension),
+                                              media::FileKind::Movie)
+                               : "is missing";
+    if (why == "is missing") why += " from the package";
+    if (!why.empty()) problem(&symbol, "btnTab" + std::to_string(k), "its movie " + list[k] + " " + why);
   }
 }
 
