@@ -155,6 +155,24 @@ TEST(BadContent, AMissingMenuButtonIsLoggedAndTheOthersWork) {
   EXPECT_EQ(d.tab_in("loader1")->ii, 15);
 }
 
+TEST(BadContent, AMissingChildIsOneLineInTheOneFormHoweverOftenItsPageShows) {
+  ScratchPackage package("missing-child-once");
+  std::string tab = read_file(package.root() / "unitTab1.movie");
+  const std::string name = "\"unitText\"";
+  ASSERT_NE(tab.find(name), std::string::npos);
+  tab.replace(tab.find(name), name.size(), "\"decoration\"");
+  package.write("unitTab1.movie", tab);
+  ShellDriver d(package.root());
+  d.open_menu();
+  ASSERT_TRUE(d.click("mainMenu_mc/next_mc"));
+  for (int visit = 0; visit < 2; ++visit) {
+    ASSERT_TRUE(d.open_from_menu("btnUnitt13"));
+    ASSERT_TRUE(d.click("mainTab_mc/returnBtn"));
+  }
+  EXPECT_EQ(lines_with(d, "unitText"), 1);
+  EXPECT_EQ(lines_with(d, "unitTab1.movie: root/mainMenu_mc/loader1/root/mainTab_mc: has no child unitText"), 1);
+}
+
 TEST(BadContent, AWrongTabSettingIsLoggedAndTheDefaultUsed) {
   ScratchPackage package("wrong-setting");
   std::string tab = read_file(package.root() / "unitTab1.movie");
