@@ -18,7 +18,7 @@ unsigned digitCount(int value) { return value < 0 ? 0u : static_cast<unsigned>(s
 }  // namespace
 
 ChoiceExercise::ChoiceExercise()
-    : ExerciseCycle(CycleStyle{"ChoiceExercise", {-14.85, -15.9}, "finalResult", "removeTry", "PlayAgain", false}) {}
+    : ExerciseCycle(CycleStyle{{-14.85, -15.9}, "finalResult", "removeTry", "PlayAgain", false}) {}
 
 std::string ChoiceExercise::choiceName(unsigned row, unsigned choice) {
   return "ch" + std::to_string(row) + std::to_string(choice);
@@ -43,20 +43,32 @@ void ChoiceExercise::setup() {
   selectorFrame = setting("selectorFrame").as_int(1);
   requireChild("checkBtn");
   requireChild("againBtn");
-  checkSettings();
+  checkGridAndKey();
   init();
 }
 
-// The key must give one existing choice per row; anything else makes a row unanswerable.
-void ChoiceExercise::checkSettings() {
+// Every choice of the grid must be there, and the key must give one choice per row; anything
+// else makes a row unanswerable. A row whose children are missing is reported for them alone:
+// its key can't be judged against choices that aren't there.
+void ChoiceExercise::checkGridAndKey() {
   if (rightAns.size() != numOfQuestion)
     report("rightAns has " + std::to_string(rightAns.size()) + " entries for " + std::to_string(numOfQuestion) +
            " rows");
-  for (unsigned row = 1; row <= numOfQuestion && row <= rightAns.size(); ++row) {
+  for (unsigned row = 1; row <= numOfQuestion; ++row) {
+    std::string missing;
+    for (unsigned choice = 1; choice <= numOfChoices; ++choice) {
+      if (!clip().child(choiceName(row, choice))) missing += (missing.empty() ? "" : ", ") + choiceName(row, choice);
+    }
+    if (!missing.empty()) {
+      report("row " + std::to_string(row) + " is missing " + missing + "; the exercise can't be won");
+      gridComplete_ = false;
+      continue;
+    }
+    if (row > rightAns.size()) continue;
     const std::string& key = rightAns[row - 1];
     bool digit = key.size() == 1 && key[0] >= '1' && key[0] <= '9';
     unsigned choice = digit ? static_cast<unsigned>(key[0] - '0') : 0;
-    if (!digit || choice > numOfChoices || !clip().child(choiceName(row, choice)))
+    if (!digit || choice > numOfChoices)
       report("rightAns of row " + std::to_string(row) + " (\"" + key + "\") names no choice of the row");
   }
 }
@@ -67,11 +79,7 @@ void ChoiceExercise::init() {
     for (j = 1; j <= numOfChoices; ++j) {
       std::string name = choiceName(i, j);
       Clip* choice = clip().child(name);
-      if (!choice) {
-        reportOnce("missing child " + name + "; the exercise can't be won");
-        gridComplete_ = false;
-        continue;
-      }
+      if (!choice) continue;  // reported at setup, with the rest of its row
       choice->set_mouse_children(false);
       choice->set_button_mode(true);
       choice->set_mouse_enabled(true);

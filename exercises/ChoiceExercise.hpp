@@ -51,7 +51,7 @@ class ChoiceExercise : public ExerciseCycle {
  private:
   static std::string choiceName(unsigned row, unsigned choice);
   static std::string selectorName(unsigned row);
-  void checkSettings();
+  void checkGridAndKey();
 
   // False when a child of the grid is missing: such an exercise can't be won.
   bool gridComplete_ = true;

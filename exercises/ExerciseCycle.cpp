@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "media/clip.hpp"
-#include "media/movie.hpp"
+#include "media/clip_place.hpp"
 
 namespace course {
 
@@ -161,14 +161,11 @@ Clip* ExerciseCycle::requireChild(std::string_view name) const {
   return c;
 }
 
-std::string ExerciseCycle::place() const {
-  std::string file = clip().movie() ? clip().movie()->path + ".movie" : std::string("(no movie)");
-  return file + ": " + clip().path() + " (" + style_.className + ")";
+void ExerciseCycle::report(std::string_view what) const { log(media::clip_place(clip()) + ": " + std::string(what)); }
+
+void ExerciseCycle::reportOnce(std::string_view what) const {
+  log_once(media::clip_place(clip()) + ": " + std::string(what));
 }
-
-void ExerciseCycle::report(std::string_view what) const { log(place() + ": " + std::string(what)); }
-
-void ExerciseCycle::reportOnce(std::string_view what) const { log_once(place() + ": " + std::string(what)); }
 
 int ExerciseCycle::indexAfter(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return -1;

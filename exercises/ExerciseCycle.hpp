@@ -17,7 +17,6 @@ namespace course {
 // What the feedback cycle needs to know about the mechanic that runs it. The cycle itself is
 // the same for every mechanic; only these facts differ.
 struct CycleStyle {
-  std::string className;        // for log lines
   media::Point overlay;         // origin of both overlays in the exercise clip's coordinates
   std::string checkOp;          // name of the check handler on `checkBtn`
   std::string closeTryOp;       // name of the close handler on the try-again overlay's `exitTry`
@@ -86,14 +85,13 @@ class ExerciseCycle : public media::Behaviour {
   // ---- helpers -------------------------------------------------------------------------------
   // A child of the exercise clip, or null with a log line naming it (once per clip and name).
   media::Clip* requireChild(std::string_view name) const;
-  // A diagnostic line naming the movie file and the exercise clip.
+  // A diagnostic line naming the movie file and the exercise clip (media::clip_place).
   void report(std::string_view what) const;
   void reportOnce(std::string_view what) const;
   // The decimal index after `prefix` in a child's name ("drag12" -> 12), or -1.
   static int indexAfter(std::string_view name, std::string_view prefix);
 
  private:
-  std::string place() const;
   std::shared_ptr<media::Clip> createOverlay(std::string_view symbol, const std::string& closeOp,
                                              std::weak_ptr<media::Clip> ExerciseCycle::*field);
   void closeOverlay(const media::MouseEvent& event, const std::string& closeOp,

@@ -18,7 +18,7 @@ constexpr double kLineAlpha = 1;
 }  // namespace
 
 MatchExercise::MatchExercise()
-    : ExerciseCycle(CycleStyle{"MatchExercise", {-15, -16}, "checkWords", "removefeedBack", "playAgain", false}) {}
+    : ExerciseCycle(CycleStyle{{-15, -16}, "checkWords", "removefeedBack", "playAgain", false}) {}
 
 void MatchExercise::setup() {
   counter = 1;

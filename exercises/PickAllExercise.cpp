@@ -16,7 +16,7 @@ constexpr int kOn = 2;
 }  // namespace
 
 PickAllExercise::PickAllExercise()
-    : ExerciseCycle(CycleStyle{"PickAllExercise", {-14.7, -17.95}, "finalResult", "removeTry", "PlayAgain", true}) {}
+    : ExerciseCycle(CycleStyle{{-14.7, -17.95}, "finalResult", "removeTry", "PlayAgain", true}) {}
 
 std::string PickAllExercise::itemName(unsigned index) { return "ch" + std::to_string(index); }
 
@@ -39,10 +39,20 @@ void PickAllExercise::setup() {
       continue;
     }
     int index = indexAfter(name, "ch");
-    if (index < 0 || static_cast<unsigned>(index) >= numOfQuestion || !clip().child(name))
+    if (index < 0 || static_cast<unsigned>(index) >= numOfQuestion)
       report("rightAns names " + name + ", which is not an item; the exercise can't be won");
     rightAns.push_back(name);
   }
+  // Missing items are one problem, told once, with what it does to the key.
+  std::string missing;
+  bool keyed = false;
+  for (unsigned k = 0; k < numOfQuestion; ++k) {
+    if (clip().child(itemName(k))) continue;
+    missing += (missing.empty() ? "" : ", ") + itemName(k);
+    keyed = keyed || isRight(itemName(k));
+  }
+  if (!missing.empty())
+    report("missing items " + missing + (keyed ? "; rightAns names one of them, so the exercise can't be won" : ""));
   requireChild("checkBtn");
   requireChild("againBtn");
   init();
@@ -50,8 +60,8 @@ void PickAllExercise::setup() {
 
 void PickAllExercise::init() {
   for (unsigned k = 0; k < numOfQuestion; ++k) {
-    Clip* item = requireChild(itemName(k));
-    if (!item) continue;
+    Clip* item = clip().child(itemName(k));
+    if (!item) continue;  // reported at setup
     item->on(MouseEventType::Click, key("select"), [this](const MouseEvent& e) { select(e); });
     item->set_button_mode(true);
     item->set_mouse_enabled(true);

@@ -1,9 +1,11 @@
 #include "media/stage.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "media/behaviour.hpp"
 #include "media/class_registry.hpp"
+#include "media/clip_place.hpp"
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
 #include "media/movie_source.hpp"
@@ -80,7 +82,7 @@ Channel Stage::play_sound(const Clip& asker, std::string_view relative) {
   std::string folder = asker.movie() ? asker.movie()->folder() : std::string();
   auto file = ContentPackage::resolve(folder, relative);
   if (!file) {
-    log().once("sound " + std::string(relative) + " asked by " + asker.path() + " lies outside the package");
+    log().once(clip_place(asker) + ": sound " + std::string(relative) + " lies outside the package");
     return {};
   }
   ChannelId id = sound().play(*file, asker.movie() ? asker.movie()->id : 0, false);
@@ -94,12 +96,15 @@ void Stage::stop_all_sounds() { sound().stop_all(); }
 
 std::uint64_t Stage::start_load(LoaderSlot& slot, std::string_view base_folder, std::string_view movie_path) {
   auto resolved = ContentPackage::resolve(base_folder, movie_path);
-  if (!resolved) {
-    log().line("movie " + std::string(movie_path) + " lies outside the package; not loaded");
-    return 0;
-  }
   std::uint64_t ticket = ++next_ticket_;
   loads_[ticket] = std::static_pointer_cast<LoaderSlot>(slot.shared_from_this());
+  if (!resolved) {
+    log().line("movie " + std::string(movie_path) + " lies outside the package; not loaded");
+    // The slot hears of it on the next delivery, as of any movie that can't be read, so the
+    // screen that asked is not left waiting.
+    refused_.push_back(ticket);
+    return ticket;
+  }
   services_.movies->start(ticket, *resolved);
   return ticket;
 }
@@ -111,6 +116,14 @@ void Stage::cancel_load(std::uint64_t ticket) {
 }
 
 void Stage::deliver_loads() {
+  // Paths refused at the start fail here, a step later, as a broken movie would.
+  for (std::uint64_t ticket : std::exchange(refused_, {})) {
+    auto it = loads_.find(ticket);
+    if (it == loads_.end()) continue;  // cancelled meanwhile
+    auto slot = it->second.lock();
+    loads_.erase(it);
+    if (slot) slot->deliver_failure(ticket);
+  }
   // One frame's worth: the source hands out at most one progress per load and completion on a
   // frame after the last progress (LoadEventQueue).
   auto events = services_.movies->take_events();

@@ -133,6 +133,8 @@ class Stage {
   TweenEngine tweens_;
   std::vector<std::shared_ptr<Clip>> retired_;
   std::map<std::uint64_t, std::weak_ptr<LoaderSlot>> loads_;
+  // Loads refused at the start (a path outside the package): failed at the next delivery.
+  std::vector<std::uint64_t> refused_;
   std::uint64_t next_ticket_ = 0;
   std::uint64_t revision_ = 1;
 

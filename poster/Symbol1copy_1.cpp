@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "media/clip.hpp"
-#include "media/content_package.hpp"
-#include "media/movie.hpp"
+#include "media/clip_place.hpp"
 #include "media/value.hpp"
 
 namespace course {
@@ -47,15 +46,15 @@ int Symbol1copy_1::count_pictures() const {
 }
 
 void Symbol1copy_1::setup() {
-  const std::string movie_file =
-      clip().movie() ? clip().movie()->path + std::string(media::ContentPackage::movie_extension) : std::string("?");
-  const std::string where = movie_file + ": " + clip().path();
+  const std::string where = media::clip_place(clip());
 
   // The pictures the poster holds are what a press can reach, so their count is N; a stored
-  // objNum only documents it.
+  // objNum only documents it. A poster without pictures is one problem, told once.
   objNum = count_pictures();
   const media::Value& stored = setting("objNum");
-  if (!stored.is_null()) {
+  if (objNum == 0) {
+    log(where + ": poster holds no picture btn0");
+  } else if (!stored.is_null()) {
     if (!stored.is_number()) {
       log(where + ": setting objNum is not a number; using the " + std::to_string(objNum) + " pictures btn0 on");
     } else if (stored.as_number() != static_cast<double>(objNum)) {
@@ -65,7 +64,6 @@ void Symbol1copy_1::setup() {
           std::to_string(objNum) + " pictures btn0 on; using " + std::to_string(objNum));
     }
   }
-  if (objNum == 0) log(where + ": poster holds no picture btn0");
 
   addSoundArray0 = {opening_sound};
   myChannel0 = play_sound(addSoundArray0[0]);
@@ -105,7 +103,7 @@ void Symbol1copy_1::word_playsound(const media::MouseEvent& event) {
   const std::string& name = event.current_target->name();
   std::optional<unsigned int> index = picture_index(name);
   if (!index || *index >= soundArray.size()) {
-    log(clip().path() + ": picture " + name + " has no word of its own");
+    log(media::clip_place(clip()) + ": picture " + name + " has no word of its own");
     return;
   }
   Num_ = *index;

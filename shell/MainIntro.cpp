@@ -87,6 +87,8 @@ void MainIntro::countact_() {
 void MainIntro::onSkipClicked() {
   if (auto slot = loader.lock()) {
     slot->on_complete(key("mediaLoaded"), [this] { mediaLoaded(); });
+    // Without a menu the intro comes back, links and skip working; the loader logged why.
+    slot->on_failure(key("mediaFailed"), [this] { back_to_intro(); });
   }
   clip().show_frame(2);
 }
@@ -94,7 +96,15 @@ void MainIntro::onSkipClicked() {
 void MainIntro::mediaLoaded() {
   auto slot = loader.lock();
   if (!slot) return;
-  if (auto* menu = screen_behaviour<U1menu>(slot->content(), "mainMenu_mc", "U1menu")) menu->init();
+  // A menu movie without its menu clip is shown as drawn: there is nothing better to go back to.
+  if (auto* menu = screen_behaviour<U1menu>(slot->content(), "mainMenu_mc", "U1menu", "shown without being started")) {
+    menu->init();
+  }
+}
+
+void MainIntro::back_to_intro() {
+  // Frame 1's entry sets the intro up again and replaces the slot that failed.
+  if (clip().current_frame() == 2) clip().show_frame(1);
 }
 
 void MainIntro::gotoWeb() {

@@ -35,6 +35,8 @@ class MainIntro : public ShellBehaviour {
   std::string URL_;
 
  private:
+  // Shows frame 1 again when the menu could not be loaded.
+  void back_to_intro();
   // Tweens `child` of the intro clip towards `end` values of the given properties.
   void tween_child(std::string_view child, std::initializer_list<media::TweenProperty> properties,
                    double end, double seconds, std::string_view easing, media::EasingParams params = {});

@@ -124,6 +124,11 @@ void U1menu::on_unit_click(const MenuPageRow& row, const media::MouseEvent& e) {
   }
   const std::string suffix(row.suffix);
   slot->on_complete(key("mediaLoaded" + suffix), [this, &row] { on_loaded(row); });
+  // A screen that can't be loaded must not leave the child on the loading frame: the page
+  // comes back. The loader has already logged why.
+  slot->on_failure(key("mediaFailed" + suffix), [this, &row] {
+    if (clip().current_frame() == row.loading_frame) return_to_page(row.page);
+  });
   clip().show_frame(row.loading_frame);
 }
 
@@ -145,10 +150,24 @@ void U1menu::on_loaded(const MenuPageRow& row) {
   const MenuPage& p = page(row.page);
   auto slot = p.loader.lock();
   if (!slot) return;
-  if (auto* tab = screen_behaviour<mainUnitTab_1>(slot->content(), "mainTab_mc", "mainUnitTab_1 or Story")) {
-    tab->ii = p.currentUnit;
-    tab->init();
+  // A screen that can't be started has no way back of its own: the page comes back instead.
+  auto* tab = screen_behaviour<mainUnitTab_1>(slot->content(), "mainTab_mc", "mainUnitTab_1 or Story",
+                                              "back to page " + std::to_string(row.page));
+  if (!tab) {
+    return_to_page(row.page);
+    return;
   }
+  tab->ii = p.currentUnit;
+  tab->init();
+}
+
+void U1menu::return_to_page(int page_number) {
+  discard_slot(page(first_page).loader);
+  clip().show_frame(page_number);
+  if (clip().current_frame() == first_page) init();
+  initi();
+  initExit();
+  initreview();
 }
 
 void U1menu::wire_review_growth(media::Clip& control) {
@@ -180,7 +199,12 @@ void U1menu::open_from_review_slot(std::string movie) {
     return;
   }
   review_slot_movie_ = std::move(movie);
+  const int shown = clip().current_frame();
+  review_opened_from_ = shown >= first_page && shown <= last_page ? shown : first_page;
   slot->on_complete(key("mediaLoadedreview"), [this] { mediaLoadedreview(); });
+  slot->on_failure(key("mediaFailedreview"), [this] {
+    if (clip().current_frame() == review_loading_frame) return_to_page(review_opened_from_);
+  });
   clip().show_frame(review_loading_frame);
 }
 
@@ -196,10 +220,14 @@ void U1menu::start_review_load() {
 void U1menu::mediaLoadedreview() {
   auto slot = loaderreview.lock();
   if (!slot) return;
-  if (auto* tab = screen_behaviour<mainUnitTab_1>(slot->content(), "mainTab_mc", "mainUnitTab_1 or Story")) {
-    tab->ii = page(first_page).currentUnit;
-    tab->init();
+  auto* tab = screen_behaviour<mainUnitTab_1>(slot->content(), "mainTab_mc", "mainUnitTab_1 or Story",
+                                              "back to page " + std::to_string(review_opened_from_));
+  if (!tab) {
+    return_to_page(review_opened_from_);
+    return;
   }
+  tab->ii = page(first_page).currentUnit;
+  tab->init();
 }
 
 void U1menu::initExit() {

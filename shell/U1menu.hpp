@@ -67,6 +67,11 @@ class U1menu : public ShellBehaviour {
   void mediaLoaded4() { on_loaded(menu_page_rows[4]); }
   void mediaLoadedreview();
 
+  // Shows a page again after the screen opened from it could not be loaded or started: the
+  // page's entry runs, then the wiring a tab screen's return does (page 1's set-up on page 1,
+  // the paging, exit and review buttons), so every control of the page works again.
+  void return_to_page(int page_number);
+
   // The fields of page 1..5: page(1).loader is the menu's `loader`, page(2).counter its
   // `counter1`, and so on.
   MenuPage& page(int number) { return pages_.at(static_cast<std::size_t>(number - 1)); }
@@ -95,6 +100,8 @@ class U1menu : public ShellBehaviour {
   std::array<MenuPage, 5> pages_;
   // What the review slot's loading frame loads: the review screen or the songs screen.
   std::string review_slot_movie_;
+  // The page shown when the review slot's screen was asked for: where a failure goes back to.
+  int review_opened_from_ = first_page;
 };
 
 }  // namespace course

@@ -54,7 +54,8 @@ void mainScene_1::mediaLoaded() {
   clip().add_child(loader);
   loader->set_name("loader");
 
-  if (auto* intro = screen_behaviour<MainIntro>(loader->content(), "mainIntro_mc", "MainIntro")) intro->init();
+  if (auto* intro = screen_behaviour<MainIntro>(loader->content(), "mainIntro_mc", "MainIntro",
+                                                "shown without being started")) intro->init();
 }
 
 }  // namespace course

@@ -2,34 +2,20 @@
 
 #include <charconv>
 
-#include "media/movie.hpp"
+#include "media/clip_place.hpp"
 #include "media/stage.hpp"
 #include "media/tween_engine.hpp"
 
 namespace course {
 
-namespace {
-
-std::string movie_file_of(const media::Clip& c) {
-  return c.movie() ? c.movie()->path + ".movie" : std::string("(no movie)");
-}
-
-}  // namespace
-
 media::Clip* ShellBehaviour::required_child(media::Clip& parent, std::string_view name) const {
   media::Clip* found = parent.child(name);
-  if (!found) {
-    log_once(movie_file_of(parent) + ": " + parent.path() + " has no child " + std::string(name));
-  }
+  if (!found) log_once(media::clip_place(parent) + ": has no child " + std::string(name));
   return found;
 }
 
-void ShellBehaviour::report(std::string_view what) const {
-  log_once(movie_file_of(clip()) + ": " + clip().path() + ": " + std::string(what));
-}
-
-void ShellBehaviour::report_loaded(const media::Clip& loaded_root, std::string_view what) const {
-  log_once(movie_file_of(loaded_root) + ": " + loaded_root.path() + " " + std::string(what));
+void ShellBehaviour::report_about(const media::Clip& where, std::string_view what) const {
+  log_once(media::clip_place(where) + ": " + std::string(what));
 }
 
 void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, media::MouseHandler fn) const {

@@ -123,6 +123,30 @@ TEST_F(CourseWalk, AReviewOpensFromThePageReviewButton) {
   EXPECT_EQ(d->frame("mainMenu_mc"), 1);
 }
 
+// A child double-clicks the Menu button of every kind of tab screen: the first click brings the
+// menu back, the second lands on the menu at the same place and must not end the course.
+TEST_F(CourseWalk, ADoubleClickOnTheMenuButtonDoesNotQuit) {
+  struct Case {
+    const char* opener;  // below mainMenu_mc
+    const char* menu_button;
+  };
+  for (const Case& c : {Case{"btnUnit6", "returnBtn1"}, Case{"review", "returnBtn"}, Case{"song_btn", "returnBtn"}}) {
+    SCOPED_TRACE(c.opener);
+    ASSERT_TRUE(d->click(std::string("mainMenu_mc/") + c.opener));
+    d->settle();
+    const auto at = d->point_on(std::string("mainTab_mc/") + c.menu_button);
+    ASSERT_TRUE(at.has_value());
+    d->click_at(*at);
+    d->settle();
+    d->advance(0.3);
+    d->click_at(*at);
+    d->settle();
+    EXPECT_EQ(d->platform().quit_calls, 0);
+    EXPECT_EQ(d->frame("mainMenu_mc"), 1);
+    EXPECT_EQ(d->find("mainTab_mc"), nullptr) << "nothing opened again";
+  }
+}
+
 }  // namespace
 
 #endif

@@ -130,13 +130,22 @@ TEST(ChoiceExercise, ChoicesBeyondTheGridTakeNoPart) {
 }
 
 TEST(ChoiceExercise, AGridWithMissingChildrenSetsUpWhatItCanAndCantBeWon) {
+  // Rows 2 to 4 lack both their choices, and the key names a choice in each of them: one line
+  // per row about its children, none about the key, and nothing else about the clip.
   Choice d("choice_4x2_missing");
-  for (const char* missing : {"ch21", "ch22", "ch31", "ch32", "ch41", "ch42"}) {
+  int about_the_clip = 0;
+  for (const auto& l : d.log()) about_the_clip += l.find("choice_4x2_missing.movie: ") != std::string::npos;
+  EXPECT_EQ(about_the_clip, 3);
+  for (int row = 2; row <= 4; ++row) {
+    const std::string r = std::to_string(row);
     int lines = 0;
-    for (const auto& l : d.log()) lines += l.find("missing child " + std::string(missing)) != std::string::npos;
-    EXPECT_EQ(lines, 1) << missing;
+    for (const auto& l : d.log()) {
+      if (l.find("row " + r + " is missing ch" + r + "1, ch" + r + "2; the exercise can't be won") != std::string::npos)
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1) << "row " << row;
   }
-  EXPECT_TRUE(d.log_contains("choice_4x2_missing.movie"));
+  EXPECT_FALSE(d.log_contains("rightAns"));
   d.pick("ch11");
   EXPECT_EQ(d.markedRows(), std::vector<int>{1});
   d.clickOver("exercise/checkBtn");

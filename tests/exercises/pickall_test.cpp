@@ -116,4 +116,15 @@ TEST(PickAllExercise, AKeyNamingNoItemIsLogged) {
   EXPECT_EQ(d.ex().rightAns, (Names{"ch1", "ch9", "ch5"}));
 }
 
+TEST(PickAllExercise, MissingItemsAreOneLineThatTheKeyIsNotBlamedFor) {
+  // ch3 and ch4 are gone and the key names ch3: one problem, one line.
+  PickAll d("pickall_missing");
+  std::vector<std::string> about_the_clip;
+  for (const auto& l : d.log())
+    if (l.find("pickall_missing.movie: ") != std::string::npos) about_the_clip.push_back(l);
+  ASSERT_EQ(about_the_clip.size(), 1u);
+  EXPECT_NE(about_the_clip[0].find("missing items ch3, ch4; rightAns names one of them"), std::string::npos)
+      << about_the_clip[0];
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ struct Slots : CoreDriver {
       // The loaded movie is built, its frame-1 entries run, by the time completion is heard.
       events.push_back(entries().empty() ? "no entries" : entries().back());
     });
+    slot->on_failure(key("f"), [this] { events.push_back("failed"); });
   }
 };
 }  // namespace
@@ -65,6 +66,9 @@ TEST(Loader, ABrokenOrMissingMovieGivesNoCompletionAndIsLogged) {
     d.slot->load(c.path);
     d.settle();
     EXPECT_EQ(std::count(d.events.begin(), d.events.end(), "complete"), 0) << c.path;
+    // Also a path refused before any reading: the screen that asked must not wait for ever.
+    EXPECT_EQ(std::count(d.events.begin(), d.events.end(), "failed"), 1) << c.path;
+    EXPECT_FALSE(d.slot->loading()) << c.path;
     EXPECT_EQ(d.slot->content(), nullptr) << c.path;
     EXPECT_TRUE(d.log_contains(c.logged)) << c.path << " should log " << c.logged;
   }

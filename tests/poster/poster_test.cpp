@@ -219,4 +219,16 @@ TEST_F(PosterTest, APosterClipThatLoopsStillGreetsOnce) {
   EXPECT_EQ(sound().now_playing(), std::vector<std::string>{word_of(9, 2)});
 }
 
+TEST_F(PosterTest, APosterWithoutPicturesIsOneLine) {
+  // Unit 2's poster stores objNum 4 but holds no btn0: one problem, so one line, which names
+  // the movie file and the clip's path.
+  show(2);
+  std::vector<std::string> about_the_poster;
+  for (const auto& line : driver.log())
+    if (line.find("unit2/poster.movie: ") != std::string::npos) about_the_poster.push_back(line);
+  ASSERT_EQ(about_the_poster.size(), 1u);
+  EXPECT_NE(about_the_poster[0].find("/root/poster_mc: poster holds no picture btn0"), std::string::npos)
+      << about_the_poster[0];
+}
+
 }  // namespace

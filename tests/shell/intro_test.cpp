@@ -88,7 +88,7 @@ TEST_F(IntroTest, InitAgainReplacesTheSlotAndKeepsOneHandler) {
   EXPECT_EQ(d.find("mainIntro_mc/skip_btn")->handler_count(media::MouseEventType::Click), 1u);
 }
 
-TEST(IntroWithoutMenu, StaysOnFrameTwoWithAnEmptySlot) {
+TEST(IntroWithoutMenu, ComesBackWithItsLinksAndSkipWorking) {
   ScratchPackage package("no-menu");
   package.remove("menu1.movie");
   ShellDriver d(package.root());
@@ -97,9 +97,20 @@ TEST(IntroWithoutMenu, StaysOnFrameTwoWithAnEmptySlot) {
   d.advance(7);
   ASSERT_TRUE(d.click("mainIntro_mc/skip_btn"));
   d.settle();
-  EXPECT_EQ(d.frame("mainIntro_mc"), 2);
+  EXPECT_EQ(d.frame("mainIntro_mc"), 1) << "the intro, not an empty frame 2";
+  EXPECT_EQ(ShellDriver::count_named(*d.find("mainIntro_mc"), "loader"), 1);
   EXPECT_EQ(d.find("mainIntro_mc/loader")->num_children(), 0u);
-  EXPECT_TRUE(d.log_contains("menu1"));
+  int about_the_menu = 0;
+  for (const auto& l : d.log()) about_the_menu += l.find("menu1") != std::string::npos;
+  EXPECT_EQ(about_the_menu, 1) << "the loader's line says it all";
+
+  d.advance(7);
+  ASSERT_TRUE(d.click("mainIntro_mc/countact_mc/website_mc"));
+  EXPECT_EQ(d.platform().addresses.size(), 1u);
+  ASSERT_TRUE(d.click("mainIntro_mc/skip_btn"));
+  EXPECT_EQ(d.frame("mainIntro_mc"), 2) << "the skip works again";
+  d.settle();
+  EXPECT_EQ(d.frame("mainIntro_mc"), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
+#include "tools/course-build/double_click_check.hpp"
 #include "tools/course-build/job_pool.hpp"
 #include "tools/course-build/package_writer.hpp"
 #include "tools/course-build/song_audio.hpp"
@@ -99,6 +100,8 @@ BuildReport build_course(const BuildOptions& options) {
   movies.push_back(build_song_screen(course));
   for (const auto& unit : course.units) movies.push_back(build_poster(unit));
   for (std::size_t i = 0; i < course.songs.size(); ++i) movies.push_back(build_song(course.songs[i], songs[i]));
+  // A double click on a button that opens a screen must not end the course on that screen.
+  check_double_clicks(movies, sample_double_click_rules());
 #ifdef COURSE_BUILD_WITH_PAGES
   for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
   report.with_exercises = true;

@@ -61,9 +61,12 @@ PackageMovie build_menu(const Course& course) {
   };
   c.push_back(span(place_shape(rect_shape(look::stage_width, look::stage_height, look::paper), 0, 0), 1, 11));
   c.push_back(span(place_shape(rect_shape(look::stage_width, 110, look::sky), 0, 0), 1, 5));
-  c.push_back(span(place_text("", text_graphic("Choose a unit", 46, look::ink, 760, 62, "center", true), 260, 6), 1, 5));
+  // The title stands at the top left, where the tab screens have their return button: a
+  // double click on that button lands on words, not on a control.
+  c.push_back(span(place_text("", text_graphic("Choose a unit", 46, look::ink, 560, 62, "left", true), 40, 6), 1, 5));
   for (int p = 1; p <= 5; ++p)
-    c.push_back(span(place_text("", text_graphic("Page " + std::to_string(p) + " of 5", 28, look::ink, 760, 40), 260, 66), p, p));
+    c.push_back(span(place_text("", text_graphic("Page " + std::to_string(p) + " of 5", 28, look::ink, 560, 40, "left"), 40, 66),
+                     p, p));
 
   // The loading frames: a quiet page under the screen that opens.
   c.push_back(span(place_text("", text_graphic("Loading...", 52, look::sea, 800, 80, "center", true), 240, 320), 6, 11));
@@ -109,7 +112,7 @@ PackageMovie build_menu(const Course& course) {
   c.push_back(span(place_symbol("back_mc", "BackButton", 130, 660), 1, 5));
   c.push_back(span(place_symbol("next_mc", "NextButton", 1150, 660), 1, 5));
   c.push_back(span(place_symbol("song_btn", "SongButton", 790, 660), 1, 5));
-  c.push_back(span(place_symbol("review", "ReviewButton", 120, 55), 1, 5));
+  c.push_back(span(place_symbol("review", "ReviewButton", 960, 55), 1, 5));
   c.push_back(span(place_symbol("exit_btn", "ExitButton", 1170, 55), 1, 5));
 
   json labels = json::object();

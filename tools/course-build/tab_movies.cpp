@@ -8,6 +8,8 @@ namespace coursebuild {
 namespace {
 
 constexpr double tab_h = 96, tab_top = 12;
+// The return button spans 20..170; what a screen shows beside it starts at `beside_return`.
+constexpr double return_left = 20, beside_return = 190;
 
 // A tab: frame 1 its normal look, frame 2 its look as the current tab.
 json tab_symbol(const std::string& label, const std::string& picture, double width, std::set<std::string>& pictures) {
@@ -35,7 +37,9 @@ struct TabScreen {
 };
 
 // The parts every tab screen shares: background, header band, the content panel that the
-// loaded tab movie draws into, and the return button at the top right.
+// loaded tab movie draws into, and the return button at the top left, where a way back is
+// looked for. The menu keeps that corner free of buttons (its exit is at the top right), so
+// the second click of a double click on the return button lands on nothing.
 json screen_base(json& symbols, const Course& course, const std::string& return_button, std::set<std::string>& pictures) {
   json c = json::array();
   c.push_back(place_shape(rect_shape(look::stage_width, look::stage_height, look::paper), 0, 0));
@@ -46,7 +50,7 @@ json screen_base(json& symbols, const Course& course, const std::string& return_
   back.picture_above = true;
   back.centred = false;
   symbols["ReturnButton"] = {{"children", button_children(back, pictures)}};
-  c.push_back(place_symbol(return_button, "ReturnButton", 1115, tab_top));
+  c.push_back(place_symbol(return_button, "ReturnButton", return_left, tab_top));
   return c;
 }
 
@@ -60,8 +64,9 @@ PackageMovie finish(PackageMovie movie, json doc, const std::string& class_name,
 // A heading on screens without a unit: a picture and a word at the left of the header.
 void add_heading(json& children, const std::string& text, const std::string& picture, std::set<std::string>& pictures) {
   pictures.insert(picture);
-  children.push_back(place_image(image_graphic(picture_path(picture), 72, 72), 24, 24));
-  children.push_back(place_text("", text_graphic(text, fitting_size(text, 40, 180), look::ink, 180, 96, "left", true), 104, 12));
+  children.push_back(place_image(image_graphic(picture_path(picture), 72, 72), beside_return, 24));
+  children.push_back(place_text("", text_graphic(text, fitting_size(text, 40, 140), look::ink, 140, 96, "left", true),
+                                beside_return + 80, 12));
 }
 
 }  // namespace
@@ -86,8 +91,8 @@ PackageMovie build_unit_tab(const Course& course, int page) {
       {"children",
        {place_shape(ellipse_shape(92, 92, look::berry, look::white, 4), 0, 0),
         place_text("txt0", text_graphic("", 44, look::white, 92, 92, "center", true), 0, 0),
-        place_text("txt1", text_graphic("", title_size, look::ink, 470, 92, "left", true), 106, 0)}}};
-  c.push_back(place_symbol("unitText", "UnitText", 20, 14));
+        place_text("txt1", text_graphic("", title_size, look::ink, 460, 92, "left", true), 106, 0)}}};
+  c.push_back(place_symbol("unitText", "UnitText", beside_return, 14));
 
   const std::pair<std::string, std::string> tabs[] = {{"Poster", course.pictures.at("poster_tab")},
                                                       {"Workbook", course.pictures.at("workbook_tab")},
@@ -95,7 +100,7 @@ PackageMovie build_unit_tab(const Course& course, int page) {
   for (int k = 0; k < 3; ++k) {
     const std::string symbol = "Tab" + tabs[k].first;
     symbols[symbol] = tab_symbol(tabs[k].first, tabs[k].second, 160, movie.pictures);
-    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 600 + k * 170, tab_top));
+    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 765 + k * 165, tab_top));
   }
 
   json settings{{"TabNum", 3},
@@ -118,7 +123,7 @@ PackageMovie build_review_screen(const Course& course) {
   for (int k = 0; k < 8; ++k) {
     const std::string symbol = "Tab" + std::to_string(k + 1);
     symbols[symbol] = tab_symbol(std::to_string(k + 1), course.pictures.at("review_tab"), 98, movie.pictures);
-    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 290 + k * 103, tab_top));
+    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 430 + k * 103, tab_top));
     paths.push_back("contents/mainScenes/review/review" + std::to_string(k + 1));
   }
   json settings{{"TabNum", 8}, {"ii", 1}, {"TabtitlePath", paths}, {"unitScreen", false},
@@ -140,7 +145,7 @@ PackageMovie build_song_screen(const Course& course) {
     // can find their song again.
     const auto& song = course.songs[static_cast<std::size_t>(k)];
     symbols[symbol] = tab_symbol("Song " + std::to_string(k + 1), song.pictures.front(), 150, movie.pictures);
-    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 300 + k * 162, tab_top));
+    c.push_back(place_symbol("btnTab" + std::to_string(k), symbol, 430 + k * 162, tab_top));
     paths.push_back("song/song" + std::to_string(k + 1));
   }
   json settings{{"TabNum", 5}, {"ii", 1}, {"TabtitlePath", paths}, {"unitScreen", false},

@@ -1,0 +1,15 @@
+#include "media/clip_place.hpp"
+
+#include "media/clip.hpp"
+#include "media/content_package.hpp"
+#include "media/movie.hpp"
+
+namespace media {
+
+std::string clip_place(const Clip& clip) {
+  const std::string file =
+      clip.movie() ? clip.movie()->path + std::string(ContentPackage::movie_extension) : std::string("(no movie)");
+  return file + ": " + clip.path();
+}
+
+}  // namespace media
