@@ -184,7 +184,11 @@ void Clip::enter(int frame) {
     if (symbol_->stops.count(frame)) playing_ = false;
     if (movie_)
       for (const auto& s : symbol_->sounds)
-        if (s.frame == frame) stage_->sound().play(s.path, movie_->id, true);
+        if (s.frame == frame) {
+          auto bytes = movie_->asset_bytes.find(s.path);
+          stage_->sound().play(s.path, movie_->id, true,
+                               bytes != movie_->asset_bytes.end() ? bytes->second : nullptr);
+        }
   }
   // The entry runs last, so it may stop, move or restart the clip.
   if (behaviour_) behaviour_->enter_frame(frame);

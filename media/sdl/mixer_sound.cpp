@@ -4,11 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 
 #include "media/content_package.hpp"
 #include "media/log.hpp"
+#include "media/package_file.hpp"
+#include "media/sdl/mixer_chunk.hpp"
 
 namespace media::sdl {
 
@@ -91,8 +92,7 @@ MixerSound::~MixerSound() {
   Mix_HookMusicFinished(nullptr);
   for (auto& [id, v] : voices_) Mix_FreeChunk(v.chunk);
   voices_.clear();
-  if (music_) Mix_FreeMusic(music_);
-  music_ = nullptr;
+  free_music();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -130,32 +130,37 @@ void MixerSound::rest_device_if_silent() {
 }
 
 void MixerSound::release_music_if_done() {
-  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) {
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
-    music_id_ = 0;
-    music_movie_ = 0;
-  }
+  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) free_music();
 }
 
-ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed) {
+ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
   if (!open_) return 0;
-  const std::filesystem::path path = package_.file(file);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    log_.once("sound " + file + " not found (" + path.string() + ")");
-    return 0;
+  const auto refuse = [&](const std::string& why) {
+    log_.once("sound " + file + " can't be played: " + why);
+    return ChannelId{0};
+  };
+  if (!bytes) {
+    auto read = read_package_file(package_, file, FileKind::Sound);
+    if (!read.ok()) return refuse(read.error);
+    bytes = std::make_shared<const std::string>(std::move(*read.bytes));
   }
+  // Only MP3 goes further: nothing is handed to a decoder that picks its format by content.
+  const Mp3Probe probe = probe_mp3(*bytes);
+  if (!probe.ok()) return refuse(probe.error);
   release_music_if_done();
   // One song streams at a time; a second streamed sound is decoded like a word.
-  if (streamed && size >= options_.stream_from_bytes && !music_) return play_streamed(file, path.string(), movie);
+  if (streamed && bytes->size() >= options_.stream_from_bytes && !music_) return play_streamed(file, bytes, movie);
 
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) {
-    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
-    return 0;
-  }
+  const DecodedMp3 decoded = decode_mp3(*bytes, options_.max_decoded_seconds);
+  if (decoded.too_long && streamed && !music_) return play_streamed(file, bytes, movie);
+  if (!decoded.ok()) return refuse(decoded.error);
+  std::string why;
+  Mix_Chunk* chunk = chunk_for_mixer(decoded, why);
+  if (!chunk) return refuse(why);
+  return play_chunk(file, chunk, movie);
+}
+
+ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie) {
   wake_device();
   release_finished();
   int ch = Mix_PlayChannel(-1, chunk, 0);
@@ -174,10 +179,13 @@ ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed
   return 0;
 }
 
-ChannelId MixerSound::play_streamed(const std::string& file, const std::string& path, MovieId movie) {
-  Mix_Music* m = Mix_LoadMUS(path.c_str());
+ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, MovieId movie) {
+  // Read from the bytes in memory, which stay held while the song plays; the type is given,
+  // never guessed from the content.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_MP3, 1) : nullptr;
   if (!m) {
-    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
+    log_.once("sound " + file + " can't be played: " + Mix_GetError());
     return 0;
   }
   g_music_finished = false;
@@ -189,9 +197,18 @@ ChannelId MixerSound::play_streamed(const std::string& file, const std::string& 
   }
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   music_ = m;
+  music_bytes_ = std::move(bytes);
   music_id_ = ++next_id_;
   music_movie_ = movie;
   return music_id_;
+}
+
+void MixerSound::free_music() {
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  music_bytes_.reset();
+  music_id_ = 0;
+  music_movie_ = 0;
 }
 
 void MixerSound::halt_voice(const Voice& v) {

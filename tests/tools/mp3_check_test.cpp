@@ -75,7 +75,9 @@ TEST(Mp3Check, TellsPlayableAudioFromEverythingElse) {
       {"a second header with a bad bitrate", broken_second, false},
       {"six frames", frames(6), true},
       {"six frames cut short inside the last", truncated, true},
-      {"one frame that is the whole file", frames(1), true},
+      // The decoder takes its first frame only once the header of a second confirms it.
+      {"one frame that is the whole file", frames(1), false},
+      {"two frames that are the whole file", frames(2), true},
       {"frames after an ID3 tag", cat(id3v2(300), frames(4)), true},
       {"frames after a tag and some padding", cat(cat(id3v2(20), Bytes(50, 0)), frames(3)), true},
       {"two frames and an ID3v1 trailer", cat(frames(2), cat(Bytes{'T', 'A', 'G'}, Bytes(125, ' '))), true},

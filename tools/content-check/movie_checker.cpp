@@ -48,7 +48,7 @@ void MovieChecker::check_assets() {
         problem(&symbol, p.name, "picture " + image->path + " is missing");
     }
     for (const auto& sound : symbol.sounds) {
-      Mp3Verdict verdict = check_mp3_file(package_.file(sound.path));
+      Mp3Verdict verdict = check_mp3_file(package_.file(sound.path), SoundUse::Streamed);
       if (verdict != Mp3Verdict::Ok)
         problem(&symbol, {}, "timeline sound " + sound.path + " of frame " + std::to_string(sound.frame) + " is " +
                                  std::string(describe(verdict)));
