@@ -55,6 +55,9 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
   Mix_ChannelFinished(on_channel_finished);
   Mix_HookMusicFinished(on_music_finished);
   allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
+  Uint16 format = 0;
+  Mix_QuerySpec(&mix_rate_, &format, &mix_channels_);
+  if (mix_channels_ > 2) mix_channels_ = 0;   // the decoder gives mono or stereo; SDL converts the rest
   // SDL_mixer keeps its device's id to itself; SDL numbers open devices from 1. When exactly one
   // device plays, it is the mixer's; otherwise the device is simply never paused.
   int found = 0;
@@ -148,10 +151,15 @@ ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed
   const Mp3Probe probe = probe_mp3(*bytes);
   if (!probe.ok()) return refuse(probe.error);
   release_music_if_done();
-  // One song streams at a time; a second streamed sound is decoded like a word.
-  if (streamed && bytes->size() >= options_.stream_from_bytes && !music_) return play_streamed(file, bytes, movie);
+  // One song streams at a time; a second streamed sound is decoded like a word. A song that
+  // looks longer than a decoded sound may be is streamed at once, not decoded in vain first.
+  if (streamed && !music_ &&
+      (bytes->size() >= options_.stream_from_bytes || probe.estimated_seconds > options_.max_decoded_seconds))
+    return play_streamed(file, bytes, movie);
 
-  const DecodedMp3 decoded = decode_mp3(*bytes, options_.max_decoded_seconds);
+  // Decoded straight to the mixer's rate and channels: no second pass to convert.
+  const DecodedMp3 decoded = decode_mp3(
+      *bytes, {.max_seconds = options_.max_decoded_seconds, .output_rate = mix_rate_, .output_channels = mix_channels_});
   if (decoded.too_long && streamed && !music_) return play_streamed(file, bytes, movie);
   if (!decoded.ok()) return refuse(decoded.error);
   std::string why;

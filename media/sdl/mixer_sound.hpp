@@ -85,6 +85,8 @@ class MixerSound : public SoundBackend {
   std::uint32_t device_ = 0;   // the mixer's SDL audio device, when it could be told; 0 otherwise
   bool resting_ = false;
   int allocated_ = 0;
+  int mix_rate_ = 0;           // the open mixer's output, which words are decoded to
+  int mix_channels_ = 0;
   ChannelId next_id_ = 0;
   std::map<ChannelId, Voice> voices_;
   Mix_Music* music_ = nullptr;

@@ -20,6 +20,8 @@ constexpr std::size_t kHeaderSize = 4;
 constexpr std::size_t kFramesWanted = 3;
 // How far past the tag a first frame is looked for: encoders may leave padding or junk there.
 constexpr std::size_t kSyncSearchWindow = 64 * 1024;
+// Seconds the frame headers may count beyond what the decoder gives.
+constexpr double kHeaderCountMargin = 0.25;
 // Input is handed to the decoder in pieces, so it never holds a second copy of a whole file.
 constexpr std::size_t kFeedPiece = 16 * 1024;
 
@@ -36,6 +38,7 @@ struct FrameHeader {
   std::size_t length = 0;
   int sample_rate = 0;
   int channels = 0;
+  int samples = 0;   // per channel
 };
 
 // The frame whose header starts at `p`, or nothing if it is no valid header.
@@ -69,7 +72,8 @@ std::optional<FrameHeader> frame_header(const unsigned char* p) {
     length = 144 * bits / rate + padding;
   }
   if (length < static_cast<long>(kHeaderSize)) return {};
-  return FrameHeader{static_cast<std::size_t>(length), rate, mode == 3 ? 1 : 2};
+  const int samples = layer == 3 ? 384 : (layer == 1 && !mpeg1) ? 576 : 1152;
+  return FrameHeader{static_cast<std::size_t>(length), rate, mode == 3 ? 1 : 2, samples};
 }
 
 const unsigned char* at(std::string_view b, std::size_t i) { return reinterpret_cast<const unsigned char*>(b.data()) + i; }
@@ -98,6 +102,24 @@ bool frames_chain_from(std::string_view b, std::size_t pos) {
     ++frames;
   }
   return true;
+}
+
+// Seconds of audio in the run of frames starting at `pos`, by their headers.
+double run_seconds(std::string_view b, std::size_t pos, int rate) {
+  std::uint64_t samples = 0;
+  while (b.size() - pos >= kHeaderSize) {
+    const auto header = frame_header(at(b, pos));
+    if (!header || header->length > b.size() - pos) break;
+    samples += static_cast<std::uint64_t>(header->samples);
+    pos += header->length;
+  }
+  return static_cast<double>(samples) / rate;
+}
+
+std::string too_long(double max_seconds) {
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", max_seconds);
+  return std::string("it lasts longer than ") + limit + " s, the longest sound decoded whole";
 }
 
 // The kind of a file that is some other audio format, named by its signature; empty if unknown.
@@ -156,6 +178,7 @@ Mp3Probe probe_mp3(std::string_view bytes) {
     out.first_frame = pos;
     out.sample_rate = header->sample_rate;
     out.channels = header->channels;
+    out.estimated_seconds = run_seconds(bytes, pos, header->sample_rate);
     return out;
   }
   out.error = "it is not MP3 audio (no run of valid MPEG audio frame headers)";
@@ -166,11 +189,18 @@ double DecodedMp3::seconds() const {
   return sample_rate > 0 ? static_cast<double>(frames) / sample_rate : 0;
 }
 
-DecodedMp3 decode_mp3(std::string_view bytes, double max_seconds, bool keep_samples) {
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
   DecodedMp3 out;
+  const double max_seconds = options.max_seconds;
   const Mp3Probe probe = probe_mp3(bytes);
   if (!probe.ok()) {
     out.error = probe.error;
+    return out;
+  }
+  // The headers count a frame or two the decoder drops; past that margin, no need to decode.
+  if (probe.estimated_seconds > max_seconds + kHeaderCountMargin) {
+    out.too_long = true;
+    out.error = too_long(max_seconds);
     return out;
   }
   init_mpg123_once();
@@ -184,12 +214,19 @@ DecodedMp3 decode_mp3(std::string_view bytes, double max_seconds, bool keep_samp
   // Quiet: the decoder must not write to the terminal. No Frankenstein streams: a second
   // stream glued on is the end of the sound, not a change of format the caller can't follow.
   mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN, 0);
-  // Signed 16-bit at the stream's own rate and channels; conversion is the caller's.
+  // Signed 16-bit, at the asked rate and channels or else at the stream's own.
   mpg123_format_none(h);
-  const long* rates = nullptr;
-  std::size_t rate_count = 0;
-  mpg123_rates(&rates, &rate_count);
-  for (std::size_t i = 0; i < rate_count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  const int channel_set = options.output_channels == 1   ? MPG123_MONO
+                          : options.output_channels == 2 ? MPG123_STEREO
+                                                         : MPG123_MONO | MPG123_STEREO;
+  if (options.output_rate > 0) {
+    mpg123_format(h, options.output_rate, channel_set, MPG123_ENC_SIGNED_16);
+  } else {
+    const long* rates = nullptr;
+    std::size_t rate_count = 0;
+    mpg123_rates(&rates, &rate_count);
+    for (std::size_t i = 0; i < rate_count; ++i) mpg123_format(h, rates[i], channel_set, MPG123_ENC_SIGNED_16);
+  }
   if (mpg123_open_feed(h) != MPG123_OK) {
     out.error = decoder_error(h, 0);
     return out;
@@ -239,14 +276,12 @@ DecodedMp3 decode_mp3(std::string_view bytes, double max_seconds, bool keep_samp
       out.frames += count / static_cast<std::size_t>(out.channels);
       if (out.frames > max_frames) {
         out.too_long = true;
-        char limit[32];
-        std::snprintf(limit, sizeof limit, "%g", max_seconds);
-        out.error = std::string("it lasts longer than ") + limit + " s, the longest sound decoded whole";
+        out.error = too_long(max_seconds);
         out.samples.clear();
         out.samples.shrink_to_fit();
         return out;
       }
-      if (!keep_samples) continue;
+      if (!options.keep_samples) continue;
       const std::size_t was = out.samples.size();
       out.samples.resize(was + count);
       std::memcpy(out.samples.data() + was, audio, count * sizeof(std::int16_t));

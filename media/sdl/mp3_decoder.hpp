@@ -18,6 +18,10 @@ struct Mp3Probe {
   std::size_t first_frame = 0;   // offset of the first frame header, past any ID3v2 tag
   int sample_rate = 0;           // of the first frame
   int channels = 0;
+  // The length of the run of frames from the first on, counted by their headers alone (a
+  // few microseconds for a song). At most a frame or two more than a decoder gives (it drops
+  // an encoder's info frame and padding); less when junk inside the file breaks the run.
+  double estimated_seconds = 0;
   bool ok() const { return error.empty(); }
 };
 
@@ -40,10 +44,19 @@ struct DecodedMp3 {
   double seconds() const;
 };
 
-// Probes, then decodes the bytes in memory with libmpg123, stopping once the sound passes
-// `max_seconds`: the output is bounded whatever the file claims. A stream that changes its
-// rate or channels midway ends there. Without `keep_samples` the sound is only decoded
-// through (a check: `frames` and `seconds()` say how long it is). Nothing here throws or prints.
-DecodedMp3 decode_mp3(std::string_view bytes, double max_seconds = kMaxDecodedSeconds, bool keep_samples = true);
+// How a sound is decoded. With an output rate and channels, libmpg123 resamples and mixes
+// as it decodes (cheaper than converting afterwards); 0 keeps the stream's own.
+struct Mp3DecodeOptions {
+  double max_seconds = kMaxDecodedSeconds;
+  bool keep_samples = true;   // false: only decoded through, as a check (`frames` says how far)
+  int output_rate = 0;
+  int output_channels = 0;
+};
+
+// Probes, then decodes the bytes in memory with libmpg123. A sound whose frame headers
+// already say it lasts longer than `max_seconds` is refused before decoding; decoding stops
+// once the output passes it, so the output is bounded whatever the file claims. A stream
+// that changes its rate or channels midway ends there. Nothing here throws or prints.
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options = {});
 
 }  // namespace media::sdl

@@ -144,19 +144,32 @@ TEST(Mp3Decoder, DecodesOnlyMp3AndNeverPastItsLimit) {
   EXPECT_NEAR(whole.seconds(), 1.57, 0.05);
   EXPECT_EQ(whole.samples.size(), whole.frames * 1);
 
-  const auto capped = media::sdl::decode_mp3(tone, 0.5);
-  EXPECT_TRUE(capped.too_long);
+  const auto capped = media::sdl::decode_mp3(tone, {.max_seconds = 0.5});
+  EXPECT_TRUE(capped.too_long) << "refused by its headers";
   EXPECT_FALSE(capped.ok());
-  EXPECT_TRUE(capped.samples.empty()) << "what was decoded before the limit is let go";
+  // Junk between two copies hides the second from the header count; the decoder resyncs
+  // past it and stops at the limit all the same.
+  const auto hidden = media::sdl::decode_mp3(tone + "junk junk junk" + tone, {.max_seconds = 2});
+  EXPECT_TRUE(hidden.too_long);
+  EXPECT_TRUE(hidden.samples.empty()) << "what was decoded before the limit is let go";
+  EXPECT_TRUE(media::sdl::decode_mp3(tone + "junk junk junk" + tone, {.max_seconds = 4}).ok());
 
-  const auto counted = media::sdl::decode_mp3(tone, 30, false);
+  const auto counted = media::sdl::decode_mp3(tone, {.keep_samples = false});
   EXPECT_TRUE(counted.ok());
   EXPECT_EQ(counted.frames, whole.frames) << "a check decodes as far without keeping the samples";
   EXPECT_TRUE(counted.samples.empty());
 
+  const auto resampled = media::sdl::decode_mp3(tone, {.output_rate = 44100, .output_channels = 2});
+  ASSERT_TRUE(resampled.ok()) << resampled.error;
+  EXPECT_EQ(resampled.sample_rate, 44100);
+  EXPECT_EQ(resampled.channels, 2);
+  EXPECT_NEAR(resampled.seconds(), whole.seconds(), 0.01);
+
   for (const auto& other : {kMidi, kFlac, kVoc, kWav, std::string("\xff\xfb\x90\x64", 4)})
     EXPECT_FALSE(media::sdl::probe_mp3(other).ok());
-  EXPECT_TRUE(media::sdl::probe_mp3(tone).ok());
+  const auto probe = media::sdl::probe_mp3(tone);
+  EXPECT_TRUE(probe.ok());
+  EXPECT_NEAR(probe.estimated_seconds, whole.seconds(), 0.1) << "a constant bitrate gives the length";
 }
 
 }  // namespace

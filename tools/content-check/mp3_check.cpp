@@ -21,7 +21,7 @@ static_assert(media::sdl::kMaxDecodedSeconds == 30, "describe() names the limit"
 }  // namespace
 
 bool looks_like_mpeg_audio(std::span<const std::uint8_t> bytes) {
-  return media::sdl::decode_mp3(as_chars(bytes), kNoLimit, false).ok();
+  return media::sdl::decode_mp3(as_chars(bytes), {.max_seconds = kNoLimit, .keep_samples = false}).ok();
 }
 
 Mp3Verdict check_mp3_file(const std::filesystem::path& file, SoundUse use) {
@@ -35,7 +35,7 @@ Mp3Verdict check_mp3_file(const std::filesystem::path& file, SoundUse use) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) return Mp3Verdict::Empty;
   const double limit = use == SoundUse::PlayedWhole ? media::sdl::kMaxDecodedSeconds : kNoLimit;
-  const auto decoded = media::sdl::decode_mp3(bytes, limit, false);
+  const auto decoded = media::sdl::decode_mp3(bytes, {.max_seconds = limit, .keep_samples = false});
   if (decoded.too_long) return Mp3Verdict::TooLong;
   return decoded.ok() ? Mp3Verdict::Ok : Mp3Verdict::NotMpegAudio;
 }
