@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 
 #include "media/content_package.hpp"
@@ -138,6 +139,17 @@ void MixerSound::release_music_if_done() {
 
 ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
   if (!open_) return 0;
+  // A behaviour's press handler asks for the sound: running out of memory for a 32 MiB file
+  // must not end the handler, or the program.
+  try {
+    return start(file, movie, streamed, std::move(bytes));
+  } catch (const std::exception& e) {
+    log_.once("sound " + file + " can't be played: " + e.what());
+    return 0;
+  }
+}
+
+ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
   const auto refuse = [&](const std::string& why) {
     log_.once("sound " + file + " can't be played: " + why);
     return ChannelId{0};

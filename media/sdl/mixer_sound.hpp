@@ -66,6 +66,7 @@ class MixerSound : public SoundBackend {
     MovieId movie;
   };
   bool open_audio(const Options& o, std::string& why);
+  ChannelId start(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes);
   ChannelId play_streamed(const std::string& file, SoundBytes bytes, MovieId movie);
   ChannelId play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie);
   void free_music();

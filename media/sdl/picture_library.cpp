@@ -75,7 +75,8 @@ std::string library_says(const GError* error) {
 
 }  // namespace
 
-bool PictureLibrary::decode(const std::string& path, std::string_view bytes, Decoded& d, std::string& why) {
+std::string PictureLibrary::decode(const std::string& path, std::string_view bytes, Decoded& d) {
+  std::string why;
   if (bytes.empty()) {
     why = "it is empty";
   } else if (ends_with_ci(path, ".svg")) {
@@ -84,28 +85,25 @@ bool PictureLibrary::decode(const std::string& path, std::string_view bytes, Dec
     d.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!d.svg) why = "it is not an SVG document" + library_says(error);
     if (error) g_error_free(error);
-    if (!d.svg) return false;
+    if (!d.svg) return why;
     double w = 0, h = 0;
     if (rsvg_handle_get_intrinsic_size_in_pixels(d.svg, &w, &h)) why = svg_size_refusal(w, h);
   } else if (ends_with_ci(path, ".png")) {
     why = png_refusal(bytes);
-    if (!why.empty()) return false;
+    if (!why.empty()) return why;
     ByteStream stream{bytes};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_bytes, &stream);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
       why = std::string("it is damaged or cut short (") + cairo_status_to_string(cairo_surface_status(s)) + ")";
       cairo_surface_destroy(s);
-      return false;
+      return why;
     }
     d.png = s;
   } else {
     why = "it is neither an .svg nor a .png file";
   }
-  if (!why.empty()) {
-    d.reset();
-    return false;
-  }
-  return true;
+  if (!why.empty()) d.reset();
+  return why;
 }
 
 const PictureLibrary::Decoded* PictureLibrary::decoded(const std::string& path, const Movie* movie) {
@@ -128,13 +126,13 @@ const PictureLibrary::Decoded* PictureLibrary::decoded(const std::string& path, 
   if (movie)
     if (auto it = movie->asset_bytes.find(path); it != movie->asset_bytes.end()) carried = it->second;
   if (carried) {
-    decode(path, *carried, *d, why);
+    why = decode(path, *carried, *d);
   } else {
     // Not carried by the movie: a clip made by code, or a movie read without its assets. One
     // the movie names but could not read was logged by the loader; it stays silent here.
     auto read = read_package_file(package_, path, FileKind::Picture);
     if (read.ok()) {
-      decode(path, *read.bytes, *d, why);
+      why = decode(path, *read.bytes, *d);
     } else if (!(movie && std::find(movie->assets.begin(), movie->assets.end(), path) != movie->assets.end())) {
       why = read.error;
     }

@@ -42,8 +42,9 @@ class PictureLibrary {
  private:
   struct Decoded;
   const Decoded* decoded(const std::string& path, const Movie* movie);
-  // Parses the bytes as the kind the path's extension names; false with the reason.
-  static bool decode(const std::string& path, std::string_view bytes, Decoded& into, std::string& why);
+  // Parses the bytes as the kind the path's extension names, within PictureLimits; the reason
+  // when they are refused, empty when `into` holds the picture.
+  static std::string decode(const std::string& path, std::string_view bytes, Decoded& into);
 
   const ContentPackage& package_;
   Log& log_;
