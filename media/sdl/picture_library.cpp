@@ -156,8 +156,7 @@ Bitmap PictureLibrary::rasterise(const ImageGraphic& image, const Movie* movie, 
     cairo_save(cr);
     GError* error = nullptr;
     if (!rsvg_handle_render_document(d->svg, cr, &viewport, &error)) {
-      const std::string said = library_says(error);
-      log_.once("picture " + image.path + " can't be drawn: " + (said.empty() ? "rendering it failed" : "rendering it failed" + said));
+      log_.once("picture " + image.path + " can't be drawn: rendering it failed" + library_says(error));
     }
     if (error) g_error_free(error);
     cairo_restore(cr);

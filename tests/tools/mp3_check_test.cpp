@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -95,6 +98,17 @@ TEST(Mp3Check, FilesAreMissingEmptyOrChecked) {
   EXPECT_EQ(content_check::check_mp3_file(dir + "poster/word2.mp3"), content_check::Mp3Verdict::Missing);
   EXPECT_EQ(content_check::check_mp3_file(dir + "add-U.mp3"), content_check::Mp3Verdict::NotMpegAudio);
   EXPECT_EQ(content_check::check_mp3_file(dir + "poster"), content_check::Mp3Verdict::Missing) << "a folder";
+}
+
+TEST(Mp3Check, AWordOverThePlayersLimitIsTooLongUnlessItStreams) {
+  // 31 s of silent frames (1152 samples each at 44.1 kHz).
+  const auto file = std::filesystem::temp_directory_path() / ("long-word-" + std::to_string(::getpid()) + ".mp3");
+  const Bytes bytes = frames(31 * 44100 / 1152 + 1);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(content_check::check_mp3_file(file), content_check::Mp3Verdict::TooLong);
+  EXPECT_EQ(content_check::check_mp3_file(file, content_check::SoundUse::Streamed), content_check::Mp3Verdict::Ok);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
