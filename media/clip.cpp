@@ -185,7 +185,14 @@ void Clip::enter(int frame) {
     if (movie_)
       for (const auto& s : symbol_->sounds)
         // An empty path lay outside the package: the reader has said so, nothing more is said.
-        if (s.frame == frame && !s.path.empty()) stage_->sound().play(s.path, movie_->id, true);
+        // A sound the load refused was logged then: it stays silent here.
+        if (s.frame == frame && !s.path.empty()) {
+          auto bytes = movie_->asset_bytes.find(s.path);
+          if (bytes != movie_->asset_bytes.end())
+            stage_->sound().play(s.path, movie_->id, true, bytes->second);
+          else if (!movie_->assets_read)
+            stage_->sound().play(s.path, movie_->id, true, nullptr);
+        }
   }
   // The entry runs last, so it may stop, move or restart the clip.
   if (behaviour_) behaviour_->enter_frame(frame);

@@ -34,6 +34,9 @@ struct Movie {
   // by package path, so nothing is read from disk on the main thread while it shows. A file
   // that could not be read is absent (the load said why).
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> asset_bytes;
+  // Whether the load read the assets (a movie parsed from text alone did not): then an asset
+  // missing from asset_bytes was refused, and its problem already logged.
+  bool assets_read = false;
 
   const Symbol* symbol(std::string_view name) const;
   // Folder of the movie inside the package ("" for the package root, else ending in "/").

@@ -126,6 +126,7 @@ MovieFileResult load_movie_file(const ContentPackage& package, const std::string
   }
 
   movie.bytes = total;
+  movie.assets_read = true;
   movie.id = ++last_movie_id;
   result.movie = std::move(read.movie);
   return result;

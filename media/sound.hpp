@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace media {
@@ -8,13 +9,19 @@ namespace media {
 using ChannelId = std::uint64_t;
 using MovieId = std::uint64_t;
 
+// The bytes of a sound read with its movie on the loader's thread; null when it was not.
+using SoundBytes = std::shared_ptr<const std::string>;
+
 // Plays MP3 files of the package. Channels remember the movie that started them, so a movie
-// can be silenced on its own. A file that can't be opened gives channel 0 and plays nothing.
+// can be silenced on its own. A file that can't be opened or decoded gives channel 0, plays
+// nothing, and the backend's log says why, once.
 class SoundBackend {
  public:
   virtual ~SoundBackend() = default;
   // `file` is package-relative and already resolved; `streamed` asks for a long timeline sound.
-  virtual ChannelId play(const std::string& file, MovieId movie, bool streamed) = 0;
+  // `bytes` are the file's contents when the movie carried them (an asset of its timeline);
+  // when null the backend reads the file itself.
+  virtual ChannelId play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes = nullptr) = 0;
   virtual void stop(ChannelId channel) = 0;
   virtual void stop_all() = 0;
   virtual void stop_movie(MovieId movie) = 0;

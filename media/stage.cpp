@@ -85,9 +85,12 @@ Channel Stage::play_sound(const Clip& asker, std::string_view relative) {
     log().once(clip_place(asker) + ": sound " + std::string(relative) + " lies outside the package");
     return {};
   }
-  ChannelId id = sound().play(*file, asker.movie() ? asker.movie()->id : 0, false);
-  if (!id) log().once("sound " + *file + " can't be played");
-  return Channel(&sound(), id);
+  const Movie* movie = asker.movie().get();
+  SoundBytes bytes;
+  if (movie)
+    if (auto it = movie->asset_bytes.find(*file); it != movie->asset_bytes.end()) bytes = it->second;
+  // The backend says why a sound can't play: one problem, one line.
+  return Channel(&sound(), sound().play(*file, movie ? movie->id : 0, false, std::move(bytes)));
 }
 
 void Stage::stop_all_sounds() { sound().stop_all(); }

@@ -4,11 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <filesystem>
+#include <exception>
 #include <mutex>
 
 #include "media/content_package.hpp"
 #include "media/log.hpp"
+#include "media/package_file.hpp"
+#include "media/sdl/mixer_chunk.hpp"
 
 namespace media::sdl {
 
@@ -54,6 +56,9 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
   Mix_ChannelFinished(on_channel_finished);
   Mix_HookMusicFinished(on_music_finished);
   allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
+  Uint16 format = 0;
+  Mix_QuerySpec(&mix_rate_, &format, &mix_channels_);
+  if (mix_channels_ > 2) mix_channels_ = 0;   // the decoder gives mono or stereo; SDL converts the rest
   // SDL_mixer keeps its device's id to itself; SDL numbers open devices from 1. When exactly one
   // device plays, it is the mixer's; otherwise the device is simply never paused.
   int found = 0;
@@ -91,8 +96,7 @@ MixerSound::~MixerSound() {
   Mix_HookMusicFinished(nullptr);
   for (auto& [id, v] : voices_) Mix_FreeChunk(v.chunk);
   voices_.clear();
-  if (music_) Mix_FreeMusic(music_);
-  music_ = nullptr;
+  free_music();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -130,32 +134,54 @@ void MixerSound::rest_device_if_silent() {
 }
 
 void MixerSound::release_music_if_done() {
-  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) {
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
-    music_id_ = 0;
-    music_movie_ = 0;
+  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) free_music();
+}
+
+ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
+  if (!open_) return 0;
+  // A behaviour's press handler asks for the sound: running out of memory for a 32 MiB file
+  // must not end the handler, or the program.
+  try {
+    return start(file, movie, streamed, std::move(bytes));
+  } catch (const std::exception& e) {
+    log_.once("sound " + file + " can't be played: " + e.what());
+    return 0;
   }
 }
 
-ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed) {
-  if (!open_) return 0;
-  const std::filesystem::path path = package_.file(file);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    log_.once("sound " + file + " not found (" + path.string() + ")");
-    return 0;
+ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
+  const auto refuse = [&](const std::string& why) {
+    log_.once("sound " + file + " can't be played: " + why);
+    return ChannelId{0};
+  };
+  if (!bytes) {
+    auto read = read_package_file(package_, file, FileKind::Sound);
+    if (!read.ok()) return refuse(read.error);
+    bytes = std::make_shared<const std::string>(std::move(*read.bytes));
   }
+  // Only MP3 goes further: nothing is handed to a decoder that picks its format by content.
+  const Mp3Probe probe = probe_mp3(*bytes);
+  if (!probe.ok()) return refuse(probe.error);
   release_music_if_done();
-  // One song streams at a time; a second streamed sound is decoded like a word.
-  if (streamed && size >= options_.stream_from_bytes && !music_) return play_streamed(file, path.string(), movie);
+  // One song streams at a time; a second streamed sound is decoded like a word. A song that
+  // looks longer than a decoded sound may be is streamed at once, not decoded in vain first.
+  // A sound too long to decode whole streams too, asked or not, while the stream is free.
+  if (!music_ && ((streamed && bytes->size() >= options_.stream_from_bytes) ||
+                  probe.estimated_seconds > options_.max_decoded_seconds))
+    return play_streamed(file, bytes, movie);
 
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) {
-    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
-    return 0;
-  }
+  // Decoded straight to the mixer's rate and channels: no second pass to convert.
+  const DecodedMp3 decoded = decode_mp3(
+      *bytes, {.max_seconds = options_.max_decoded_seconds, .output_rate = mix_rate_, .output_channels = mix_channels_});
+  if (decoded.too_long && !music_) return play_streamed(file, bytes, movie);
+  if (!decoded.ok()) return refuse(decoded.error);
+  std::string why;
+  Mix_Chunk* chunk = chunk_for_mixer(decoded, why);
+  if (!chunk) return refuse(why);
+  return play_chunk(file, chunk, movie);
+}
+
+ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie) {
   wake_device();
   release_finished();
   int ch = Mix_PlayChannel(-1, chunk, 0);
@@ -174,10 +200,13 @@ ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed
   return 0;
 }
 
-ChannelId MixerSound::play_streamed(const std::string& file, const std::string& path, MovieId movie) {
-  Mix_Music* m = Mix_LoadMUS(path.c_str());
+ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, MovieId movie) {
+  // Read from the bytes in memory, which stay held while the song plays; the type is given,
+  // never guessed from the content.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_MP3, 1) : nullptr;
   if (!m) {
-    log_.once("sound " + file + " can't be decoded: " + Mix_GetError());
+    log_.once("sound " + file + " can't be played: " + Mix_GetError());
     return 0;
   }
   g_music_finished = false;
@@ -189,9 +218,18 @@ ChannelId MixerSound::play_streamed(const std::string& file, const std::string& 
   }
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   music_ = m;
+  music_bytes_ = std::move(bytes);
   music_id_ = ++next_id_;
   music_movie_ = movie;
   return music_id_;
+}
+
+void MixerSound::free_music() {
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  music_bytes_.reset();
+  music_id_ = 0;
+  music_movie_ = 0;
 }
 
 void MixerSound::halt_voice(const Voice& v) {

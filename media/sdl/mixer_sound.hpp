@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "media/sdl/mp3_decoder.hpp"
 #include "media/sound.hpp"
 
 struct Mix_Chunk;
@@ -17,11 +18,14 @@ class Log;
 
 namespace media::sdl {
 
-// MP3 playback through SDL2_mixer. A word is decoded into a chunk and mixed on a free channel
-// at full volume; channels are added when all are busy, so a word always starts. A long
-// timeline sound (a song) is streamed instead of decoded whole. The mixer reports finished
-// channels on its audio thread: that only records them, and the main thread releases their
-// chunks in update() (or at the next play or stop). One instance at a time: the mixer is global.
+// MP3 playback through SDL2_mixer. A sound is accepted only as MP3, checked by its frame
+// headers before anything decodes it, so no other format's decoder is ever picked by content.
+// A word is decoded with libmpg123 (at most kMaxDecodedSeconds of it), converted to the
+// mixer's format and mixed on a free channel at full volume; channels are added when all are
+// busy, so a word always starts. A long timeline sound (a song) is streamed as MP3 instead of
+// decoded whole. The mixer reports finished channels on its audio thread: that only records
+// them, and the main thread releases their chunks in update() (or at the next play or stop).
+// One instance at a time: the mixer is global.
 class MixerSound : public SoundBackend {
  public:
   struct Options {
@@ -31,6 +35,8 @@ class MixerSound : public SoundBackend {
     int channels = 64;
     // A streamed request for a file at least this long is streamed; shorter ones are decoded.
     std::uintmax_t stream_from_bytes = 256 * 1024;
+    // Longest sound decoded whole; a longer one streams when asked as streamed, else is refused.
+    double max_decoded_seconds = kMaxDecodedSeconds;
   };
 
   MixerSound(const ContentPackage& package, Log& log);
@@ -39,7 +45,7 @@ class MixerSound : public SoundBackend {
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
 
-  ChannelId play(const std::string& file, MovieId movie, bool streamed) override;
+  ChannelId play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes = nullptr) override;
   void stop(ChannelId channel) override;
   void stop_all() override;
   void stop_movie(MovieId movie) override;
@@ -60,7 +66,10 @@ class MixerSound : public SoundBackend {
     MovieId movie;
   };
   bool open_audio(const Options& o, std::string& why);
-  ChannelId play_streamed(const std::string& file, const std::string& path, MovieId movie);
+  ChannelId start(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes);
+  ChannelId play_streamed(const std::string& file, SoundBytes bytes, MovieId movie);
+  ChannelId play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie);
+  void free_music();
   // Releases the voices whose channels the mixer reported finished.
   void release_finished();
   void release_music_if_done();
@@ -77,9 +86,12 @@ class MixerSound : public SoundBackend {
   std::uint32_t device_ = 0;   // the mixer's SDL audio device, when it could be told; 0 otherwise
   bool resting_ = false;
   int allocated_ = 0;
+  int mix_rate_ = 0;           // the open mixer's output, which words are decoded to
+  int mix_channels_ = 0;
   ChannelId next_id_ = 0;
   std::map<ChannelId, Voice> voices_;
   Mix_Music* music_ = nullptr;
+  SoundBytes music_bytes_;     // what the streamed song is read from, kept while it plays
   ChannelId music_id_ = 0;
   MovieId music_movie_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "media/graphic.hpp"
 #include "media/sdl/bitmap.hpp"
@@ -12,13 +13,17 @@
 namespace media {
 class ContentPackage;
 class Log;
+struct Movie;
 }  // namespace media
 
 namespace media::sdl {
 
-// The SVG and PNG pictures of the package, each read and parsed once and then drawn at any
-// scale. A picture that is missing or can't be decoded draws nothing; the log names its file
-// once. Only the pictures used most recently stay parsed.
+// The SVG and PNG pictures of the package, each parsed once and then drawn at any scale. The
+// bytes come from the movie that shows the picture, read with it on the loader's thread; a
+// picture the movie does not carry is read from the package. A picture that is missing, is not
+// what its name says, or is larger than PictureLimits draws nothing, and the log names its file
+// once (not again when the loader already said why). Only the pictures used most recently stay
+// parsed. Nothing here throws.
 class PictureLibrary {
  public:
   static constexpr std::size_t kKeep = 96;
@@ -29,13 +34,17 @@ class PictureLibrary {
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
   // The picture stretched to the image's box (0, 0, width, height), drawn into the frame.
-  Bitmap rasterise(const ImageGraphic& image, const RasterFrame& frame);
+  // `movie` is the one whose clip shows it (null for a clip made by code).
+  Bitmap rasterise(const ImageGraphic& image, const Movie* movie, const RasterFrame& frame);
   // Forgets every decoded picture (the next use reads the file again).
   void clear();
 
  private:
   struct Decoded;
-  const Decoded* decoded(const std::string& path);
+  const Decoded* decoded(const std::string& path, const Movie* movie);
+  // Parses the bytes as the kind the path's extension names, within PictureLimits; the reason
+  // when they are refused, empty when `into` holds the picture.
+  static std::string decode(const std::string& path, std::string_view bytes, Decoded& into);
 
   const ContentPackage& package_;
   Log& log_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <type_traits>
 #include <variant>
 
@@ -118,6 +119,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::draw(const Stage& stage, const Viewport& viewport) {
+  // The last resort: whatever a library throws stops this frame's drawing, not the program.
+  // The next frame draws again; the log says it once.
+  try {
+    draw_stage(stage, viewport);
+  } catch (const std::exception& e) {
+    abandon_frame(e.what());
+  } catch (...) {
+    abandon_frame("an unknown error");
+  }
+}
+
+void SceneRenderer::abandon_frame(const std::string& why) {
+  items_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  log_.once("the screen can't be drawn in full: " + why);
+}
+
+void SceneRenderer::draw_stage(const Stage& stage, const Viewport& viewport) {
   ++frame_;
   bases_used_.clear();
   const Color bg = stage.settings().background;
@@ -304,7 +323,14 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
                      [&](double rx, double ry) {
                        Raster r;
                        r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
-                       r.bitmap = pictures_.rasterise(*image, r.frame);
+                       // A picture that throws draws nothing (and is not tried again at this
+                       // scale); the screen around it still draws.
+                       try {
+                         r.bitmap = pictures_.rasterise(*image, clip.movie().get(), r.frame);
+                       } catch (const std::exception& e) {
+                         log_.once("picture " + image->path + " can't be drawn: " + e.what());
+                         r.bitmap = {};
+                       }
                        return r;
                      }),
          t, alpha, tint);

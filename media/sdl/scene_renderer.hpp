@@ -41,7 +41,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Clears the output to the stage's background (the bars) and draws the stage in the viewport.
-  // Does not present.
+  // Does not present. Never throws: a failure drops the rest of the frame, logged once.
   void draw(const Stage& stage, const Viewport& viewport);
 
   std::size_t cached_textures() const { return cache_.size(); }
@@ -57,6 +57,9 @@ class SceneRenderer {
     bool opaque = false;              // every pixel covers fully: drawn without blending
   };
 
+  void draw_stage(const Stage& stage, const Viewport& viewport);
+  // Drops what a frame that threw had queued and logs why, once.
+  void abandon_frame(const std::string& why);
   void draw_clip(const Clip& clip, const Transform& to_output, double alpha, const Tint& tint);
   void draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint);
   void draw_lines(const Drawing& drawing, const Transform& t, double alpha, const Tint& tint);

@@ -4,8 +4,8 @@
 
 namespace media::testing {
 
-ChannelId RecordingSound::play(const std::string& file, MovieId movie, bool streamed) {
-  if (package_) {
+ChannelId RecordingSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
+  if (package_ && !bytes) {
     // The player's own test of a sound file: no links, regular files within the sound limit.
     if (!open_package_file(*package_, file, FileKind::Sound).ok()) {
       missing_.push_back(file);
@@ -17,6 +17,7 @@ ChannelId RecordingSound::play(const std::string& file, MovieId movie, bool stre
   p.file = file;
   p.movie = movie;
   p.streamed = streamed;
+  p.with_bytes = bytes != nullptr;
   plays_.push_back(p);
   return p.id;
 }

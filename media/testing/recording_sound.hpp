@@ -19,12 +19,13 @@ class RecordingSound : public SoundBackend {
     std::string file;        // package-relative
     MovieId movie = 0;
     bool streamed = false;
+    bool with_bytes = false; // the movie handed over the file's bytes
     bool stopped = false;    // by stop, stop_all, stop_movie or finish
   };
 
   explicit RecordingSound(const ContentPackage* package = nullptr) : package_(package) {}
 
-  ChannelId play(const std::string& file, MovieId movie, bool streamed) override;
+  ChannelId play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes = nullptr) override;
   void stop(ChannelId channel) override;
   void stop_all() override;
   void stop_movie(MovieId movie) override;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +100,24 @@ TEST_F(DiskAudio, FilesThatCantPlayGiveNoChannelAndAreLoggedOnce) {
     EXPECT_EQ(lines_with(file), 1) << file << " is named once in the log";
   }
   EXPECT_FALSE(sound.any_playing());
+}
+
+TEST_F(DiskAudio, BytesTheMovieCarriedAreHeardWithoutTheFile) {
+  std::ifstream in(std::string(COURSE_FIXTURES) + "/sdl/sounds/tone.mp3", std::ios::binary);
+  auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  MixerSound::Options o;
+  o.stream_from_bytes = 1;
+  MixerSound sound(package, log, o);
+  ASSERT_TRUE(sound.audio_open());
+  for (bool streamed : {false, true}) {
+    const auto before = written();
+    media::ChannelId id = sound.play("sounds/only-in-the-movie.mp3", 1, streamed, bytes);
+    ASSERT_NE(id, 0u) << "streamed " << streamed;
+    const auto heard_to = wait_for_bytes(before, 4 * kTenthOfASecond);
+    EXPECT_GT(rms(before, heard_to), 0.1) << "the tone is in the device's output, streamed " << streamed;
+    sound.stop_all();
+  }
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(DiskAudio, StopMovieSilencesOnlyThatMoviesChannels) {

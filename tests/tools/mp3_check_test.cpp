@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -75,7 +78,9 @@ TEST(Mp3Check, TellsPlayableAudioFromEverythingElse) {
       {"a second header with a bad bitrate", broken_second, false},
       {"six frames", frames(6), true},
       {"six frames cut short inside the last", truncated, true},
-      {"one frame that is the whole file", frames(1), true},
+      // The decoder takes its first frame only once the header of a second confirms it.
+      {"one frame that is the whole file", frames(1), false},
+      {"two frames that are the whole file", frames(2), true},
       {"frames after an ID3 tag", cat(id3v2(300), frames(4)), true},
       {"frames after a tag and some padding", cat(cat(id3v2(20), Bytes(50, 0)), frames(3)), true},
       {"two frames and an ID3v1 trailer", cat(frames(2), cat(Bytes{'T', 'A', 'G'}, Bytes(125, ' '))), true},
@@ -93,6 +98,17 @@ TEST(Mp3Check, FilesAreMissingEmptyOrChecked) {
   EXPECT_EQ(content_check::check_mp3_file(dir + "poster/word2.mp3"), content_check::Mp3Verdict::Missing);
   EXPECT_EQ(content_check::check_mp3_file(dir + "add-U.mp3"), content_check::Mp3Verdict::NotMpegAudio);
   EXPECT_EQ(content_check::check_mp3_file(dir + "poster"), content_check::Mp3Verdict::Missing) << "a folder";
+}
+
+TEST(Mp3Check, AWordOverThePlayersLimitIsTooLongUnlessItStreams) {
+  // 31 s of silent frames (1152 samples each at 44.1 kHz).
+  const auto file = std::filesystem::temp_directory_path() / ("long-word-" + std::to_string(::getpid()) + ".mp3");
+  const Bytes bytes = frames(31 * 44100 / 1152 + 1);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(content_check::check_mp3_file(file), content_check::Mp3Verdict::TooLong);
+  EXPECT_EQ(content_check::check_mp3_file(file, content_check::SoundUse::Streamed), content_check::Mp3Verdict::Ok);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void MovieChecker::check_assets() {
         problem(&symbol, {}, what + why);
         continue;
       }
-      Mp3Verdict verdict = check_mp3_file(package_.file(sound.path));
+      Mp3Verdict verdict = check_mp3_file(package_.file(sound.path), SoundUse::Streamed);
       if (verdict != Mp3Verdict::Ok) problem(&symbol, {}, what + "is " + std::string(describe(verdict)));
     }
   }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace media::sdl {
+
+// Longest sound decoded whole into memory, in seconds. Decoding happens on the main thread when
+// the sound is asked for, so this bounds the stall: 12 s of the costliest MP3 (320 kbit/s,
+// 48 kHz stereo) decodes in about 32 ms, under one frame at 24 fps (bench/README.md), and holds
+// about 2 MiB. A longer sound streams while no other stream plays; otherwise it is refused.
+inline constexpr double kMaxDecodedSeconds = 12;
+
+// What the start of a file says about it as MP3.
+struct Mp3Probe {
+  std::string error;             // empty when the bytes are MP3 audio; else why not, in words
+  std::size_t first_frame = 0;   // offset of the first frame header, past any ID3v2 tag
+  int sample_rate = 0;           // of the first frame
+  int channels = 0;
+  // The length of the run of frames from the first on, counted by their headers alone (a
+  // few microseconds for a song). At most a frame or two more than a decoder gives (it drops
+  // an encoder's info frame and padding); less when junk inside the file breaks the run.
+  double estimated_seconds = 0;
+  bool ok() const { return error.empty(); }
+};
+
+// Whether the bytes are MP3 audio, by their frame headers alone, before any decoder sees them:
+// after an optional ID3v2 tag, a run of consecutive valid MPEG audio frame headers, each
+// frame's length leading exactly to the next header. Three frames in a row are asked for; a
+// shorter run counts only when it ends the file (a very short sound), optionally followed by
+// an ID3v1 tag. Files of other kinds (MIDI, FLAC, WAV, VOC, Ogg) are named in the error.
+Mp3Probe probe_mp3(std::string_view bytes);
+
+// A sound decoded to 16-bit samples at its own rate.
+struct DecodedMp3 {
+  std::vector<std::int16_t> samples;   // interleaved, `channels` per frame (unless not kept)
+  std::size_t frames = 0;              // sample frames decoded
+  int sample_rate = 0;
+  int channels = 0;
+  std::string error;                   // empty when decoded
+  bool too_long = false;               // it goes on past the limit (`error` says so)
+  bool ok() const { return error.empty(); }
+  double seconds() const;
+};
+
+// How a sound is decoded. With an output rate and channels, libmpg123 resamples and mixes
+// as it decodes (cheaper than converting afterwards); 0 keeps the stream's own.
+struct Mp3DecodeOptions {
+  double max_seconds = kMaxDecodedSeconds;
+  bool keep_samples = true;   // false: only decoded through, as a check (`frames` says how far)
+  int output_rate = 0;
+  int output_channels = 0;
+};
+
+// Probes, then decodes the bytes in memory with libmpg123. A sound whose frame headers
+// already say it lasts longer than `max_seconds` is refused before decoding; decoding stops
+// once the output passes it, so the output is bounded whatever the file claims. A stream
+// that changes its rate or channels midway ends there. Nothing here throws or prints.
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options = {});
+
+}  // namespace media::sdl

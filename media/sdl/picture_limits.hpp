@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace media::sdl {
+
+// The largest pictures decoded. A PNG is refused by its header before a pixel is inflated: a
+// small file can claim a picture of gigabytes. An SVG is drawn at the size it shows at, so its
+// declared size costs nothing by itself; an absurd one marks a broken or hostile file.
+struct PictureLimits {
+  static constexpr std::uint32_t max_png_side = 4096;
+  static constexpr std::uint64_t max_png_pixels = std::uint64_t{16} << 20;   // 16 Mpixel, 64 MiB decoded
+  static constexpr double max_svg_side = 16384;
+};
+
+// Why the bytes are not a PNG within the limits ("it is not a PNG file", "it is 16000 x 16000
+// pixels, more than ..."); empty when the signature and the IHDR header are fine.
+std::string png_refusal(std::string_view bytes);
+
+// Why an SVG declaring this size in pixels is refused; empty when it is fine.
+std::string svg_size_refusal(double width, double height);
+
+}  // namespace media::sdl
