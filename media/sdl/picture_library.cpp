@@ -75,6 +75,11 @@ std::string library_says(const GError* error) {
 
 }  // namespace
 
+std::string PictureLibrary::refusal(const std::string& path, std::string_view bytes) {
+  Decoded d;
+  return decode(path, bytes, d);
+}
+
 std::string PictureLibrary::decode(const std::string& path, std::string_view bytes, Decoded& d) {
   std::string why;
   if (bytes.empty()) {

@@ -38,6 +38,10 @@ class PictureLibrary {
   Bitmap rasterise(const ImageGraphic& image, const Movie* movie, const RasterFrame& frame);
   // Forgets every decoded picture (the next use reads the file again).
   void clear();
+  // Why these bytes would draw nothing as the picture at `path` (not what its name says, over
+  // PictureLimits, damaged); empty when they would draw. The content checker asks this, so its
+  // verdict is the player's.
+  static std::string refusal(const std::string& path, std::string_view bytes);
 
  private:
   struct Decoded;

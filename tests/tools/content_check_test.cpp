@@ -143,6 +143,10 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
        },
        {"intro.movie: symbol Picture: picture pics/intro.svg can't be used: it is a symbolic link, and links inside "
         "the package are not followed"}},
+      // Pictures are judged by the player's own decoder: what would draw nothing is reported.
+      {"a picture that is not an SVG",
+       [](const PackageLayout& p) { std::ofstream(p.file("pics/intro.svg"), std::ios::trunc) << "MThd not a picture"; },
+       {"intro.movie: symbol Picture: picture pics/intro.svg can't be drawn: it is not an SVG document"}},
       {"the intro linked to a copy outside the package",
        [](const PackageLayout& p) {
          const fs::path outside = p.root().string() + "-outside.movie";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <variant>
 
+#include "media/sdl/picture_library.hpp"
 #include "tools/content-check/known_classes.hpp"
 #include "tools/content-check/mp3_check.hpp"
 #include "tools/content-check/package_file_check.hpp"
@@ -43,8 +44,11 @@ void MovieChecker::check_assets() {
       if (!p.graphic) continue;
       const auto* image = std::get_if<media::ImageGraphic>(p.graphic.get());
       if (!image || image->path.empty()) continue;  // a path outside the package: the reader says so
-      if (std::string why = file_problem(package_, image->path, media::FileKind::Picture); !why.empty())
-        problem(&symbol, p.name, "picture " + image->path + " " + why);
+      auto read = media::read_package_file(package_, image->path, media::FileKind::Picture);
+      if (!read.ok())
+        problem(&symbol, p.name, "picture " + image->path + " " + media::describe_unusable(read.error));
+      else if (std::string why = media::sdl::PictureLibrary::refusal(image->path, *read.bytes); !why.empty())
+        problem(&symbol, p.name, "picture " + image->path + " can't be drawn: " + why);
     }
     for (const auto& sound : symbol.sounds) {
       if (sound.path.empty()) continue;  // outside the package: the reader says so
