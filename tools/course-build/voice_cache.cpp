@@ -73,7 +73,8 @@ void VoiceCache::encode_mp3(const fs::path& wav, const fs::path& mp3) {
 }
 
 void VoiceCache::run_sox(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{tools_.sox};
+  // -R seeds sox's dither with a fixed number: the same input gives the same bytes on every build.
+  std::vector<std::string> argv{tools_.sox, "-R"};
   argv.insert(argv.end(), args.begin(), args.end());
   run(argv);
 }
@@ -117,9 +118,8 @@ fs::path VoiceCache::speech(const std::string& text, const VoiceSettings& voice)
     speak_to_wav(text, voice, raw);
     // One rate for every engine (22.05 kHz: the decoder honours lame's gapless header there, so
     // the encoder's delay is not heard) and one loudness for every word, peaks at -3 dBFS so that
-    // the MP3 does not clip when decoded. -R seeds sox's dither with a fixed number, so that the
-    // same text gives the same bytes on every build.
-    run_sox({"-R", raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", speech_rate, "norm", speech_peak_db});
+    // the MP3 does not clip when decoded.
+    run_sox({raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", speech_rate, "norm", speech_peak_db});
     trim_speech(levelled, trimmed, SpeechTrim{});  // the cut speech_recipe names
     encode_mp3(trimmed, mp3);
   } catch (...) {

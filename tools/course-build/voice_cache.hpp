@@ -40,7 +40,7 @@ class VoiceCache {
   void speak_to_wav(const std::string& text, const VoiceSettings& voice, const std::filesystem::path& wav);
   // Encodes a WAV as a mono MP3 at 64 kbit/s.
   void encode_mp3(const std::filesystem::path& wav, const std::filesystem::path& mp3);
-  // Runs sox with these arguments (after the program name).
+  // Runs sox with these arguments (after the program name), in its repeatable mode.
   void run_sox(const std::vector<std::string>& args);
 
   const std::filesystem::path& folder() const { return folder_; }
