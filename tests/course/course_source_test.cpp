@@ -39,6 +39,13 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
       write_json(f, doc);
     };
   };
+  auto edit_course = [](std::function<void(nlohmann::json&)> edit) {
+    return [edit](const fs::path& dir) {
+      auto doc = read_json(dir / "course.json");
+      edit(doc);
+      write_json(dir / "course.json", doc);
+    };
+  };
   const std::vector<BrokenCase> cases = {
       {"unknown picture", edit_unit(7, [](auto& d) { d["words"][2]["picture"] = "1f9ff9"; }),
        {"unit7.json", "words[2].picture", "unknown picture \"1f9ff9\""}},
@@ -71,6 +78,12 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
          write_json(dir / "course.json", doc);
        },
        {"course.json", "voice.speed"}},
+      {"unknown speech engine", edit_course([](auto& d) { d["voice"]["engine"] = "say"; }),
+       {"course.json", "voice.engine", "\"say\""}},
+      {"voice flite lacks", edit_course([](auto& d) { d["voice"] = {{"engine", "flite"}, {"name", "en-us"}}; }),
+       {"course.json", "voice.name", "not one of flite's voices"}},
+      {"pitch for a flite voice", edit_course([](auto& d) { d["voice"] = {{"engine", "flite"}, {"name", "rms"}, {"pitch", 60}}; }),
+       {"course.json", "voice.pitch"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

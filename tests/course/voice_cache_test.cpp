@@ -1,3 +1,6 @@
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "tests/course/course_fixture.hpp"
@@ -13,6 +16,15 @@ using namespace coursebuild;
 bool have_voice_tools() {
   return run_program({"espeak-ng", "--version"}).ok() && run_program({"lame", "--version"}).ok();
 }
+
+bool have_flite() { return run_program({"flite", "-lv"}).ok() && run_program({"sox", "--version"}).ok(); }
+
+std::string bytes_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const VoiceSettings rms{"rms", 100, 0, "flite"};
 
 TEST(VoiceCache, AWordIsMadeOnceAndThenFoundByTextAndVoice) {
   if (!have_voice_tools()) GTEST_SKIP() << "espeak-ng or lame missing; run scripts/setup";
@@ -52,6 +64,47 @@ TEST(VoiceCache, AMissingProgramIsNamedInTheError) {
   } catch (const CourseError& e) {
     EXPECT_NE(std::string(e.what()).find("no-such-speech-program cannot be started"), std::string::npos) << e.what();
   }
+}
+
+TEST(VoiceCache, AFliteWordIsMadeTheSameByteForByteInEveryBuild) {
+  if (!have_voice_tools() || !have_flite()) GTEST_SKIP() << "flite, sox or lame missing; run scripts/setup";
+  VoiceCache first(fresh_folder("voice-flite-a"), {});
+  VoiceCache second(fresh_folder("voice-flite-b"), {});
+  const fs::path a = first.speech("seven", rms);
+  const fs::path b = second.speech("seven", rms);
+  EXPECT_GT(fs::file_size(a), 1000u);
+  EXPECT_EQ(bytes_of(a), bytes_of(b)) << "same text and voice, same bytes";
+  EXPECT_NE(bytes_of(a), bytes_of(first.speech("seven", {"en-us", 130, 60}))) << "another engine speaks it";
+}
+
+TEST(VoiceCache, AnEntryIsNamedByEngineVoiceAndTheSettingsThatEngineUses) {
+  struct Case {
+    const char* what;
+    VoiceSettings voice;
+    std::string text;
+    bool same_entry;
+  };
+  const VoiceSettings espeak{"en-us", 130, 60};
+  auto with = [](VoiceSettings v, auto change) {
+    change(v);
+    return v;
+  };
+  const std::vector<Case> cases = {
+      {"the same", espeak, "kitten", true},
+      {"another text", espeak, "kittens", false},
+      {"another engine", with(espeak, [](auto& v) { v.engine = "flite"; }), "kitten", false},
+      {"another voice", with(espeak, [](auto& v) { v.name = "en-gb"; }), "kitten", false},
+      {"another speed", with(espeak, [](auto& v) { v.speed = 140; }), "kitten", false},
+      {"another espeak-ng pitch", with(espeak, [](auto& v) { v.pitch = 70; }), "kitten", false},
+  };
+  const std::string base = VoiceCache::speech_key("kitten", espeak);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VoiceCache::speech_key(c.text, c.voice) == base, c.same_entry);
+  }
+  // flite has no pitch setting: a value left in the settings must not make every word again.
+  EXPECT_EQ(VoiceCache::speech_key("kitten", rms), VoiceCache::speech_key("kitten", with(rms, [](auto& v) { v.pitch = 40; })));
+  EXPECT_NE(VoiceCache::speech_key("kitten", rms), VoiceCache::speech_key("kitten", with(rms, [](auto& v) { v.speed = 90; })));
 }
 
 TEST(StableHash, DoesNotChangeBetweenBuilds) {

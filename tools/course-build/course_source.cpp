@@ -84,13 +84,28 @@ void check_picture(const fs::path& picture_dir, const fs::path& file, const std:
 VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& key) {
   const json& v = r.field(doc, "", key);
   VoiceSettings voice;
+  voice.engine = v.contains("engine") ? r.text(v, key, "engine") : espeak_engine;
   voice.name = r.text(v, key, "name");
-  voice.speed = r.integer(v, key, "speed");
-  voice.pitch = r.integer(v, key, "pitch");
   static const std::regex voice_name("[A-Za-z0-9+_-]+");
   if (!std::regex_match(voice.name, voice_name)) fail(r.file, key + ".name", "is not a voice name such as \"en-us\"");
-  if (voice.speed < 80 || voice.speed > 450) fail(r.file, key + ".speed", "must lie between 80 and 450 words a minute");
-  if (voice.pitch < 0 || voice.pitch > 99) fail(r.file, key + ".pitch", "must lie between 0 and 99");
+  if (voice.engine == espeak_engine) {
+    voice.speed = r.integer(v, key, "speed");
+    voice.pitch = r.integer(v, key, "pitch");
+    if (voice.speed < 80 || voice.speed > 450) fail(r.file, key + ".speed", "must lie between 80 and 450 words a minute");
+    if (voice.pitch < 0 || voice.pitch > 99) fail(r.file, key + ".pitch", "must lie between 0 and 99");
+  } else if (voice.engine == flite_engine) {
+    // flite answers a voice name it does not know with its default voice and no warning.
+    static const std::set<std::string> flite_voices{"awb", "awb_time", "kal", "kal16", "rms", "slt"};
+    if (!flite_voices.count(voice.name))
+      fail(r.file, key + ".name", "\"" + voice.name + "\" is not one of flite's voices: awb, awb_time, kal, kal16, rms, slt");
+    voice.speed = v.contains("speed") ? r.integer(v, key, "speed") : 100;
+    voice.pitch = 0;
+    if (voice.speed < 50 || voice.speed > 200)
+      fail(r.file, key + ".speed", "must lie between 50 and 200 (per cent of the flite voice's own pace)");
+    if (v.contains("pitch")) fail(r.file, key + ".pitch", "a flite voice keeps its own pitch; leave pitch out");
+  } else {
+    fail(r.file, key + ".engine", "\"" + voice.engine + "\" is not a speech engine: espeak-ng or flite");
+  }
   return voice;
 }
 

@@ -38,11 +38,18 @@ struct CourseSong {
   std::filesystem::path file;
 };
 
+// Which speech engine says the course's texts, and how. For espeak-ng, `speed` is in words a
+// minute and `pitch` runs from 0 to 99; a flite voice keeps its own pitch and takes `speed` as a
+// percentage of its own pace.
 struct VoiceSettings {
   std::string name = "en-us";
   int speed = 130;                 // words per minute; slower than espeak-ng's 175 for children
   int pitch = 50;
+  std::string engine = "espeak-ng";
 };
+
+inline constexpr const char* espeak_engine = "espeak-ng";
+inline constexpr const char* flite_engine = "flite";
 
 struct Course {
   std::string title;

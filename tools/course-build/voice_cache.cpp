@@ -51,8 +51,16 @@ void VoiceCache::speak_to_wav(const std::string& text, const VoiceSettings& voic
     out << text << '\n';
   }
   try {
-    run({tools_.espeak, "-v", voice.name, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch),
-         "-w", wav.string(), "-f", text_file.string()});
+    if (voice.engine == flite_engine) {
+      // flite's pace is a stretch of its voice's durations: 200 % speed halves them.
+      char stretch[16];
+      std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / voice.speed);
+      run({tools_.flite, "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch, "-f",
+           text_file.string(), "-o", wav.string()});
+    } else {
+      run({tools_.espeak, "-v", voice.name, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch),
+           "-w", wav.string(), "-f", text_file.string()});
+    }
   } catch (...) {
     fs::remove(text_file);
     throw;
@@ -65,29 +73,61 @@ void VoiceCache::encode_mp3(const fs::path& wav, const fs::path& mp3) {
 }
 
 void VoiceCache::run_sox(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{tools_.sox};
+  // -R seeds sox's dither with a fixed number: the same input gives the same bytes on every build.
+  std::vector<std::string> argv{tools_.sox, "-R"};
   argv.insert(argv.end(), args.begin(), args.end());
   run(argv);
 }
 
+namespace {
+
+// How a spoken word is finished after the engine: one rate, one peak level, one cut.
+constexpr const char* speech_rate = "22050";
+constexpr const char* speech_peak_db = "-3";
+
+// Everything about the finishing that changes the bytes; part of every key, so that a change
+// here makes every word again instead of reusing entries made the old way.
+std::string speech_recipe() {
+  const SpeechTrim trim;
+  char cut[64];
+  std::snprintf(cut, sizeof cut, "%.4f/%.4f/%.4f", trim.audible, trim.lead_seconds, trim.tail_seconds);
+  return std::string("speech-v2|") + speech_rate + "|" + speech_peak_db + "|" + cut;
+}
+
+}  // namespace
+
+std::string VoiceCache::speech_key(const std::string& text, const VoiceSettings& voice) {
+  std::string key = speech_recipe() + "|" + voice.engine + "|" + voice.name + "|" + std::to_string(voice.speed) + "|";
+  // A flite voice has no pitch setting, so none is part of its key.
+  if (voice.engine != flite_engine) key += std::to_string(voice.pitch) + "|";
+  return key + text;
+}
+
 fs::path VoiceCache::speech(const std::string& text, const VoiceSettings& voice) {
-  const std::string key = "speech-v1|" + voice.name + "|" + std::to_string(voice.speed) + "|" +
-                          std::to_string(voice.pitch) + "|" + text;
-  const fs::path entry = folder_ / (stable_hash(key) + ".mp3");
+  const fs::path entry = folder_ / (stable_hash(speech_key(text, voice)) + ".mp3");
   if (fs::is_regular_file(entry) && fs::file_size(entry) > 0) return entry;
-  const fs::path wav = scratch(".wav");
+  const fs::path raw = scratch(".wav");
+  const fs::path levelled = scratch(".wav");
+  const fs::path trimmed = scratch(".wav");
   const fs::path mp3 = scratch(".mp3");
-  try {
-    speak_to_wav(text, voice, wav);
-    encode_mp3(wav, mp3);
-  } catch (...) {
+  auto remove_scratch = [&] {
     std::error_code ec;
-    fs::remove(wav, ec);
-    fs::remove(mp3, ec);
+    for (const auto& f : {raw, levelled, trimmed, mp3}) fs::remove(f, ec);
+  };
+  try {
+    speak_to_wav(text, voice, raw);
+    // One rate for every engine (22.05 kHz: the decoder honours lame's gapless header there, so
+    // the encoder's delay is not heard) and one loudness for every word, peaks at -3 dBFS so that
+    // the MP3 does not clip when decoded.
+    run_sox({raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", speech_rate, "norm", speech_peak_db});
+    trim_speech(levelled, trimmed, SpeechTrim{});  // the cut speech_recipe names
+    encode_mp3(trimmed, mp3);
+  } catch (...) {
+    remove_scratch();
     throw;
   }
-  fs::remove(wav);
   fs::rename(mp3, entry);
+  remove_scratch();
   ++made_;
   return entry;
 }
