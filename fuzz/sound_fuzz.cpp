@@ -1,11 +1,14 @@
 // libFuzzer target: any bytes as an MP3 of the package, decoded by the sound backend
-// (SDL2_mixer on SDL's dummy audio driver) both as a word, decoded whole, and as a song,
-// streamed; then stopped as a screen's unload stops it.
+// (SDL2_mixer on SDL's dummy audio driver) as a word, decoded whole, a few times over as a
+// child presses a picture again and again, and as a song, streamed; then stopped as a screen's
+// unload stops it. Each run opens the mixer afresh, so a finding replays on its own.
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "fuzz/scratch_package.hpp"
@@ -15,13 +18,13 @@
 
 namespace {
 
-struct SoundRig {
-  fuzz::ScratchPackage scratch{"sound"};
-  media::ContentPackage package{scratch.root()};
-  media::Log log;
-  // Every streamed request streams, however short the file.
-  media::sdl::MixerSound sound{package, log, media::sdl::MixerSound::Options{44100, 512, 8, 0}};
-};
+constexpr int kChannels = 8;
+constexpr int kPresses = 3;
+
+[[noreturn]] void fail(const char* what, int value) {
+  std::fprintf(stderr, "sound_fuzz: %s (%d)\n", what, value);
+  std::abort();
+}
 
 }  // namespace
 
@@ -31,17 +34,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One mixer for the process: it is global, and opening the device each run costs much.
-  static SoundRig rig;
-  rig.scratch.write("x.mp3", std::string_view(reinterpret_cast<const char*>(data), size));
-  const auto word = rig.sound.play("x.mp3", 1, false);
-  const auto song = rig.sound.play("x.mp3", 2, true);
-  rig.sound.update();
-  (void)rig.sound.playing(word);
-  rig.sound.stop(word);
-  rig.sound.stop_movie(2);
-  (void)rig.sound.playing(song);
-  rig.sound.stop_all();
-  rig.sound.update();
+  static const fuzz::ScratchPackage scratch("sound");
+  static const media::ContentPackage package(scratch.root());
+  scratch.write("x.mp3", std::string_view(reinterpret_cast<const char*>(data), size));
+
+  media::Log log;
+  // COURSE_TEST_LOG shows the log, as for the tests' driver.
+  if (std::getenv("COURSE_TEST_LOG")) log.set_sink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", static_cast<int>(line.size()), line.data()); });
+  // Every streamed request streams, however short the file.
+  media::sdl::MixerSound sound(package, log, media::sdl::MixerSound::Options{44100, 512, kChannels, 0});
+  if (!sound.audio_open()) fail("the dummy audio driver does not open", 0);
+  media::ChannelId word = 0;
+  for (int i = 0; i < kPresses; ++i) word = sound.play("x.mp3", 1, false);
+  const auto song = sound.play("x.mp3", 2, true);
+  // Channels are added only for sounds that play at once: a few presses never need more
+  // than one more channel each.
+  if (sound.mixer_channels() > kChannels + kPresses) fail("mixer channels grew past the sounds played", sound.mixer_channels());
+  sound.update();
+  (void)sound.playing(word);
+  sound.stop(word);
+  sound.stop_movie(2);
+  (void)sound.playing(song);
+  sound.stop_all();
+  sound.update();
+  // Once everything is stopped nothing may stay held, or a long session's memory grows with
+  // every sound it ever played.
+  if (sound.any_playing()) fail("a sound is still held after stop_all()", 0);
   return 0;
 }
