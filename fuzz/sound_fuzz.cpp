@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as an MP3 of the package, decoded by the sound backend
 // (SDL2_mixer on SDL's dummy audio driver) as a word, decoded whole, a few times over as a
 // child presses a picture again and again, and as a song, streamed; then stopped as a screen's
-// unload stops it. Each run opens the mixer afresh, so a finding replays on its own.
+// unload stops it. The mixer is opened once (it is global, and opening SDL's audio each run
+// would cost most of the time); every run must leave it as it found it, so a finding still
+// replays on its own.
 
 #include <SDL.h>
 
@@ -36,20 +38,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::ScratchPackage scratch("sound");
   static const media::ContentPackage package(scratch.root());
-  scratch.write("x.mp3", std::string_view(reinterpret_cast<const char*>(data), size));
-
-  media::Log log;
-  // COURSE_TEST_LOG shows the log, as for the tests' driver.
-  if (std::getenv("COURSE_TEST_LOG")) log.set_sink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", static_cast<int>(line.size()), line.data()); });
+  static media::Log log = [] {
+    media::Log made;
+    // COURSE_TEST_LOG shows the log, as for the tests' driver.
+    if (std::getenv("COURSE_TEST_LOG"))
+      made.set_sink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", static_cast<int>(line.size()), line.data()); });
+    return made;
+  }();
   // Every streamed request streams, however short the file.
-  media::sdl::MixerSound sound(package, log, media::sdl::MixerSound::Options{44100, 512, kChannels, 0});
+  static media::sdl::MixerSound sound(package, log, media::sdl::MixerSound::Options{44100, 512, kChannels, 0});
   if (!sound.audio_open()) fail("the dummy audio driver does not open", 0);
+  scratch.write("x.mp3", std::string_view(reinterpret_cast<const char*>(data), size));
+  const int channels_before = sound.mixer_channels();
   media::ChannelId word = 0;
   for (int i = 0; i < kPresses; ++i) word = sound.play("x.mp3", 1, false);
   const auto song = sound.play("x.mp3", 2, true);
   // Channels are added only for sounds that play at once: a few presses never need more
   // than one more channel each.
-  if (sound.mixer_channels() > kChannels + kPresses) fail("mixer channels grew past the sounds played", sound.mixer_channels());
+  if (sound.mixer_channels() > channels_before + kPresses)
+    fail("mixer channels grew past the sounds played", sound.mixer_channels());
   sound.update();
   (void)sound.playing(word);
   sound.stop(word);
