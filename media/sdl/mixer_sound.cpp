@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -15,6 +16,9 @@
 namespace media::sdl {
 
 namespace {
+
+// The most sounds mixed at once: far more than a screen plays, few enough to bound memory.
+constexpr int kMaxChannels = 1024;
 
 // Written by the mixer's audio thread (and by halts on the main thread), read by update().
 std::mutex g_finished_mutex;
@@ -185,8 +189,10 @@ ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, Movi
   wake_device();
   release_finished();
   int ch = Mix_PlayChannel(-1, chunk, 0);
-  if (ch < 0) {
-    allocated_ = Mix_AllocateChannels(allocated_ * 2);
+  // More channels only when every one is busy, and never past a bound: a chunk the mixer
+  // refuses for another reason must not double them on every press.
+  if (ch < 0 && Mix_Playing(-1) >= allocated_ && allocated_ < kMaxChannels) {
+    allocated_ = Mix_AllocateChannels(std::min(allocated_ * 2, kMaxChannels));
     ch = Mix_PlayChannel(-1, chunk, 0);
   }
   if (ch >= 0) {
