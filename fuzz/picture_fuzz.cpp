@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const media::ImageGraphic image{path, 40, 30};
     for (double scale : {1.0, 2.5}) {
       const auto frame = media::sdl::RasterFrame::of({0, 0, image.width, image.height}, scale, scale);
-      (void)pictures.rasterise(image, frame);
+      (void)pictures.rasterise(image, nullptr, frame);
     }
   }
   return 0;
