@@ -9,9 +9,9 @@
 #include "media/log.hpp"
 #include "media/movie_source.hpp"
 #include "media/sdl/mixer_sound.hpp"
-#include "media/sdl/scene_renderer.hpp"
 #include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/stage_window.hpp"
+#include "media/sdl/window_renderer.hpp"
 #include "media/stage.hpp"
 
 namespace course_app {
@@ -22,7 +22,7 @@ namespace {
 constexpr Uint32 kIdleWakeMs = 1000;
 }  // namespace
 
-EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
+EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,
                      media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies)
     : stage_(stage), window_(window), renderer_(renderer), sound_(sound), platform_(platform), movies_(movies) {}
 
@@ -35,8 +35,11 @@ void EventLoop::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        // The window's pixels may be lost or stale: all of it is drawn and presented again.
+        renderer_.damage_all();
         redraw_ = true;
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
       break;
     // The pointer is followed from the events themselves (SDL's own mouse state misses pushed
@@ -57,12 +60,11 @@ void EventLoop::handle(const SDL_Event& e) {
 }
 
 void EventLoop::render() {
-  renderer_.draw(stage_, window_.viewport());
-  window_.present();
+  const bool presented = renderer_.render(stage_);
   drawn_revision_ = stage_.revision();
   redraw_ = false;
   // The start-up benchmark waits for this line.
-  if (++frames_ == 1) stage_.log().line("first frame presented");
+  if (presented && ++frames_ == 1) stage_.log().line("first frame presented");
 }
 
 void EventLoop::run() {

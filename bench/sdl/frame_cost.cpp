@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   media::sdl::StageWindow::Options o;
   o.stage_width = 1920;
   o.stage_height = 1080;
+  o.gl = true;
   o.render_driver = driver;
   std::string error;
   auto window = media::sdl::StageWindow::open(o, error);
