@@ -24,7 +24,19 @@ constexpr Uint32 kIdleWakeMs = 1000;
 
 EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,
                      media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies)
-    : stage_(stage), window_(window), renderer_(renderer), sound_(sound), platform_(platform), movies_(movies) {}
+    : stage_(stage), window_(window), renderer_(renderer), sound_(sound), platform_(platform), movies_(movies) {
+  // A finished load wakes the loop, which hands it to its slot at once: a screen shows as soon
+  // as it has been read, not at the next tick.
+  load_finished_event_ = SDL_RegisterEvents(1);
+  if (load_finished_event_ != static_cast<std::uint32_t>(-1)) {
+    const std::uint32_t type = load_finished_event_;
+    movies_.on_finished([type] {
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    });
+  }
+}
 
 bool EventLoop::busy() const { return stage_.animating() || sound_.any_playing() || movies_.busy(); }
 
@@ -85,10 +97,15 @@ void EventLoop::run() {
 
     SDL_Event e;
     bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+    bool load_finished = false;
     while (got) {
-      handle(e);
+      if (e.type == load_finished_event_)
+        load_finished = true;
+      else
+        handle(e);
       got = SDL_PollEvent(&e) != 0;
     }
+    if (load_finished) stage_.deliver_loads();
     if (closing_ || platform_.quit_requested() || stop_signalled()) break;
 
     if (moving && now_ms() >= next_tick) {

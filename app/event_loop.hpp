@@ -44,6 +44,7 @@ class EventLoop {
   media::sdl::MixerSound& sound_;
   media::sdl::SdlPlatform& platform_;
   media::MovieSource& movies_;
+  std::uint32_t load_finished_event_ = 0;   // the SDL event a finished load wakes the loop with
   bool closing_ = false;
   bool redraw_ = true;
   std::uint64_t drawn_revision_ = 0;

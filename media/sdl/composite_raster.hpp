@@ -14,7 +14,7 @@ namespace media::sdl {
 // 0xAARRGGBB pixels (pixman's a8r8g8b8) with a pixman image over them.
 class CompositeRaster {
  public:
-  // Takes straight-alpha pixels and premultiplies them in place.
+  // Takes the bitmap's pixels, premultiplying straight ones in place.
   CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, int step_y);
   ~CompositeRaster();
   CompositeRaster(const CompositeRaster&) = delete;

@@ -30,7 +30,6 @@ void append_colour(std::string& key, const std::optional<Color>& c) {
 }  // namespace
 
 int scale_step(double s) { return static_cast<int>(std::lround(std::log2(s) * kStepsPerOctave)); }
-double step_scale(int step) { return std::exp2(step / kStepsPerOctave); }
 
 std::string content_key(const Graphic& g, const std::string& text) {
   std::string key;

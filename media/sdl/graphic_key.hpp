@@ -8,10 +8,10 @@
 
 namespace media::sdl {
 
-// Rasterisations are kept for scales on a grid of 64 steps per doubling (about 1 %), so a
-// raster is never drawn more than half a percent off its own size.
+// Scales on a grid of 64 steps per doubling (about 1 %): rasters of one graphic at scales in
+// the same step are shared, so a raster is never drawn more than about half a percent off its
+// own size.
 int scale_step(double scale);
-double step_scale(int step);
 
 // A key that names a graphic by what it draws, so clips showing the same thing share a raster
 // and a graphic released by an unload can never be mistaken for a new one. `text` is the text

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/sdl/cairo_canvas.hpp"
 #include "media/sdl/graphic_key.hpp"
 
 namespace media::sdl {
@@ -32,7 +33,10 @@ std::shared_ptr<const CompositeRaster> RasterCache::get(const std::string& key, 
   for (std::size_t i = 0; i < v.rasters.size(); ++i)
     if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky) return use(i);
   const bool moving = ex != kx || ey != ky;
+  // Made at the exact scale asked for, so a still picture is copied pixel for pixel; the step
+  // only says which scales are near enough to share it.
   int rx = kx, ry = ky;
+  double scale_x = sx, scale_y = sy;
   if (moving) {
     // The largest raster that is not smaller than what shows now: drawn a little smaller.
     std::size_t best = v.rasters.size();
@@ -43,12 +47,16 @@ std::shared_ptr<const CompositeRaster> RasterCache::get(const std::string& key, 
         best = i;
     }
     if (best != v.rasters.size()) return use(best);
-    rx = std::max(kx, ex);
-    ry = std::max(ky, ey);
+    if (ex > kx) rx = ex, scale_x = end_sx;
+    if (ey > ky) ry = ey, scale_y = end_sy;
   }
-  Raster raster = rasterise(step_scale(rx), step_scale(ry));
-  if (!tint.identity())
-    for (auto& p : raster.bitmap.pixels) p = tint.apply(p);
+  Raster raster = rasterise(scale_x, scale_y);
+  if (!tint.identity()) {
+    // The tint works on straight colours.
+    Bitmap& b = raster.bitmap;
+    for (auto& p : b.pixels) p = tint.apply(b.premultiplied ? unpremultiply(p) : p);
+    b.premultiplied = false;
+  }
   auto made = std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), rx, ry);
   ++rasterised_;
   bytes_ += made->bytes();

@@ -13,6 +13,7 @@
 #include "media/drawing.hpp"
 #include "media/log.hpp"
 #include "media/stage.hpp"
+#include "media/sdl/cairo_canvas.hpp"
 #include "media/sdl/graphic_key.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
 
@@ -121,9 +122,15 @@ const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, 
   if (it == cache_.end()) {
     Entry e;
     e.base = base;
-    Raster raster = rasterise(step_scale(kx), step_scale(ky));
+    // At the exact scale: a still picture then lands on whole pixels at its own size.
+    Raster raster = rasterise(sx, sy);
     e.frame = raster.frame;
     Bitmap& b = raster.bitmap;
+    // SDL's renderers blend straight alpha.
+    if (b.premultiplied) {
+      for (auto& p : b.pixels) p = unpremultiply(p);
+      b.premultiplied = false;
+    }
     const bool blank = b.empty() || std::all_of(b.pixels.begin(), b.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
     if (!blank) {
       if (!tint.darkens_only())

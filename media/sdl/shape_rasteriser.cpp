@@ -79,7 +79,7 @@ Bitmap draw_in_frame(const RasterFrame& frame, Draw draw) {
   cairo_scale(cr, frame.sx, frame.sy);
   cairo_translate(cr, -frame.box.x, -frame.box.y);
   draw(cr);
-  return canvas.to_bitmap();
+  return canvas.to_premultiplied_bitmap();
 }
 }  // namespace
 
