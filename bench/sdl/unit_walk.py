@@ -70,6 +70,8 @@ def main():
     ap.add_argument("--content")
     ap.add_argument("--walks", type=int, default=3)
     ap.add_argument("--renderer", default="")
+    ap.add_argument("--units", type=int, default=45)
+    ap.add_argument("--wrap", default="", help="a command to run the program under, e.g. heaptrack")
     a = ap.parse_args()
     content = a.content or os.path.join(a.build, "app", "content")
     xvfb, display = start_xvfb()
@@ -80,37 +82,42 @@ def main():
                        env=env, check=True)
         time.sleep(wait)
 
-    argv = [os.path.join(a.build, "app", "english-course"), "--content", content]
+    argv = a.wrap.split() + [os.path.join(a.build, "app", "english-course"), "--content", content]
     if a.renderer:
         argv.append("--renderer=" + a.renderer)
     program = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(4)
-        print(f"intro: {status(program.pid, 'VmRSS')} MiB resident")
+        time.sleep(4 if not a.wrap else 8)
+        pid = program.pid
+        if a.wrap:
+            # The program runs as a child of the wrapper: follow it.
+            child = subprocess.run(["pgrep", "-n", "-P", str(pid)], capture_output=True, text=True).stdout.split()
+            pid = int(child[0]) if child else pid
+        print(f"intro: {status(pid, 'VmRSS')} MiB resident")
         click(START, 1.5)
         for walk in range(a.walks):
             unit = 0
             for page in range(5):
                 for column in UNIT_COLUMNS:
                     for row in UNIT_ROWS:
-                        if unit == 45:
+                        if unit == a.units:
                             break
                         unit += 1
                         click((column, row), 1.2)
                         click(WORKBOOK_TAB, 1.0)
                         click(MENU_BUTTON, 0.8)
                 if walk == 0:
-                    print(f"after page {page + 1} (unit {unit}): {status(program.pid, 'VmRSS')} MiB resident, "
-                          f"peak {status(program.pid, 'VmHWM')} MiB")
+                    print(f"after page {page + 1} (unit {unit}): {status(pid, 'VmRSS')} MiB resident, "
+                          f"peak {status(pid, 'VmHWM')} MiB")
                 click(NEXT_PAGE, 1.0)
             # Back to the first page of units for the next walk.
             for _ in range(5):
                 click(BACK_PAGE, 1.0)
-            r = rollup(program.pid)
+            r = rollup(pid)
             print(f"after walk {walk + 1} of {unit} units: Rss {r.get('Rss')} MiB, Pss {r.get('Pss')} MiB, "
-                  f"anonymous {r.get('Anonymous')} MiB, peak {status(program.pid, 'VmHWM')} MiB")
+                  f"anonymous {r.get('Anonymous')} MiB, peak {status(pid, 'VmHWM')} MiB")
         print("biggest holders at the end (resident MiB):")
-        for mib, name in holders(program.pid):
+        for mib, name in holders(pid):
             print(f"  {mib:6.1f}  {name}")
     finally:
         program.terminate()

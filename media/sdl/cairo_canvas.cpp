@@ -1,7 +1,6 @@
 #include "media/sdl/cairo_canvas.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace media::sdl {
 
@@ -52,23 +51,6 @@ Bitmap CairoCanvas::to_bitmap() {
     std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
     for (int x = 0; x < out.width; ++x) dst[x] = unpremultiply(row[x]);
   }
-  return out;
-}
-
-Bitmap CairoCanvas::to_premultiplied_bitmap() {
-  Bitmap out;
-  if (!surface_) return out;
-  cairo_surface_flush(surface_);
-  out.width = cairo_image_surface_get_width(surface_);
-  out.height = cairo_image_surface_get_height(surface_);
-  out.premultiplied = true;
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const auto w = static_cast<std::size_t>(out.width);
-  out.pixels.resize(w * static_cast<std::size_t>(out.height));
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * w, data + static_cast<std::ptrdiff_t>(y) * stride,
-                w * sizeof(std::uint32_t));
   return out;
 }
 

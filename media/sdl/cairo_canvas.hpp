@@ -19,8 +19,6 @@ class CairoCanvas {
   cairo_t* cr() const { return cr_; }
   cairo_surface_t* surface() const { return surface_; }
   Bitmap to_bitmap();
-  // cairo's own premultiplied pixels, copied as they are.
-  Bitmap to_premultiplied_bitmap();
 
  private:
   cairo_surface_t* surface_ = nullptr;

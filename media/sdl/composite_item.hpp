@@ -14,7 +14,8 @@ namespace media::sdl {
 struct CompositeItem {
   const void* owner = nullptr;   // the clip it comes from
   int part = 0;                  // 0: the clip's graphic, 1: its line layer
-  std::shared_ptr<const CompositeRaster> raster;   // null: a filled rectangle
+  std::shared_ptr<const CompositeRaster> raster;   // null: a filled rectangle (or a past frame's item)
+  std::uint64_t raster_id = 0;   // which raster, told apart even after it is gone
   std::uint32_t fill = 0;        // premultiplied colour of a filled rectangle, alpha included
   double x = 0, y = 0, w = 0, h = 0;   // the raster's (or the rectangle's) place on the output
   std::uint8_t alpha = 255;
@@ -24,7 +25,7 @@ struct CompositeItem {
   PixelRect solid;               // pixels it covers fully: what lies below there never shows
 
   bool looks_like(const CompositeItem& o) const {
-    return raster == o.raster && fill == o.fill && x == o.x && y == o.y && w == o.w && h == o.h && alpha == o.alpha &&
+    return raster_id == o.raster_id && fill == o.fill && x == o.x && y == o.y && w == o.w && h == o.h && alpha == o.alpha &&
            flip_x == o.flip_x && flip_y == o.flip_y && footprint == o.footprint;
   }
 };

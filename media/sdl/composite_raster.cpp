@@ -7,6 +7,9 @@
 namespace media::sdl {
 
 namespace {
+// Rasters are made on the main thread only.
+std::uint64_t last_raster_id = 0;
+
 // As cairo_canvas's premultiply, inlined: it runs once for every pixel of every raster.
 inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {
   if (a == 0) return 0;
@@ -16,7 +19,7 @@ inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {
 }  // namespace
 
 CompositeRaster::CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, int step_y)
-    : frame_(frame), pixels_(std::move(bitmap.pixels)), step_x_(step_x), step_y_(step_y) {
+    : frame_(frame), pixels_(std::move(bitmap.pixels)), step_x_(step_x), step_y_(step_y), id_(++last_raster_id) {
   if (bitmap.empty() || pixels_.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
     pixels_.clear();
     return;

@@ -25,6 +25,8 @@ class CompositeRaster {
   pixman_image* image() const { return image_; }
   bool opaque() const { return opaque_; }
   std::size_t bytes() const { return pixels_.size() * sizeof(std::uint32_t); }
+  // Unique for the program's run: no two rasters share one, even one made where another was.
+  std::uint64_t id() const { return id_; }
   int step_x() const { return step_x_; }
   int step_y() const { return step_y_; }
 
@@ -34,6 +36,7 @@ class CompositeRaster {
   pixman_image* image_ = nullptr;
   bool opaque_ = false;
   int step_x_ = 0, step_y_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace media::sdl

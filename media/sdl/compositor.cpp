@@ -48,6 +48,18 @@ PixelRect stage_pixels_of(const Viewport& v) {
 // What the walk of one frame carries along.
 struct Compositor::Walk {
   std::vector<CompositeItem> items;
+  // Rasters the frame needs that are not kept yet: made once the walk is done and what no
+  // longer shows has been let go. Each fills the placeholder item at `index`.
+  struct Pending {
+    std::size_t index;
+    RasterCache::Request request;
+    RasterCache::Rasterise rasterise;
+    const Clip* clip;
+    int part;
+    Transform t;
+    double alpha;
+  };
+  std::vector<Pending> pending;
   PixelRect stage;
   bool tweening = false;
   const TweenEngine* tweens = nullptr;
@@ -87,10 +99,17 @@ const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewpor
   walk.tweens = &stage.tweens();
   walk.tweening = stage.tweens().active();
   walk.items.reserve(items_.size());
-  collect(stage.root(), viewport.stage_to_output(), viewport.scale, viewport.scale, 1.0, Tint{}, walk);
-  rasters_.end_frame();
-
+  // The last frame's items are kept for their places only: their rasters may go now.
   std::vector<CompositeItem> before = std::move(items_);
+  for (auto& item : before) item.raster.reset();
+  collect(stage.root(), viewport.stage_to_output(), viewport.scale, viewport.scale, 1.0, Tint{}, walk);
+  rasters_.evict();
+  for (auto& p : walk.pending) {
+    auto raster = rasters_.make(p.request, p.rasterise);
+    walk.items[p.index] = place(*p.clip, p.part, std::move(raster), p.t, p.alpha, walk.stage);
+  }
+  rasters_.next_frame();
+  std::erase_if(walk.items, [](const CompositeItem& item) { return !item.owner; });
   items_ = std::move(walk.items);
   damage_.set_bounds(PixelRect{0, 0, target_.width, target_.height});
   damage_.clear();
@@ -120,15 +139,15 @@ void Compositor::collect(const Clip& clip, const Transform& outer, double end_sx
   const Tint tint = clip.brightness() != 0 ? Tint::of_brightness(clip.brightness()).inside(outer_tint) : outer_tint;
   if (clip.graphic()) add_graphic(clip, t, ex, ey, alpha, tint, walk);
   if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) {
-    const auto& segments = d->segments();
-    auto raster = rasters_.get(lines_key(segments), std::abs(t.sx), std::abs(t.sy), std::abs(t.sx), std::abs(t.sy), tint,
-                               [&](double rx, double ry) {
-                                 Raster r;
-                                 r.frame = RasterFrame::of(lines_raster_box(segments), rx, ry);
-                                 r.bitmap = rasterise_lines(segments, r.frame);
-                                 return r;
-                               });
-    add_raster(clip, 1, std::move(raster), t, alpha, walk);
+    const auto* segments = &d->segments();
+    add_raster(clip, 1, {lines_key(*segments), std::abs(t.sx), std::abs(t.sy), std::abs(t.sx), std::abs(t.sy), tint},
+               [segments](double rx, double ry) {
+                 Raster r;
+                 r.frame = RasterFrame::of(lines_raster_box(*segments), rx, ry);
+                 r.bitmap = rasterise_lines(*segments, r.frame);
+                 return r;
+               },
+               t, alpha, walk);
   }
   for (const auto& child : clip.children()) collect(*child, t, ex, ey, alpha, tint, walk);
 }
@@ -139,12 +158,11 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
   const double sx = std::abs(t.sx), sy = std::abs(t.sy);
   const double ex = std::abs(end_sx), ey = std::abs(end_sy);
   if (const auto* text = std::get_if<TextGraphic>(&g)) {
-    const std::string& shown = clip.text();
-    if (shown.empty()) return;
-    add_raster(clip, 0,
-               rasters_.get(content_key(g, shown), sx, sy, ex, ey, tint,
-                            [&](double rx, double ry) { return text_.rasterise(*text, shown, rx, ry); }),
-               t, alpha, walk);
+    const std::string* shown = &clip.text();
+    if (shown->empty()) return;
+    add_raster(clip, 0, {content_key(g, *shown), sx, sy, ex, ey, tint},
+               [this, text, shown](double rx, double ry) { return text_.rasterise(*text, *shown, rx, ry); }, t, alpha,
+               walk);
   } else if (const auto* shape = std::get_if<ShapeGraphic>(&g)) {
     const Rect out = t.apply(Rect{0, 0, shape->width, shape->height});
     auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
@@ -169,39 +187,46 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
       walk.items.push_back(std::move(item));
       return;
     }
-    add_raster(clip, 0,
-               rasters_.get(content_key(g, {}), sx, sy, ex, ey, tint,
-                            [&](double rx, double ry) {
-                              Raster r;
-                              r.frame = RasterFrame::of(shape_raster_box(*shape), rx, ry);
-                              r.bitmap = rasterise_shape(*shape, r.frame);
-                              return r;
-                            }),
+    add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
+               [shape](double rx, double ry) {
+                 Raster r;
+                 r.frame = RasterFrame::of(shape_raster_box(*shape), rx, ry);
+                 r.bitmap = rasterise_shape(*shape, r.frame);
+                 return r;
+               },
                t, alpha, walk);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
-    add_raster(clip, 0,
-               rasters_.get(content_key(g, {}), sx, sy, ex, ey, tint,
-                            [&](double rx, double ry) {
-                              Raster r;
-                              r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
-                              r.bitmap = pictures_.rasterise(*image, r.frame);
-                              return r;
-                            }),
+    add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
+               [this, image](double rx, double ry) {
+                 Raster r;
+                 r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
+                 r.bitmap = pictures_.rasterise(*image, r.frame);
+                 return r;
+               },
                t, alpha, walk);
   }
 }
 
-void Compositor::add_raster(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
-                            const Transform& t, double alpha, Walk& walk) {
-  if (!raster || !raster->image()) return;
+void Compositor::add_raster(const Clip& clip, int part, RasterCache::Request request,
+                            RasterCache::Rasterise rasterise, const Transform& t, double alpha, Walk& walk) {
+  if (auto kept = rasters_.find(request)) {
+    CompositeItem item = place(clip, part, std::move(kept), t, alpha, walk.stage);
+    if (item.owner) walk.items.push_back(std::move(item));
+    return;
+  }
+  walk.pending.push_back({walk.items.size(), std::move(request), std::move(rasterise), &clip, part, t, alpha});
+  walk.items.emplace_back();
+}
+
+CompositeItem Compositor::place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
+                                const Transform& t, double alpha, const PixelRect& stage) {
+  CompositeItem item;
+  if (!raster || !raster->image()) return item;
   const RasterFrame& f = raster->frame();
   // The bitmap covers the frame's box from its top left corner, at the frame's own scale.
   const Rect out = t.apply(Rect{f.box.x, f.box.y, f.width / f.sx, f.height / f.sy});
-  CompositeItem item;
-  item.owner = &clip;
-  item.part = part;
   item.alpha = byte_of(alpha);
-  if (item.alpha == 0) return;
+  if (item.alpha == 0) return item;
   item.flip_x = t.sx < 0;
   item.flip_y = t.sy < 0;
   item.x = out.x;
@@ -216,8 +241,8 @@ void Compositor::add_raster(const Clip& clip, int part, std::shared_ptr<const Co
     item.w = f.width;
     item.h = f.height;
   }
-  item.footprint = PixelRect::around(Rect{item.x, item.y, item.w, item.h}).intersected(walk.stage);
-  if (item.footprint.empty()) return;
+  item.footprint = PixelRect::around(Rect{item.x, item.y, item.w, item.h}).intersected(stage);
+  if (item.footprint.empty()) return item;
   if (raster->opaque() && item.alpha == 255) {
     if (item.own_size) {
       item.solid = item.footprint;
@@ -225,11 +250,14 @@ void Compositor::add_raster(const Clip& clip, int part, std::shared_ptr<const Co
       // Scaled, the edge pixels blend with what lies outside the raster.
       const int m = 1 + static_cast<int>(std::ceil(std::max(item.w / f.width, item.h / f.height)));
       const PixelRect a = PixelRect::around(Rect{item.x, item.y, item.w, item.h});
-      item.solid = PixelRect{a.x + m, a.y + m, a.w - 2 * m, a.h - 2 * m}.intersected(walk.stage);
+      item.solid = PixelRect{a.x + m, a.y + m, a.w - 2 * m, a.h - 2 * m}.intersected(stage);
     }
   }
+  item.owner = &clip;
+  item.part = part;
+  item.raster_id = raster->id();
   item.raster = std::move(raster);
-  walk.items.push_back(std::move(item));
+  return item;
 }
 
 void Compositor::find_damage(const std::vector<CompositeItem>& before) {

@@ -64,8 +64,12 @@ class Compositor {
                const Tint& tint, Walk& walk);
   void add_graphic(const Clip& clip, const Transform& t, double end_sx, double end_sy, double alpha,
                    const Tint& tint, Walk& walk);
-  void add_raster(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster, const Transform& t,
-                  double alpha, Walk& walk);
+  // Adds the item of a raster, or a placeholder when the raster has to be made.
+  void add_raster(const Clip& clip, int part, RasterCache::Request request, RasterCache::Rasterise rasterise,
+                  const Transform& t, double alpha, Walk& walk);
+  // The item of a raster at its place; one without owner when it shows nothing.
+  static CompositeItem place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
+                             const Transform& t, double alpha, const PixelRect& stage);
   void find_damage(const std::vector<CompositeItem>& before);
   void redraw(const PixelRect& stage_pixels);
   void bind(const PixelTarget& target);

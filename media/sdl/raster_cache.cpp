@@ -20,11 +20,8 @@ std::string variant_key(const std::string& key, const Tint& tint) {
 }
 }  // namespace
 
-std::shared_ptr<const CompositeRaster> RasterCache::get(const std::string& key, double sx, double sy, double end_sx,
-                                                        double end_sy, const Tint& tint, const Rasterise& rasterise) {
-  const int kx = scale_step(sx), ky = scale_step(sy);
-  const int ex = scale_step(end_sx), ey = scale_step(end_sy);
-  Variant& v = variants_[variant_key(key, tint)];
+std::shared_ptr<const CompositeRaster> RasterCache::serving(Variant& v, const Request& q) {
+  const int kx = scale_step(q.sx), ky = scale_step(q.sy);
   v.last_frame = frame_;
   auto use = [&](std::size_t i) {
     v.last_used[i] = frame_;
@@ -32,29 +29,37 @@ std::shared_ptr<const CompositeRaster> RasterCache::get(const std::string& key, 
   };
   for (std::size_t i = 0; i < v.rasters.size(); ++i)
     if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky) return use(i);
-  const bool moving = ex != kx || ey != ky;
+  if (scale_step(q.end_sx) == kx && scale_step(q.end_sy) == ky) return nullptr;
+  // Moving: the largest raster that is not smaller than what shows now, drawn a little smaller.
+  std::size_t best = v.rasters.size();
+  for (std::size_t i = 0; i < v.rasters.size(); ++i) {
+    const auto& r = *v.rasters[i];
+    if (r.step_x() >= kx && r.step_y() >= ky && (best == v.rasters.size() || r.step_x() > v.rasters[best]->step_x()))
+      best = i;
+  }
+  return best != v.rasters.size() ? use(best) : nullptr;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::find(const Request& q) {
+  return serving(variants_[variant_key(q.key, q.tint)], q);
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::make(const Request& q, const Rasterise& rasterise) {
+  Variant& v = variants_[variant_key(q.key, q.tint)];
+  // Another clip showing the same graphic may have had it made this frame.
+  if (auto kept = serving(v, q)) return kept;
+  int rx = scale_step(q.sx), ry = scale_step(q.sy);
+  const int ex = scale_step(q.end_sx), ey = scale_step(q.end_sy);
   // Made at the exact scale asked for, so a still picture is copied pixel for pixel; the step
   // only says which scales are near enough to share it.
-  int rx = kx, ry = ky;
-  double scale_x = sx, scale_y = sy;
-  if (moving) {
-    // The largest raster that is not smaller than what shows now: drawn a little smaller.
-    std::size_t best = v.rasters.size();
-    for (std::size_t i = 0; i < v.rasters.size(); ++i) {
-      const auto& r = *v.rasters[i];
-      if (r.step_x() >= kx && r.step_y() >= ky &&
-          (best == v.rasters.size() || r.step_x() > v.rasters[best]->step_x()))
-        best = i;
-    }
-    if (best != v.rasters.size()) return use(best);
-    if (ex > kx) rx = ex, scale_x = end_sx;
-    if (ey > ky) ry = ey, scale_y = end_sy;
-  }
+  double scale_x = q.sx, scale_y = q.sy;
+  if (ex > rx) rx = ex, scale_x = q.end_sx;
+  if (ey > ry) ry = ey, scale_y = q.end_sy;
   Raster raster = rasterise(scale_x, scale_y);
-  if (!tint.identity()) {
+  if (!q.tint.identity()) {
     // The tint works on straight colours.
     Bitmap& b = raster.bitmap;
-    for (auto& p : b.pixels) p = tint.apply(b.premultiplied ? unpremultiply(p) : p);
+    for (auto& p : b.pixels) p = q.tint.apply(b.premultiplied ? unpremultiply(p) : p);
     b.premultiplied = false;
   }
   auto made = std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), rx, ry);
@@ -65,7 +70,7 @@ std::shared_ptr<const CompositeRaster> RasterCache::get(const std::string& key, 
   return made;
 }
 
-void RasterCache::end_frame() {
+void RasterCache::evict() {
   auto drop = [this](Variant& v, std::size_t i) {
     bytes_ -= v.rasters[i]->bytes();
     v.rasters.erase(v.rasters.begin() + static_cast<std::ptrdiff_t>(i));
@@ -81,7 +86,7 @@ void RasterCache::end_frame() {
     } else {
       for (const auto& r : v.rasters) unshown += r->bytes();
     }
-    it = v.rasters.empty() && v.last_frame != frame_ ? variants_.erase(it) : std::next(it);
+    it = v.rasters.empty() ? variants_.erase(it) : std::next(it);
   }
   while (unshown > kUnshownBudget) {
     auto oldest = variants_.end();
@@ -95,7 +100,6 @@ void RasterCache::end_frame() {
     }
     variants_.erase(oldest);
   }
-  ++frame_;
 }
 
 void RasterCache::clear() {

@@ -20,19 +20,30 @@ namespace media::sdl {
 class RasterCache {
  public:
   // Rasters of screens not shown any more are kept while they take no more than this.
-  static constexpr std::size_t kUnshownBudget = std::size_t{8} << 20;
+  static constexpr std::size_t kUnshownBudget = std::size_t{4} << 20;
 
   using Rasterise = std::function<Raster(double sx, double sy)>;
 
-  // The raster of a graphic for an output scale. `end_sx, end_sy` is the scale a running tween
-  // takes it to (the same as sx, sy when none does): while it moves, a raster at a scale at
-  // least as large as the present one is drawn scaled instead of rasterising again every frame,
-  // and a new one is made at the larger of the present and the end scale.
-  std::shared_ptr<const CompositeRaster> get(const std::string& key, double sx, double sy, double end_sx,
-                                             double end_sy, const Tint& tint, const Rasterise& rasterise);
-  // Ends a frame: the scales a graphic no longer shows at go, then unshown graphics beyond
-  // the budget, oldest first.
-  void end_frame();
+  // A graphic (its content key) wanted at an output scale. `end_sx, end_sy` is the scale a
+  // running tween takes it to (the same as sx, sy when none does): while it moves, a raster at
+  // a scale at least as large as the present one is drawn scaled instead of rasterising again
+  // every frame, and a new one is made at the larger of the present and the end scale.
+  struct Request {
+    std::string key;
+    double sx = 1, sy = 1, end_sx = 1, end_sy = 1;
+    Tint tint;
+  };
+
+  // The kept raster that serves a request, marked as shown this frame; null when none does.
+  std::shared_ptr<const CompositeRaster> find(const Request& request);
+  // Makes (and keeps) the raster of a request that find() did not serve.
+  std::shared_ptr<const CompositeRaster> make(const Request& request, const Rasterise& rasterise);
+  // Drops the scales a graphic shown this frame no longer shows at, then unshown graphics
+  // beyond the budget, oldest first. A frame calls it after all its find()s and before its
+  // make()s, so the rasters of a screen left behind are gone before the next one's are made.
+  void evict();
+  // Ends a frame.
+  void next_frame() { ++frame_; }
   void clear();
 
   std::size_t bytes() const { return bytes_; }
@@ -41,6 +52,9 @@ class RasterCache {
   std::uint64_t rasterised() const { return rasterised_; }
 
  private:
+  struct Variant;
+  std::shared_ptr<const CompositeRaster> serving(Variant& v, const Request& request);
+
   struct Variant {
     std::vector<std::shared_ptr<const CompositeRaster>> rasters;
     std::vector<std::uint64_t> last_used;   // parallel to rasters
