@@ -22,7 +22,8 @@ namespace course_app {
 // plays or a movie loads, and otherwise sleeps in SDL_WaitEventTimeout, so a screen that waits
 // for the child costs no CPU. A frame is drawn and presented only when the stage changed or
 // the window needs it, and the renderer presents only what changed (nothing, when the change
-// was not visible). Closing the window or the platform's quit ends it; keys do nothing.
+// was not visible). A finished load wakes the loop and is handed over at once. Closing the
+// window or the platform's quit ends it; keys do nothing.
 class EventLoop {
  public:
   EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,

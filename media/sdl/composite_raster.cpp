@@ -2,13 +2,15 @@
 
 #include <pixman.h>
 
+#include <atomic>
+
 
 
 namespace media::sdl {
 
 namespace {
-// Rasters are made on the main thread only.
-std::uint64_t last_raster_id = 0;
+// Rasters may be made on several threads at once.
+std::atomic<std::uint64_t> last_raster_id{0};
 
 // As cairo_canvas's premultiply, inlined: it runs once for every pixel of every raster.
 inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {

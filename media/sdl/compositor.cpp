@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <variant>
 
 #include "media/clip.hpp"
@@ -58,6 +59,7 @@ struct Compositor::Walk {
     int part;
     Transform t;
     double alpha;
+    bool any_thread;   // shapes and line layers: cairo on a surface of their own
   };
   std::vector<Pending> pending;
   PixelRect stage;
@@ -104,10 +106,7 @@ const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewpor
   for (auto& item : before) item.raster.reset();
   collect(stage.root(), viewport.stage_to_output(), viewport.scale, viewport.scale, 1.0, Tint{}, walk);
   rasters_.evict();
-  for (auto& p : walk.pending) {
-    auto raster = rasters_.make(p.request, p.rasterise);
-    walk.items[p.index] = place(*p.clip, p.part, std::move(raster), p.t, p.alpha, walk.stage);
-  }
+  make_pending(walk);
   rasters_.next_frame();
   std::erase_if(walk.items, [](const CompositeItem& item) { return !item.owner; });
   items_ = std::move(walk.items);
@@ -121,6 +120,47 @@ const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewpor
   }
   if (!damage_.empty() && target_image_) redraw(walk.stage);
   return damage_;
+}
+
+void Compositor::make_pending(Walk& walk) {
+  // One job per raster to make: clips showing the same graphic share one.
+  struct Job {
+    RasterCache::Plan plan;
+    const RasterCache::Rasterise* rasterise;
+    bool any_thread;
+    std::shared_ptr<const CompositeRaster> made;
+  };
+  std::vector<Job> jobs;
+  std::vector<std::size_t> job_of(walk.pending.size());
+  std::unordered_map<std::string, std::size_t> by_name;
+  for (std::size_t i = 0; i < walk.pending.size(); ++i) {
+    auto& p = walk.pending[i];
+    RasterCache::Plan plan = rasters_.plan(p.request);
+    std::string name = plan.variant + "|" + std::to_string(plan.step_x) + "," + std::to_string(plan.step_y);
+    auto [it, fresh] = by_name.emplace(std::move(name), jobs.size());
+    if (fresh) jobs.push_back({std::move(plan), &p.rasterise, p.any_thread, nullptr});
+    job_of[i] = it->second;
+  }
+  // A new screen brings many rasters at once; its shapes are drawn on helper threads while this
+  // one draws its pictures and text (their libraries are not made for threads).
+  std::vector<std::size_t> shared;
+  for (std::size_t j = 0; j < jobs.size(); ++j)
+    if (jobs[j].any_thread) shared.push_back(j);
+  const std::size_t helpers = shared.size() < 2 ? 0 : std::min<std::size_t>(kRasterHelpers, shared.size());
+  std::vector<std::future<void>> running;
+  for (std::size_t h = 0; h < helpers; ++h)
+    running.push_back(std::async(std::launch::async, [&jobs, &shared, h, helpers] {
+      for (std::size_t k = h; k < shared.size(); k += helpers)
+        jobs[shared[k]].made = RasterCache::build(jobs[shared[k]].plan, *jobs[shared[k]].rasterise);
+    }));
+  for (auto& job : jobs)
+    if (!job.any_thread || helpers == 0) job.made = RasterCache::build(job.plan, *job.rasterise);
+  for (auto& r : running) r.get();
+  for (auto& job : jobs) job.made = rasters_.keep(job.plan, std::move(job.made));
+  for (std::size_t i = 0; i < walk.pending.size(); ++i) {
+    const auto& p = walk.pending[i];
+    walk.items[p.index] = place(*p.clip, p.part, jobs[job_of[i]].made, p.t, p.alpha, walk.stage);
+  }
 }
 
 void Compositor::collect(const Clip& clip, const Transform& outer, double end_sx, double end_sy, double alpha,
@@ -147,7 +187,7 @@ void Compositor::collect(const Clip& clip, const Transform& outer, double end_sx
                  r.bitmap = rasterise_lines(*segments, r.frame);
                  return r;
                },
-               t, alpha, walk);
+               t, alpha, walk, true);
   }
   for (const auto& child : clip.children()) collect(*child, t, ex, ey, alpha, tint, walk);
 }
@@ -194,7 +234,7 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
                  r.bitmap = rasterise_shape(*shape, r.frame);
                  return r;
                },
-               t, alpha, walk);
+               t, alpha, walk, true);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
     add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
                [this, image](double rx, double ry) {
@@ -208,13 +248,15 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
 }
 
 void Compositor::add_raster(const Clip& clip, int part, RasterCache::Request request,
-                            RasterCache::Rasterise rasterise, const Transform& t, double alpha, Walk& walk) {
+                            RasterCache::Rasterise rasterise, const Transform& t, double alpha, Walk& walk,
+                            bool any_thread) {
   if (auto kept = rasters_.find(request)) {
     CompositeItem item = place(clip, part, std::move(kept), t, alpha, walk.stage);
     if (item.owner) walk.items.push_back(std::move(item));
     return;
   }
-  walk.pending.push_back({walk.items.size(), std::move(request), std::move(rasterise), &clip, part, t, alpha});
+  walk.pending.push_back(
+      {walk.items.size(), std::move(request), std::move(rasterise), &clip, part, t, alpha, any_thread});
   walk.items.emplace_back();
 }
 

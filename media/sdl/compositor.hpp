@@ -43,6 +43,9 @@ struct PixelTarget {
 // the topmost item that covers them opaquely. A still screen draws nothing.
 class Compositor {
  public:
+  // Helper threads that draw a new screen's shapes beside the main thread.
+  static constexpr std::size_t kRasterHelpers = 3;
+
   Compositor(const ContentPackage& package, Log& log);
   ~Compositor();
   Compositor(const Compositor&) = delete;
@@ -64,9 +67,12 @@ class Compositor {
                const Tint& tint, Walk& walk);
   void add_graphic(const Clip& clip, const Transform& t, double end_sx, double end_sy, double alpha,
                    const Tint& tint, Walk& walk);
-  // Adds the item of a raster, or a placeholder when the raster has to be made.
+  // Adds the item of a raster, or a placeholder when the raster has to be made. `any_thread`:
+  // the rasteriser may run on a helper thread.
   void add_raster(const Clip& clip, int part, RasterCache::Request request, RasterCache::Rasterise rasterise,
-                  const Transform& t, double alpha, Walk& walk);
+                  const Transform& t, double alpha, Walk& walk, bool any_thread = false);
+  // Makes the rasters the walk found missing and fills their items.
+  void make_pending(Walk& walk);
   // The item of a raster at its place; one without owner when it shows nothing.
   static CompositeItem place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
                              const Transform& t, double alpha, const PixelRect& stage);

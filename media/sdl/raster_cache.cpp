@@ -44,30 +44,48 @@ std::shared_ptr<const CompositeRaster> RasterCache::find(const Request& q) {
   return serving(variants_[variant_key(q.key, q.tint)], q);
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::make(const Request& q, const Rasterise& rasterise) {
-  Variant& v = variants_[variant_key(q.key, q.tint)];
-  // Another clip showing the same graphic may have had it made this frame.
-  if (auto kept = serving(v, q)) return kept;
-  int rx = scale_step(q.sx), ry = scale_step(q.sy);
-  const int ex = scale_step(q.end_sx), ey = scale_step(q.end_sy);
+RasterCache::Plan RasterCache::plan(const Request& q) const {
+  Plan p;
+  p.variant = variant_key(q.key, q.tint);
+  p.tint = q.tint;
   // Made at the exact scale asked for, so a still picture is copied pixel for pixel; the step
-  // only says which scales are near enough to share it.
-  double scale_x = q.sx, scale_y = q.sy;
-  if (ex > rx) rx = ex, scale_x = q.end_sx;
-  if (ey > ry) ry = ey, scale_y = q.end_sy;
-  Raster raster = rasterise(scale_x, scale_y);
-  if (!q.tint.identity()) {
+  // only says which scales are near enough to share it. While moving, the larger of the
+  // present and the end scale.
+  p.step_x = scale_step(q.sx);
+  p.step_y = scale_step(q.sy);
+  p.sx = q.sx;
+  p.sy = q.sy;
+  const int ex = scale_step(q.end_sx), ey = scale_step(q.end_sy);
+  if (ex > p.step_x) p.step_x = ex, p.sx = q.end_sx;
+  if (ey > p.step_y) p.step_y = ey, p.sy = q.end_sy;
+  return p;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::build(const Plan& p, const Rasterise& rasterise) {
+  Raster raster = rasterise(p.sx, p.sy);
+  if (!p.tint.identity()) {
     // The tint works on straight colours.
     Bitmap& b = raster.bitmap;
-    for (auto& p : b.pixels) p = q.tint.apply(b.premultiplied ? unpremultiply(p) : p);
+    for (auto& px : b.pixels) px = p.tint.apply(b.premultiplied ? unpremultiply(px) : px);
     b.premultiplied = false;
   }
-  auto made = std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), rx, ry);
+  return std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), p.step_x, p.step_y);
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+  Variant& v = variants_[p.variant];
+  v.last_frame = frame_;
   ++rasterised_;
   bytes_ += made->bytes();
   v.rasters.push_back(made);
   v.last_used.push_back(frame_);
   return made;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::make(const Request& q, const Rasterise& rasterise) {
+  if (auto kept = serving(variants_[variant_key(q.key, q.tint)], q)) return kept;
+  const Plan p = plan(q);
+  return keep(p, build(p, rasterise));
 }
 
 void RasterCache::evict() {

@@ -36,7 +36,21 @@ class RasterCache {
 
   // The kept raster that serves a request, marked as shown this frame; null when none does.
   std::shared_ptr<const CompositeRaster> find(const Request& request);
-  // Makes (and keeps) the raster of a request that find() did not serve.
+  // How a raster that find() did not find is made: the scale to rasterise at, its steps, and
+  // the variant it is kept under.
+  struct Plan {
+    std::string variant;
+    double sx = 1, sy = 1;
+    int step_x = 0, step_y = 0;
+    Tint tint;
+  };
+  Plan plan(const Request& request) const;
+  // Rasterises to a plan and makes the raster, brightness baked in. Touches no cache state, so
+  // it may run on any thread (as far as `rasterise` may).
+  static std::shared_ptr<const CompositeRaster> build(const Plan& plan, const Rasterise& rasterise);
+  // Keeps a raster built to a plan, marked as shown this frame.
+  std::shared_ptr<const CompositeRaster> keep(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
+  // All three at once, after a last look for one kept meanwhile (another clip showing the same).
   std::shared_ptr<const CompositeRaster> make(const Request& request, const Rasterise& rasterise);
   // Drops the scales a graphic shown this frame no longer shows at, then unshown graphics
   // beyond the budget, oldest first. A frame calls it after all its find()s and before its

@@ -21,7 +21,7 @@ using app_test::PngImage;
 using app_test::read_file;
 
 bool near(std::uint32_t got, std::uint32_t want) {
-  // The default renderer (GL) may differ from exact colours by a few steps.
+  // Either renderer may differ from exact colours by a few steps (GL samples scaled textures).
   for (int shift : {0, 8, 16}) {
     int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
     if (std::abs(g - w) > 6) return false;
