@@ -33,6 +33,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         c.error = "--log= needs a file name";
         return c;
       }
+    } else if (a.rfind("--renderer=", 0) == 0) {
+      c.renderer = a.substr(11);
+      if (c.renderer != "gl" && c.renderer != "software") {
+        c.error = "--renderer= takes gl or software";
+        return c;
+      }
     } else {
       c.error = "unknown argument: " + a;
       return c;
@@ -42,12 +48,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 const char* CommandLine::usage() {
-  return "usage: english-course [--windowed] [--content DIR] [--log[=FILE]] [--version] [--help]\n"
+  return "usage: english-course [--windowed] [--content DIR] [--log[=FILE]] [--renderer=gl] [--version] [--help]\n"
          "  --windowed       run in a window instead of full screen\n"
          "  --content DIR    the content package (default: the folder content/ beside the program,\n"
          "                   else " COURSE_INSTALLED_CONTENT " from the program's folder)\n"
          "  --log[=FILE]     write the diagnostic log for content authors to stderr or to FILE\n"
          "  --version        show the program's version\n"
+         "  --renderer=gl    draw through GL, for machines with a real GPU (default: software,\n"
+         "                   drawing only what changed; COURSE_RENDERER=gl chooses the same)\n"
          "  --help           show this text\n";
 }
 

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> content;   // --content DIR
   bool log = false;                     // --log
   std::string log_file;                 // --log=FILE; empty for stderr
+  std::string renderer;                 // --renderer=gl|software; empty for the default
   std::string error;                    // set when the arguments make no sense
 
   static CommandLine parse(const std::vector<std::string>& args);

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.hpp"
 #include "app/content_location.hpp"
@@ -17,9 +19,10 @@
 #include "media/log.hpp"
 #include "media/movie_file.hpp"
 #include "media/sdl/mixer_sound.hpp"
-#include "media/sdl/scene_renderer.hpp"
+#include "media/sdl/gl_window_renderer.hpp"
 #include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/stage_window.hpp"
+#include "media/sdl/surface_window_renderer.hpp"
 #include "media/stage.hpp"
 #include "media/threaded_movie_source.hpp"
 
@@ -114,6 +117,9 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   wo.windowed = cl.windowed;
   wo.stage_width = settings.width;
   wo.stage_height = settings.height;
+  // GL only when asked for: on the machines this course runs on it is often a software GL.
+  const char* env_renderer = std::getenv("COURSE_RENDERER");
+  wo.gl = cl.renderer == "gl" || (cl.renderer.empty() && env_renderer && std::string(env_renderer) == "gl");
   std::string why;
   auto window = media::sdl::StageWindow::open(wo, why);
   if (!window) return fail(why);
@@ -138,19 +144,24 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
 
   {
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(window->renderer(), &info);
+    if (window->renderer()) SDL_GetRendererInfo(window->renderer(), &info);
+    const std::string renderer_name = window->renderer() ? (info.name ? info.name : "?") : "window surface";
     auto vp = window->viewport();
     log.line("started: package " + content.string() + ", launcher " + launcher_name + ", stage " +
              std::to_string(settings.width) + "x" + std::to_string(settings.height) + " at " +
              std::to_string(settings.fps) + " fps, output " + std::to_string(vp.output_width) + "x" +
-             std::to_string(vp.output_height) + ", renderer " + (info.name ? info.name : "?") + ", audio " +
+             std::to_string(vp.output_height) + ", renderer " + renderer_name + ", audio " +
              (sound.driver().empty() ? "none" : sound.driver()));
   }
 
   media::Stage stage(services);
-  media::sdl::SceneRenderer renderer(window->renderer(), package, log);
+  std::unique_ptr<media::sdl::WindowRenderer> renderer;
+  if (wo.gl)
+    renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window, package, log);
+  else
+    renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window, package, log);
   stage.show_root_movie(launcher.movie);
-  EventLoop loop(stage, *window, renderer, sound, platform, movies);
+  EventLoop loop(stage, *window, *renderer, sound, platform, movies);
   loop.run();
   log.line("quit after " + std::to_string(loop.ticks()) + " ticks and " + std::to_string(loop.frames()) + " frames");
   sound.stop_all();

@@ -9,9 +9,9 @@
 #include "media/log.hpp"
 #include "media/movie_source.hpp"
 #include "media/sdl/mixer_sound.hpp"
-#include "media/sdl/scene_renderer.hpp"
 #include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/stage_window.hpp"
+#include "media/sdl/window_renderer.hpp"
 #include "media/stage.hpp"
 
 namespace course_app {
@@ -22,7 +22,7 @@ namespace {
 constexpr Uint32 kIdleWakeMs = 1000;
 }  // namespace
 
-EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
+EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,
                      media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies)
     : stage_(stage),
       window_(window),
@@ -36,7 +36,19 @@ EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media
                 [this](int& w, int& h) { SDL_GetWindowSize(window_.window(), &w, &h); },
                 [this](media::Point p) {
                   return p.x >= 0 && p.y >= 0 && p.x <= stage_.settings().width && p.y <= stage_.settings().height;
-                }}) {}
+                }}) {
+  // A finished load wakes the loop, which hands it to its slot at once: a screen shows as soon
+  // as it has been read, not at the next tick.
+  load_finished_event_ = SDL_RegisterEvents(1);
+  if (load_finished_event_ != static_cast<std::uint32_t>(-1)) {
+    const std::uint32_t type = load_finished_event_;
+    movies_.on_finished([type] {
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    });
+  }
+}
 
 bool EventLoop::busy() const { return stage_.animating() || sound_.any_playing() || movies_.busy(); }
 
@@ -47,8 +59,11 @@ void EventLoop::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        // The window's pixels may be lost or stale: all of it is drawn and presented again.
+        renderer_.damage_all();
         redraw_ = true;
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
       break;
     default:
@@ -60,12 +75,11 @@ void EventLoop::handle(const SDL_Event& e) {
 }
 
 void EventLoop::render() {
-  renderer_.draw(stage_, window_.viewport());
-  window_.present();
+  const bool presented = renderer_.render(stage_);
   drawn_revision_ = stage_.revision();
   redraw_ = false;
   // The start-up benchmark waits for this line.
-  if (++frames_ == 1) stage_.log().line("first frame presented");
+  if (presented && ++frames_ == 1) stage_.log().line("first frame presented");
 }
 
 void EventLoop::run() {
@@ -86,10 +100,15 @@ void EventLoop::run() {
 
     SDL_Event e;
     bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+    bool load_finished = false;
     while (got) {
-      handle(e);
+      if (e.type == load_finished_event_)
+        load_finished = true;
+      else
+        handle(e);
       got = SDL_PollEvent(&e) != 0;
     }
+    if (load_finished) stage_.deliver_loads();
     if (closing_ || platform_.quit_requested() || stop_signalled()) break;
 
     if (moving && now_ms() >= next_tick) {

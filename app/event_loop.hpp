@@ -11,9 +11,9 @@ class Stage;
 
 namespace media::sdl {
 class MixerSound;
-class SceneRenderer;
 class SdlPlatform;
 class StageWindow;
+class WindowRenderer;
 }  // namespace media::sdl
 
 namespace course_app {
@@ -21,10 +21,12 @@ namespace course_app {
 // The program's loop. It ticks at the launcher's frame rate while something moves, a sound
 // plays or a movie loads, and otherwise sleeps in SDL_WaitEventTimeout, so a screen that waits
 // for the child costs no CPU. A frame is drawn and presented only when the stage changed or
-// the window needs it. Closing the window or the platform's quit ends it; keys do nothing.
+// the window needs it, and the renderer presents only what changed (nothing, when the change
+// was not visible). A finished load wakes the loop and is handed over at once. Closing the
+// window or the platform's quit ends it; keys do nothing.
 class EventLoop {
  public:
-  EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::SceneRenderer& renderer,
+  EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,
             media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies);
 
   void run();
@@ -39,11 +41,12 @@ class EventLoop {
 
   media::Stage& stage_;
   media::sdl::StageWindow& window_;
-  media::sdl::SceneRenderer& renderer_;
+  media::sdl::WindowRenderer& renderer_;
   media::sdl::MixerSound& sound_;
   media::sdl::SdlPlatform& platform_;
   media::MovieSource& movies_;
   media::sdl::PointerInput pointer_;
+  std::uint32_t load_finished_event_ = 0;   // the SDL event a finished load wakes the loop with
   bool closing_ = false;
   bool redraw_ = true;
   std::uint64_t drawn_revision_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class MovieSource {
   virtual std::vector<LoadEvent> take_events() = 0;
   // Whether loads are still under way (the loop keeps ticking while they are).
   virtual bool busy() const = 0;
+  // Called (on any thread) when a load has finished, so a sleeping loop can hand it over at
+  // once instead of at its next tick. The function must stay valid while the source lives.
+  virtual void on_finished(std::function<void()> wake) { (void)wake; }
 };
 
 }  // namespace media

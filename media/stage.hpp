@@ -56,6 +56,7 @@ class Stage {
   Log& log() const { return *services_.log; }
   const AppSettings& app() const { return services_.app; }
   TweenEngine& tweens() { return tweens_; }
+  const TweenEngine& tweens() const { return tweens_; }
 
   // The top of the display tree, in stage coordinates.
   Clip& root() const { return *root_; }

@@ -54,6 +54,11 @@ bool ThreadedMovieSource::busy() const {
   return !requests_.empty() || in_flight_ > 0 || !events_.empty();
 }
 
+void ThreadedMovieSource::on_finished(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_loop_ = std::move(wake);
+}
+
 void ThreadedMovieSource::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -105,6 +110,12 @@ void ThreadedMovieSource::run() {
       last.error = std::move(result.error);
     }
     deliver(std::move(last));
+    std::function<void()> wake;
+    {
+      std::lock_guard guard(mutex_);
+      wake = wake_loop_;
+    }
+    if (wake) wake();
 
     lock.lock();
     --in_flight_;

@@ -26,6 +26,7 @@ class ThreadedMovieSource : public MovieSource {
   void cancel(std::uint64_t ticket) override;
   std::vector<LoadEvent> take_events() override;
   bool busy() const override;
+  void on_finished(std::function<void()> wake) override;
 
  private:
   void run();
@@ -40,6 +41,7 @@ class ThreadedMovieSource : public MovieSource {
   std::vector<std::string> log_lines_;
   int in_flight_ = 0;
   bool quitting_ = false;
+  std::function<void()> wake_loop_;
   std::thread worker_;
 };
 

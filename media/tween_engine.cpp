@@ -102,6 +102,15 @@ void TweenEngine::step(double dt) {
   std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return t->dead; });
 }
 
+std::optional<double> TweenEngine::end_value(const Clip& clip, TweenProperty property) const {
+  for (const auto& t : tweens_) {
+    if (t->dead || t->tracks.empty() || t->clip.lock().get() != &clip) continue;
+    for (const auto& tr : t->tracks)
+      if (tr.property == property) return tr.to;
+  }
+  return std::nullopt;
+}
+
 void TweenEngine::kill_subtree(const Clip& root) {
   for (auto& t : tweens_) {
     if (!t->has_clip) continue;

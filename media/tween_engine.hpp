@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class TweenEngine {
   // Ends every tween and delay whose clip lies in the subtree of `root`, without completion.
   void kill_subtree(const Clip& root);
   bool active() const { return !tweens_.empty(); }
+  // Where a running tween takes a property of the clip, or nothing when none moves it. The
+  // renderers use it to keep one raster of a picture through its scale tween.
+  std::optional<double> end_value(const Clip& clip, TweenProperty property) const;
   std::size_t count() const { return tweens_.size(); }
 
  private:

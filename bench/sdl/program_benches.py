@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Benchmarks of the running program under its own Xvfb (1920 x 1080):
+"""Benchmarks of the running program under its own Xvfb, each against its baseline in the same
+run, the runs interleaved (program, baseline, program, ...) so a change in the machine's load
+falls on both:
 
-  start-up   time from exec to the first presented frame, the program against a minimal SDL
-             program that opens the same window the same way (bench_minimal_window)
-  idle       CPU of the program over 10 s while a still screen shows
-  intro      CPU of the program while the intro animates
+  start-up   exec to the first presented frame: the program against a minimal SDL program that
+             opens the same full-screen window the same way and presents through its window
+             surface (bench_minimal_window); and both through GL (--renderer=gl / "gl")
+  intro      CPU (all threads) and threads while the intro animates: the program, a bare SDL
+             loop moving the intro's pictures over its background presenting only the changed
+             rectangles (bench_bare_surface_loop), and the program with --renderer=gl
+  still      CPU and wake-ups (context switches of all threads) a second while a still screen
+             shows, against the minimal SDL program waiting for events
 
-usage: program_benches.py BUILD_DIR [--content DIR] [--runs N]
-The still screen and the intro come from tests/fixtures/sdl unless --content names a package
-(the sample course), whose launcher then loads its own intro.
+usage: program_benches.py BUILD_DIR [--content DIR] [--runs N] [--size WxH] [--only PART,...]
+The intro comes from the sample course (BUILD_DIR/app/content) unless --content names another
+package; the still screen is tests/fixtures/sdl/render.
 """
 import argparse
+import glob
 import os
 import select
 import signal
@@ -23,9 +30,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 TICK = os.sysconf("SC_CLK_TCK")
 
 
-def start_xvfb():
+def start_xvfb(size="1920x1080"):
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", size + "x24", "-nolisten", "tcp"],
                             pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     number = b""
@@ -39,8 +46,16 @@ def start_xvfb():
 
 
 def env_for(display):
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    return env
+    return dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+
+
+def stop(p):
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.wait(10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
 
 
 def time_to_first_frame(argv, env):
@@ -59,8 +74,7 @@ def time_to_first_frame(argv, env):
             if b"first frame presented" in buf:
                 elapsed = time.perf_counter() - t0
                 break
-    p.send_signal(signal.SIGTERM)
-    p.wait(10)
+    stop(p)
     return elapsed
 
 
@@ -71,45 +85,105 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
-def cpu_share(argv, env, settle, seconds):
+def switches(pid):
+    """Context switches of every thread: each is a wake-up (or a preemption)."""
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(status) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass
+    return total
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def watch(argv, env, settle, seconds):
+    """CPU share, wake-ups a second and threads of a program over a window of its run."""
     p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(settle)
-    c0, t0 = cpu_seconds(p.pid), time.perf_counter()
+    c0, s0, t0 = cpu_seconds(p.pid), switches(p.pid), time.perf_counter()
     time.sleep(seconds)
-    c1, t1 = cpu_seconds(p.pid), time.perf_counter()
-    p.send_signal(signal.SIGTERM)
-    p.wait(10)
-    return (c1 - c0) / (t1 - t0)
+    c1, s1, t1 = cpu_seconds(p.pid), switches(p.pid), time.perf_counter()
+    n = threads(p.pid)
+    stop(p)
+    return {"cpu": (c1 - c0) / (t1 - t0) * 100, "wakeups": (s1 - s0) / (t1 - t0), "threads": n}
+
+
+def spread(values, fmt):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "no result"
+    return (f"min {fmt.format(min(values))}, median {fmt.format(statistics.median(values))}, "
+            f"max {fmt.format(max(values))}")
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--content")
-    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--size", default="1920x1080")
+    ap.add_argument("--only", default="start-up,intro,still")
     a = ap.parse_args()
+    parts = a.only.split(",")
     program = os.path.join(a.build, "app", "english-course")
-    baseline = os.path.join(a.build, "bench", "sdl", "bench_minimal_window")
+    minimal = os.path.join(a.build, "bench", "sdl", "bench_minimal_window")
+    bare = os.path.join(a.build, "bench", "sdl", "bench_bare_surface_loop")
     fixtures = os.path.join(ROOT, "tests", "fixtures", "sdl")
-    xvfb, display = start_xvfb()
+    course = a.content or os.path.join(a.build, "app", "content")
+    with open("/proc/loadavg") as f:
+        print(f"load average at the start: {f.read().split()[0]} on {os.cpu_count()} cores; Xvfb {a.size}")
+    xvfb, display = start_xvfb(a.size)
     try:
         env = env_for(display)
-        intro_package = a.content or os.path.join(fixtures, "program")
-        ours, base = [], []
-        for _ in range(a.runs):
-            ours.append(time_to_first_frame([program, "--content", intro_package, "--log"], env))
-            base.append(time_to_first_frame([baseline], env))
-        ours = [x for x in ours if x is not None]
-        base = [x for x in base if x is not None]
-        mo, mb = statistics.median(ours), statistics.median(base)
-        print(f"start-up to first frame: program {mo * 1000:.0f} ms, minimal SDL {mb * 1000:.0f} ms, "
-              f"ratio {mo / mb:.2f} (median of {len(ours)} runs)")
-
-        still = cpu_share([program, "--content", os.path.join(fixtures, "render")], env, settle=5, seconds=10)
-        print(f"still screen: {still * 100:.3f} % of one core over 10 s")
-
-        intro = cpu_share([program, "--content", intro_package], env, settle=0.7, seconds=5)
-        print(f"intro animating: {intro * 100:.1f} % of one core over 5 s ({intro_package})")
+        if "start-up" in parts:
+            runs = {"program": [], "minimal": [], "program gl": [], "minimal gl": []}
+            for _ in range(a.runs):
+                runs["program"].append(time_to_first_frame([program, "--content", course, "--log"], env))
+                runs["minimal"].append(time_to_first_frame([minimal], env))
+                runs["program gl"].append(time_to_first_frame([program, "--content", course, "--log",
+                                                               "--renderer=gl"], env))
+                runs["minimal gl"].append(time_to_first_frame([minimal, "gl"], env))
+            for name, v in runs.items():
+                print(f"start-up to first frame, {name}: {spread([x * 1000 for x in v if x], '{:.0f} ms')}")
+            for ours, base in (("program", "minimal"), ("program gl", "minimal gl")):
+                o = statistics.median([x for x in runs[ours] if x])
+                b = statistics.median([x for x in runs[base] if x])
+                print(f"  ratio of medians {ours} / {base}: {o / b:.2f}")
+        if "intro" in parts:
+            subjects = {
+                "program": [program, "--content", course],
+                "bare SDL loop": [bare, course],
+                "program gl": [program, "--content", course, "--renderer=gl"],
+            }
+            results = {name: [] for name in subjects}
+            for _ in range(a.runs):
+                for name, argv in subjects.items():
+                    results[name].append(watch(argv, env, settle=0.7, seconds=5))
+            for name, rs in results.items():
+                print(f"intro, {name}: CPU {spread([r['cpu'] for r in rs], '{:.1f} %')}; "
+                      f"threads {spread([r['threads'] for r in rs], '{}')}")
+            o = statistics.median([r["cpu"] for r in results["program"]])
+            b = statistics.median([r["cpu"] for r in results["bare SDL loop"]])
+            print(f"  ratio of medians program / bare loop: {o / b:.2f}")
+        if "still" in parts:
+            subjects = {
+                "program": [program, "--content", os.path.join(fixtures, "render")],
+                "minimal SDL program": [minimal],
+            }
+            results = {name: [] for name in subjects}
+            for _ in range(a.runs):
+                for name, argv in subjects.items():
+                    results[name].append(watch(argv, env, settle=4, seconds=10))
+            for name, rs in results.items():
+                print(f"still screen, {name}: CPU {spread([r['cpu'] for r in rs], '{:.2f} %')}; wake-ups a second "
+                      f"{spread([r['wakeups'] for r in rs], '{:.1f}')}; threads {spread([r['threads'] for r in rs], '{}')}")
     finally:
         xvfb.terminate()
         xvfb.wait(10)

@@ -14,95 +14,18 @@
 #include "media/drawing.hpp"
 #include "media/log.hpp"
 #include "media/stage.hpp"
+#include "media/sdl/cairo_canvas.hpp"
+#include "media/sdl/graphic_key.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
 
 namespace media::sdl {
 
 namespace {
 
-// Rasterisations are kept for scales on a grid of 64 steps per doubling (about 1 %), so a
-// texture is never drawn more than half a percent off its own size.
-constexpr double kStepsPerOctave = 64;
 // Textures not drawn for this many frames go; so do the others once the cache is this big. A
 // full 1080p screen of pictures takes about 8 MiB, so the budget holds a few screens.
 constexpr std::uint64_t kIdleFrames = 240;
 constexpr std::size_t kBudgetBytes = std::size_t{32} << 20;
-
-int scale_step(double s) { return static_cast<int>(std::lround(std::log2(s) * kStepsPerOctave)); }
-double step_scale(int step) { return std::exp2(step / kStepsPerOctave); }
-
-void append_number(std::string& key, double v) {
-  char buf[32];
-  int n = std::snprintf(buf, sizeof buf, "%.6g,", v);
-  key.append(buf, static_cast<std::size_t>(std::max(0, n)));
-}
-
-void append_colour(std::string& key, const std::optional<Color>& c) {
-  if (!c) {
-    key += "-,";
-    return;
-  }
-  append_number(key, (c->r << 24 | c->g << 16 | c->b << 8 | c->a) & 0xffffffffu);
-}
-
-// A key that names a graphic by what it draws, so clips showing the same thing share a texture
-// and a graphic released by an unload can never be mistaken for a new one.
-std::string content_key(const Graphic& g, const std::string& text) {
-  std::string key;
-  std::visit(
-      [&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, ShapeGraphic>) {
-          key = "S";
-          append_number(key, static_cast<int>(v.kind));
-          append_number(key, v.width);
-          append_number(key, v.height);
-          append_number(key, v.radius);
-          append_colour(key, v.fill);
-          append_colour(key, v.stroke);
-          append_number(key, v.stroke_width);
-          for (const auto& p : v.points) {
-            append_number(key, p.x);
-            append_number(key, p.y);
-          }
-        } else if constexpr (std::is_same_v<T, TextGraphic>) {
-          key = "T";
-          append_number(key, v.size);
-          append_colour(key, v.color);
-          append_number(key, v.width);
-          append_number(key, v.height);
-          append_number(key, static_cast<int>(v.align));
-          append_number(key, v.bold);
-          key += text;
-        } else {
-          key = "I";
-          append_number(key, v.width);
-          append_number(key, v.height);
-          key += v.path;
-        }
-      },
-      g);
-  return key;
-}
-
-std::string lines_key(const Drawing& d) {
-  // FNV-1a over the segments: a line layer can hold many segments, and the key is built per frame.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  };
-  for (const auto& s : d.segments()) {
-    double v[5] = {s.from.x, s.from.y, s.to.x, s.to.y, s.thickness};
-    mix(v, sizeof v);
-    std::uint8_t c[4] = {s.color.r, s.color.g, s.color.b, s.color.a};
-    mix(c, sizeof c);
-  }
-  std::string key = "L";
-  append_number(key, static_cast<double>(d.segments().size()));
-  key += std::to_string(h);
-  return key;
-}
 
 bool overlaps(const SDL_FRect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.x + a.w && a.y < b.bottom() && b.y < a.y + a.h;
@@ -218,9 +141,15 @@ const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, 
   if (it == cache_.end()) {
     Entry e;
     e.base = base;
-    Raster raster = rasterise(step_scale(kx), step_scale(ky));
+    // At the exact scale: a still picture then lands on whole pixels at its own size.
+    Raster raster = rasterise(sx, sy);
     e.frame = raster.frame;
     Bitmap& b = raster.bitmap;
+    // SDL's renderers blend straight alpha.
+    if (b.premultiplied) {
+      for (auto& p : b.pixels) p = unpremultiply(p);
+      b.premultiplied = false;
+    }
     const bool blank = b.empty() || std::all_of(b.pixels.begin(), b.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
     if (!blank) {
       if (!tint.darkens_only())
@@ -339,7 +268,7 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
 
 void SceneRenderer::draw_lines(const Drawing& d, const Transform& t, double alpha, const Tint& tint) {
   const double sx = std::abs(t.sx), sy = std::abs(t.sy);
-  blit(texture_for(lines_key(d), sx, sy, tint,
+  blit(texture_for(lines_key(d.segments()), sx, sy, tint,
                    [&](double rx, double ry) {
                      Raster r;
                      r.frame = RasterFrame::of(lines_raster_box(d.segments()), rx, ry);

@@ -1,9 +1,9 @@
 #include "media/sdl/shape_rasteriser.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include "media/sdl/cairo_canvas.hpp"
 
 namespace media::sdl {
 
@@ -70,16 +70,30 @@ Rect shape_raster_box(const ShapeGraphic& s) {
 namespace {
 // A bitmap of the frame's size, drawn by `draw` in graphic units: the frame's box maps onto the
 // whole bitmap at the frame's scale.
+// cairo draws straight into the bitmap's pixels (premultiplied, as it draws them), so a big
+// shape is never held twice.
 template <class Draw>
 Bitmap draw_in_frame(const RasterFrame& frame, Draw draw) {
   if (frame.empty()) return {};
-  CairoCanvas canvas(frame.width, frame.height);
-  if (!canvas.ok()) return {};
-  cairo_t* cr = canvas.cr();
-  cairo_scale(cr, frame.sx, frame.sy);
-  cairo_translate(cr, -frame.box.x, -frame.box.y);
-  draw(cr);
-  return canvas.to_bitmap();
+  Bitmap out;
+  out.width = frame.width;
+  out.height = frame.height;
+  out.premultiplied = true;
+  out.pixels.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                          frame.width, frame.height, frame.width * 4);
+  cairo_t* cr = cairo_create(surface);
+  if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    cairo_scale(cr, frame.sx, frame.sy);
+    cairo_translate(cr, -frame.box.x, -frame.box.y);
+    draw(cr);
+  }
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return ok ? out : Bitmap{};
 }
 }  // namespace
 

@@ -9,10 +9,14 @@
 
 namespace media::sdl {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height, const ContentPackage& package, Log& log)
+SoftwareCanvas::SoftwareCanvas(int width, int height, const ContentPackage& package, Log& log, Engine engine)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) return;
+  if (engine == Engine::Compositor) {
+    compositor_ = std::make_unique<Compositor>(package, log);
+    return;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (renderer_) scene_ = std::make_unique<SceneRenderer>(renderer_, package, log);
@@ -20,6 +24,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, const ContentPackage& pack
 
 SoftwareCanvas::~SoftwareCanvas() {
   scene_.reset();
+  compositor_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -28,10 +33,19 @@ Viewport SoftwareCanvas::viewport(const Stage& stage) const {
   return Viewport::fit(stage.settings().width, stage.settings().height, width_, height_);
 }
 
-void SoftwareCanvas::draw(const Stage& stage) {
-  if (!renderer_) return;
+std::vector<PixelRect> SoftwareCanvas::draw(const Stage& stage) {
+  if (compositor_)
+    return compositor_->draw(stage, viewport(stage), PixelTarget{surface_->pixels, width_, height_, surface_->pitch})
+        .rects();
+  if (!scene_) return {};
   scene_->draw(stage, viewport(stage));
   SDL_RenderPresent(renderer_);
+  return {PixelRect{0, 0, width_, height_}};
+}
+
+std::size_t SoftwareCanvas::cached_rasters() const {
+  if (compositor_) return compositor_->rasters().count();
+  return scene_ ? scene_->cached_textures() : 0;
 }
 
 std::uint32_t SoftwareCanvas::pixel(int x, int y) const {

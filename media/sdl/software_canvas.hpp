@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "media/sdl/compositor.hpp"
 #include "media/sdl/scene_renderer.hpp"
 
 struct SDL_Surface;
@@ -17,33 +19,41 @@ class Stage;
 
 namespace media::sdl {
 
-// Draws a stage into memory with SDL's software renderer, with no display at all: the same
-// drawing as the program's window, pixel for pixel repeatable. The snapshot tool and the
-// pixel tests use it.
+// Draws a stage into memory with no display at all, by either of the program's two drawing
+// paths: the compositor (the default window's) or the scene renderer on SDL's software
+// renderer (the GL window's code). Pixel for pixel repeatable; the snapshot tool and the pixel
+// tests use it.
 class SoftwareCanvas {
  public:
-  SoftwareCanvas(int width, int height, const ContentPackage& package, Log& log);
+  enum class Engine { Compositor, Renderer };
+
+  SoftwareCanvas(int width, int height, const ContentPackage& package, Log& log, Engine engine = Engine::Compositor);
   ~SoftwareCanvas();
   SoftwareCanvas(const SoftwareCanvas&) = delete;
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const { return surface_ != nullptr && (compositor_ || scene_); }
   int width() const { return width_; }
   int height() const { return height_; }
-  // The stage fitted to the canvas, bars around it.
-  void draw(const Stage& stage);
+  // The stage fitted to the canvas, bars around it. The compositor draws only what changed
+  // since the last draw; the rectangles drawn are returned (the renderer draws all).
+  std::vector<PixelRect> draw(const Stage& stage);
   Viewport viewport(const Stage& stage) const;
   // 0xRRGGBB of a pixel of the last drawing.
   std::uint32_t pixel(int x, int y) const;
   // Writes the last drawing as a PNG; false with the reason in `error`.
   bool save_png(const std::string& file, std::string& error) const;
-  const SceneRenderer& scene() const { return *scene_; }
+  // Rasters (compositor) or textures (renderer) kept for the next frame.
+  std::size_t cached_rasters() const;
+  // The compositor, or null for the renderer engine.
+  Compositor* compositor() const { return compositor_.get(); }
 
  private:
   int width_, height_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<Compositor> compositor_;
 };
 
 }  // namespace media::sdl

@@ -16,7 +16,9 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
   w->stage_height_ = std::max(1, o.stage_height);
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.gl ? SDL_WINDOW_OPENGL : 0);
+  // The window surface is then the X server's shared memory itself, not a GL texture.
+  if (!o.gl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int x = 0, y = 0, width = desktop.w, height = desktop.h;
   if (o.windowed || desktop.w <= 0 || desktop.h <= 0) {
     flags |= SDL_WINDOW_RESIZABLE;
@@ -37,6 +39,9 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
     error = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
+  w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  w->hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (!o.gl) return w;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   int index = -1;
   if (!o.render_driver.empty()) {
@@ -50,8 +55,6 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
     error = std::string("no renderer: ") + SDL_GetError();
     return nullptr;
   }
-  w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  w->hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   return w;
 }
 
@@ -75,9 +78,18 @@ void StageWindow::go_full_screen() {
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+namespace {
+void output_size(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h) {
+  if (renderer)
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  else
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+}
+}  // namespace
+
 Viewport StageWindow::viewport() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  output_size(window_, renderer_, w, h);
   return Viewport::fit(stage_width_, stage_height_, w, h);
 }
 
@@ -85,7 +97,7 @@ Point StageWindow::to_stage(double window_x, double window_y) const {
   // Window coordinates and output pixels differ on high-density screens.
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  output_size(window_, renderer_, ow, oh);
   double kx = ww > 0 ? static_cast<double>(ow) / ww : 1, ky = wh > 0 ? static_cast<double>(oh) / wh : 1;
   return viewport().to_stage(Point{window_x * kx, window_y * ky});
 }
@@ -96,6 +108,8 @@ void StageWindow::show_hand_cursor(bool hand) {
   if (SDL_Cursor* c = hand ? hand_ : arrow_) SDL_SetCursor(c);
 }
 
-void StageWindow::present() { SDL_RenderPresent(renderer_); }
+void StageWindow::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
 
 }  // namespace media::sdl

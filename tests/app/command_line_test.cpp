@@ -55,4 +55,21 @@ TEST(DisplayCheck, OffscreenAndDummyDriversOnlyWhenAskedFor) {
         << k.driver << " with SDL_VIDEODRIVER=" << (k.asked ? k.asked : "(unset)");
 }
 
+TEST(CommandLine, RendererChoice) {
+  struct Case {
+    std::string arg, renderer, error;
+  } cases[] = {
+      {"--windowed", "", ""},
+      {"--renderer=gl", "gl", ""},
+      {"--renderer=software", "software", ""},
+      {"--renderer=vulkan", "vulkan", "--renderer= takes gl or software"},
+      {"--renderer=", "", "--renderer= takes gl or software"},
+  };
+  for (const auto& k : cases) {
+    CommandLine c = CommandLine::parse({k.arg});
+    EXPECT_EQ(c.error, k.error) << k.arg;
+    EXPECT_EQ(c.renderer, k.renderer) << k.arg;
+  }
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ using app_test::PngImage;
 using app_test::read_file;
 
 bool near(std::uint32_t got, std::uint32_t want) {
-  // The default renderer (GL) may differ from exact colours by a few steps.
+  // Either renderer may differ from exact colours by a few steps (GL samples scaled textures).
   for (int shift : {0, 8, 16}) {
     int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
     if (std::abs(g - w) > 6) return false;
@@ -31,7 +31,8 @@ bool near(std::uint32_t got, std::uint32_t want) {
 
 // The real program in a real window under Xvfb, clicked with xdotool, seen by screenshots.
 // The fixture's stage is 640 x 360 on a 1280 x 720 screen: everything shows at twice its size.
-struct ProgramWindow : ::testing::Test {
+// It runs on both ways to the screen: the default compositor and GL (COURSE_RENDERER=gl).
+struct ProgramWindow : ::testing::TestWithParam<std::string> {
   fs::path dir;
   std::string saved_display;
 
@@ -70,12 +71,12 @@ struct ProgramWindow : ::testing::Test {
   }
 };
 
-TEST_F(ProgramWindow, StartsFullScreenOpensTheWebsiteAndSkipsToTheMenu) {
+TEST_P(ProgramWindow, StartsFullScreenOpensTheWebsiteAndSkipsToTheMenu) {
   app_test::XvfbServer x(1280, 720);
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   const std::string log = (dir / "course.log").string();
   ChildProcess program({COURSE_PROGRAM, "--content", std::string(COURSE_FIXTURES) + "/sdl/program", "--log=" + log},
-                       {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                       {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "COURSE_RENDERER=" + GetParam(),
                         "PATH=" + (dir / "bin").string() + ":" + std::getenv("PATH")},
                        (dir / "output.txt").string());
   ASSERT_TRUE(program.started());
@@ -103,6 +104,10 @@ TEST_F(ProgramWindow, StartsFullScreenOpensTheWebsiteAndSkipsToTheMenu) {
   EXPECT_NE(text.find("output 1280x720"), std::string::npos) << "full screen at the desktop's size: " << text;
   EXPECT_NE(text.find("loaded movie menu1"), std::string::npos) << text;
   EXPECT_NE(text.find("opened \"" + std::string(COURSE_WEBSITE) + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find(GetParam() == "gl" ? "renderer opengl" : "renderer window surface"), std::string::npos) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, ProgramWindow, ::testing::Values("software", "gl"),
+                         [](const auto& param_info) { return param_info.param == "gl" ? "Gl" : "Compositor"; });
 
 }  // namespace

@@ -20,8 +20,9 @@ using sdl_test::near_colour;
 // (20, 20, 100, 60), a blue button at (150, 20, 80, 60), the text "Cat" in (260, 20, 120, 60),
 // an SVG dot at (20, 120, 60, 60), a blue PNG at (100, 120, 40, 40), a broken SVG at
 // (160, 120, 60, 60), a half-clear red box at (300, 120, 40, 40) and a half-faded black box at
-// (240, 120, 40, 40).
-struct RenderFixture : ::testing::Test {
+// (240, 120, 40, 40). Every case runs on both drawing paths: the compositor (the default
+// window's) and the scene renderer (the GL window's code, on SDL's software renderer).
+struct RenderFixture : ::testing::TestWithParam<SoftwareCanvas::Engine> {
   media::testing::Driver driver{std::string(COURSE_FIXTURES) + "/sdl/render"};
   media::Clip* root = nullptr;
 
@@ -36,7 +37,7 @@ struct RenderFixture : ::testing::Test {
   }
   // Draws the stage on a canvas of that size.
   std::unique_ptr<SoftwareCanvas> draw(int w = 400, int h = 300) {
-    auto canvas = std::make_unique<SoftwareCanvas>(w, h, driver.package(), driver.stage().log());
+    auto canvas = std::make_unique<SoftwareCanvas>(w, h, driver.package(), driver.stage().log(), GetParam());
     EXPECT_TRUE(canvas->ok());
     canvas->draw(driver.stage());
     return canvas;
@@ -47,7 +48,7 @@ struct RenderFixture : ::testing::Test {
   }
 };
 
-TEST_F(RenderFixture, ShapesPicturesAndAlphaShowTheirColours) {
+TEST_P(RenderFixture, ShapesPicturesAndAlphaShowTheirColours) {
   auto c = draw();
   struct Case {
     const char* what;
@@ -66,7 +67,7 @@ TEST_F(RenderFixture, ShapesPicturesAndAlphaShowTheirColours) {
   for (const auto& k : cases) EXPECT_TRUE(near_colour(c->pixel(k.x, k.y), k.colour)) << k.what;
 }
 
-TEST_F(RenderFixture, DimmedButtonKeepsSeventyPercent) {
+TEST_P(RenderFixture, DimmedButtonKeepsSeventyPercent) {
   child("button").set_brightness(-0.3);
   auto c = draw();
   // 0.7 of #40a0f0.
@@ -74,7 +75,7 @@ TEST_F(RenderFixture, DimmedButtonKeepsSeventyPercent) {
   EXPECT_TRUE(near_colour(c->pixel(70, 50), 0xe03020)) << "brightness stays on its own clip";
 }
 
-TEST_F(RenderFixture, BrightnessComposesDownTheTree) {
+TEST_P(RenderFixture, BrightnessComposesDownTheTree) {
   // The root's -0.5 and the button's -0.3 leave 0.35 of the button's colour; a lightened clip
   // moves towards white.
   root->set_brightness(-0.5);
@@ -86,7 +87,7 @@ TEST_F(RenderFixture, BrightnessComposesDownTheTree) {
   EXPECT_TRUE(near_colour(c->pixel(70, 50), 0x784c48));
 }
 
-TEST_F(RenderFixture, LineLayerDrawsItsColourAlongTheSegment) {
+TEST_P(RenderFixture, LineLayerDrawsItsColourAlongTheSegment) {
   media::Drawing& d = child("lines").drawing();
   d.line_style(6, 0x00ff00, 1);
   d.move_to(20, 250);
@@ -103,7 +104,7 @@ TEST_F(RenderFixture, LineLayerDrawsItsColourAlongTheSegment) {
   EXPECT_TRUE(near_colour(after->pixel(100, 250), 0xffffff)) << "a cleared layer draws nothing";
 }
 
-TEST_F(RenderFixture, APolygonFollowsItsFillRule) {
+TEST_P(RenderFixture, APolygonFollowsItsFillRule) {
   // A five-pointed star drawn in one line: its middle is inside by the nonzero rule only.
   media::ShapeGraphic star;
   star.kind = media::ShapeGraphic::Kind::Polygon;
@@ -124,7 +125,7 @@ TEST_F(RenderFixture, APolygonFollowsItsFillRule) {
   }
 }
 
-TEST_F(RenderFixture, TextShowsTheTextCodeGaveIt) {
+TEST_P(RenderFixture, TextShowsTheTextCodeGaveIt) {
   auto ink = [](const SoftwareCanvas& c) {
     int dark = 0;
     for (int y = 20; y < 80; ++y)
@@ -142,7 +143,7 @@ TEST_F(RenderFixture, TextShowsTheTextCodeGaveIt) {
   EXPECT_EQ(ink(*draw()), 0) << "an emptied field draws nothing";
 }
 
-TEST_F(RenderFixture, HiddenAndClearClipsDrawNothing) {
+TEST_P(RenderFixture, HiddenAndClearClipsDrawNothing) {
   child("box").set_visible(false);
   child("button").set_alpha(0);
   auto c = draw();
@@ -150,14 +151,14 @@ TEST_F(RenderFixture, HiddenAndClearClipsDrawNothing) {
   EXPECT_TRUE(near_colour(c->pixel(190, 50), 0xffffff));
 }
 
-TEST_F(RenderFixture, BrokenPictureDrawsNothingAndIsLoggedOnce) {
+TEST_P(RenderFixture, BrokenPictureDrawsNothingAndIsLoggedOnce) {
   auto c = draw();
   draw();
   EXPECT_TRUE(near_colour(c->pixel(190, 150), 0xffffff));
   EXPECT_EQ(log_lines_with("pics/broken.svg"), 1);
 }
 
-TEST_F(RenderFixture, LargerOutputScalesTheStageSharplyWithBars) {
+TEST_P(RenderFixture, LargerOutputScalesTheStageSharplyWithBars) {
   // 400 x 300 into 800 x 700: scale 2, bars of 50 px above and below.
   auto c = draw(800, 700);
   EXPECT_TRUE(near_colour(c->pixel(400, 20), 0x203040)) << "bar in the background colour";
@@ -169,17 +170,23 @@ TEST_F(RenderFixture, LargerOutputScalesTheStageSharplyWithBars) {
   EXPECT_TRUE(near_colour(c->pixel(39, 150), 0xffffff));
 }
 
-TEST_F(RenderFixture, ScaleTweensDoNotPileUpTextures) {
-  auto canvas = std::make_unique<SoftwareCanvas>(400, 300, driver.package(), driver.stage().log());
+TEST_P(RenderFixture, ScaleTweensDoNotPileUpTextures) {
+  auto canvas = std::make_unique<SoftwareCanvas>(400, 300, driver.package(), driver.stage().log(), GetParam());
   canvas->draw(driver.stage());
-  const std::size_t still = canvas->scene().cached_textures();
+  const std::size_t still = canvas->cached_rasters();
   for (int i = 1; i <= 60; ++i) {
     child("button").set_scale_x(1 + i / 60.0);
     canvas->draw(driver.stage());
   }
-  EXPECT_LE(canvas->scene().cached_textures(), still + 1)
+  EXPECT_LE(canvas->cached_rasters(), still + 1)
       << "the scales a clip passed through are dropped once it has moved on";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, RenderFixture,
+                         ::testing::Values(SoftwareCanvas::Engine::Compositor, SoftwareCanvas::Engine::Renderer),
+                         [](const auto& param_info) {
+                           return param_info.param == SoftwareCanvas::Engine::Compositor ? "Compositor" : "Renderer";
+                         });
 
 TEST(Viewport, FitsTheStageKeepingItsProportions) {
   struct Case {
@@ -233,7 +240,7 @@ std::shared_ptr<media::Clip> add_cover(media::testing::Driver& driver, const cha
   return cover;
 }
 
-TEST_F(RenderFixture, ACoverHidesWhatLiesBelowOnlyWhenOpaque) {
+TEST_P(RenderFixture, ACoverHidesWhatLiesBelowOnlyWhenOpaque) {
   add_cover(driver, "#000000", 0.5);
   auto half = draw();
   EXPECT_TRUE(near_colour(half->pixel(70, 50), 0x701810)) << "the red box shows through a half-clear cover";

@@ -1,0 +1,57 @@
+#include "media/sdl/composite_raster.hpp"
+
+#include <pixman.h>
+
+#include <atomic>
+
+
+
+namespace media::sdl {
+
+namespace {
+// Rasters may be made on several threads at once.
+std::atomic<std::uint64_t> last_raster_id{0};
+
+// As cairo_canvas's premultiply, inlined: it runs once for every pixel of every raster.
+inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {
+  if (a == 0) return 0;
+  auto channel = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (channel((argb >> 16) & 0xff) << 16) | (channel((argb >> 8) & 0xff) << 8) | channel(argb & 0xff);
+}
+}  // namespace
+
+CompositeRaster::CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, int step_y)
+    : frame_(frame), pixels_(std::move(bitmap.pixels)), step_x_(step_x), step_y_(step_y), id_(++last_raster_id) {
+  if (bitmap.empty() || pixels_.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
+    pixels_.clear();
+    return;
+  }
+  // One pass: premultiplied in place, and whether anything shows and everything covers.
+  std::uint32_t any = 0, all = 0xff;
+  if (bitmap.premultiplied) {
+    for (const auto p : pixels_) {
+      any |= p >> 24;
+      all &= p >> 24;
+    }
+  } else {
+    for (auto& p : pixels_) {
+      const std::uint32_t a = p >> 24;
+      any |= a;
+      all &= a;
+      if (a != 255) p = premultiplied(p, a);
+    }
+  }
+  if (any == 0) {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    return;
+  }
+  opaque_ = all == 0xff;
+  image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, bitmap.width, bitmap.height, pixels_.data(), bitmap.width * 4);
+}
+
+CompositeRaster::~CompositeRaster() {
+  if (image_) pixman_image_unref(image_);
+}
+
+}  // namespace media::sdl

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "media/color.hpp"
+#include "media/geometry.hpp"
+#include "media/sdl/composite_item.hpp"
+#include "media/sdl/damage_region.hpp"
+#include "media/sdl/picture_library.hpp"
+#include "media/sdl/raster_cache.hpp"
+#include "media/sdl/text_rasteriser.hpp"
+#include "media/sdl/tint.hpp"
+#include "media/sdl/viewport.hpp"
+
+union pixman_image;
+
+namespace media {
+class Clip;
+class ContentPackage;
+class Log;
+class Stage;
+}  // namespace media
+
+namespace media::sdl {
+
+// 32-bit pixels 0x..RRGGBB (the top byte is ignored), row after row, `pitch` bytes apart: the
+// window's own surface or a buffer in memory. The compositor draws into it in place.
+struct PixelTarget {
+  void* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+};
+
+// Draws a stage in software, and only what changed. Each frame the clip tree is walked into a
+// list of items (rasters at their on-screen place, filled rectangles) and compared with the
+// last frame's: an item that appeared, went, moved, faded, changed its picture or its place in
+// the stacking order damages its old and its new pixels. Only the damaged rectangles are
+// redrawn (background, then every item over them bottom first, clipped to them), starting at
+// the topmost item that covers them opaquely. A still screen draws nothing.
+class Compositor {
+ public:
+  // Helper threads that draw a new screen's shapes beside the main thread.
+  static constexpr std::size_t kRasterHelpers = 3;
+
+  Compositor(const ContentPackage& package, Log& log);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Brings the target up to date with the stage and returns what changed: the rectangles to
+  // present, empty when nothing did. A new target (other pixels or size) or viewport is drawn whole.
+  const DamageRegion& draw(const Stage& stage, const Viewport& viewport, const PixelTarget& target);
+  // The next draw redraws everything: the window was exposed or its pixels were lost.
+  void damage_all() { damage_all_ = true; }
+
+  const RasterCache& rasters() const { return rasters_; }
+  // Items of the last frame, for tests.
+  std::size_t items() const { return items_.size(); }
+
+ private:
+  struct Walk;
+  void collect(const Clip& clip, const Transform& to_output, double end_sx, double end_sy, double alpha,
+               const Tint& tint, Walk& walk);
+  void add_graphic(const Clip& clip, const Transform& t, double end_sx, double end_sy, double alpha,
+                   const Tint& tint, Walk& walk);
+  // Adds the item of a raster, or a placeholder when the raster has to be made. `any_thread`:
+  // the rasteriser may run on a helper thread.
+  void add_raster(const Clip& clip, int part, RasterCache::Request request, RasterCache::Rasterise rasterise,
+                  const Transform& t, double alpha, Walk& walk, bool any_thread = false);
+  // Makes the rasters the walk found missing and fills their items.
+  void make_pending(Walk& walk);
+  // The item of a raster at its place; one without owner when it shows nothing.
+  static CompositeItem place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
+                             const Transform& t, double alpha, const PixelRect& stage);
+  void find_damage(const std::vector<CompositeItem>& before);
+  void redraw(const PixelRect& stage_pixels);
+  void bind(const PixelTarget& target);
+
+  PictureLibrary pictures_;
+  TextRasteriser text_;
+  Log& log_;
+  RasterCache rasters_;
+  std::vector<CompositeItem> items_;
+  DamageRegion damage_;
+  bool damage_all_ = true;
+
+  pixman_image* target_image_ = nullptr;
+  PixelTarget target_;
+  Viewport viewport_;
+  Color background_;
+};
+
+}  // namespace media::sdl

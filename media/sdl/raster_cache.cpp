@@ -1,0 +1,134 @@
+#include "media/sdl/raster_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/sdl/cairo_canvas.hpp"
+#include "media/sdl/graphic_key.hpp"
+
+namespace media::sdl {
+
+namespace {
+std::string variant_key(const std::string& key, const Tint& tint) {
+  if (tint.identity()) return key;
+  std::string v = key;
+  v += "|t";
+  v += std::to_string(std::lround(tint.mul * 255));
+  v += ',';
+  v += std::to_string(std::lround(tint.add * 255));
+  return v;
+}
+}  // namespace
+
+std::shared_ptr<const CompositeRaster> RasterCache::serving(Variant& v, const Request& q) {
+  const int kx = scale_step(q.sx), ky = scale_step(q.sy);
+  v.last_frame = frame_;
+  auto use = [&](std::size_t i) {
+    v.last_used[i] = frame_;
+    return v.rasters[i];
+  };
+  for (std::size_t i = 0; i < v.rasters.size(); ++i)
+    if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky) return use(i);
+  if (scale_step(q.end_sx) == kx && scale_step(q.end_sy) == ky) return nullptr;
+  // Moving: the largest raster that is not smaller than what shows now, drawn a little smaller.
+  std::size_t best = v.rasters.size();
+  for (std::size_t i = 0; i < v.rasters.size(); ++i) {
+    const auto& r = *v.rasters[i];
+    if (r.step_x() >= kx && r.step_y() >= ky && (best == v.rasters.size() || r.step_x() > v.rasters[best]->step_x()))
+      best = i;
+  }
+  return best != v.rasters.size() ? use(best) : nullptr;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::find(const Request& q) {
+  return serving(variants_[variant_key(q.key, q.tint)], q);
+}
+
+RasterCache::Plan RasterCache::plan(const Request& q) const {
+  Plan p;
+  p.variant = variant_key(q.key, q.tint);
+  p.tint = q.tint;
+  // Made at the exact scale asked for, so a still picture is copied pixel for pixel; the step
+  // only says which scales are near enough to share it. While moving, the larger of the
+  // present and the end scale.
+  p.step_x = scale_step(q.sx);
+  p.step_y = scale_step(q.sy);
+  p.sx = q.sx;
+  p.sy = q.sy;
+  const int ex = scale_step(q.end_sx), ey = scale_step(q.end_sy);
+  if (ex > p.step_x) p.step_x = ex, p.sx = q.end_sx;
+  if (ey > p.step_y) p.step_y = ey, p.sy = q.end_sy;
+  return p;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::build(const Plan& p, const Rasterise& rasterise) {
+  Raster raster = rasterise(p.sx, p.sy);
+  if (!p.tint.identity()) {
+    // The tint works on straight colours.
+    Bitmap& b = raster.bitmap;
+    for (auto& px : b.pixels) px = p.tint.apply(b.premultiplied ? unpremultiply(px) : px);
+    b.premultiplied = false;
+  }
+  return std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), p.step_x, p.step_y);
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+  Variant& v = variants_[p.variant];
+  v.last_frame = frame_;
+  ++rasterised_;
+  bytes_ += made->bytes();
+  v.rasters.push_back(made);
+  v.last_used.push_back(frame_);
+  return made;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::make(const Request& q, const Rasterise& rasterise) {
+  if (auto kept = serving(variants_[variant_key(q.key, q.tint)], q)) return kept;
+  const Plan p = plan(q);
+  return keep(p, build(p, rasterise));
+}
+
+void RasterCache::evict() {
+  auto drop = [this](Variant& v, std::size_t i) {
+    bytes_ -= v.rasters[i]->bytes();
+    v.rasters.erase(v.rasters.begin() + static_cast<std::ptrdiff_t>(i));
+    v.last_used.erase(v.last_used.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  std::size_t unshown = 0;
+  for (auto it = variants_.begin(); it != variants_.end();) {
+    Variant& v = it->second;
+    if (v.last_frame == frame_) {
+      // A graphic drawn this frame at one scale no longer needs the scales it passed through.
+      for (std::size_t i = v.rasters.size(); i-- > 0;)
+        if (v.last_used[i] != frame_) drop(v, i);
+    } else {
+      for (const auto& r : v.rasters) unshown += r->bytes();
+    }
+    it = v.rasters.empty() ? variants_.erase(it) : std::next(it);
+  }
+  while (unshown > kUnshownBudget) {
+    auto oldest = variants_.end();
+    for (auto it = variants_.begin(); it != variants_.end(); ++it)
+      if (it->second.last_frame != frame_ && (oldest == variants_.end() || it->second.last_frame < oldest->second.last_frame))
+        oldest = it;
+    if (oldest == variants_.end()) break;
+    for (const auto& r : oldest->second.rasters) {
+      unshown -= r->bytes();
+      bytes_ -= r->bytes();
+    }
+    variants_.erase(oldest);
+  }
+}
+
+void RasterCache::clear() {
+  variants_.clear();
+  bytes_ = 0;
+}
+
+std::size_t RasterCache::count() const {
+  std::size_t n = 0;
+  for (const auto& [key, v] : variants_) n += v.rasters.size();
+  return n;
+}
+
+}  // namespace media::sdl

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "media/sdl/composite_raster.hpp"
+#include "media/sdl/raster_frame.hpp"
+#include "media/sdl/tint.hpp"
+
+namespace media::sdl {
+
+// The compositor's rasters, bounded by bytes. A graphic (named by its content key, see
+// graphic_key.hpp) is kept at the scales it shows at, with a brightness other than none baked
+// into its pixels. What the current frame shows is always kept; of the rest only the most
+// recently shown stay, within a small budget, so a screen left behind frees its pictures.
+class RasterCache {
+ public:
+  // Rasters of screens not shown any more are kept while they take no more than this.
+  static constexpr std::size_t kUnshownBudget = std::size_t{4} << 20;
+
+  using Rasterise = std::function<Raster(double sx, double sy)>;
+
+  // A graphic (its content key) wanted at an output scale. `end_sx, end_sy` is the scale a
+  // running tween takes it to (the same as sx, sy when none does): while it moves, a raster at
+  // a scale at least as large as the present one is drawn scaled instead of rasterising again
+  // every frame, and a new one is made at the larger of the present and the end scale.
+  struct Request {
+    std::string key;
+    double sx = 1, sy = 1, end_sx = 1, end_sy = 1;
+    Tint tint;
+  };
+
+  // The kept raster that serves a request, marked as shown this frame; null when none does.
+  std::shared_ptr<const CompositeRaster> find(const Request& request);
+  // How a raster that find() did not find is made: the scale to rasterise at, its steps, and
+  // the variant it is kept under.
+  struct Plan {
+    std::string variant;
+    double sx = 1, sy = 1;
+    int step_x = 0, step_y = 0;
+    Tint tint;
+  };
+  Plan plan(const Request& request) const;
+  // Rasterises to a plan and makes the raster, brightness baked in. Touches no cache state, so
+  // it may run on any thread (as far as `rasterise` may).
+  static std::shared_ptr<const CompositeRaster> build(const Plan& plan, const Rasterise& rasterise);
+  // Keeps a raster built to a plan, marked as shown this frame.
+  std::shared_ptr<const CompositeRaster> keep(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
+  // All three at once, after a last look for one kept meanwhile (another clip showing the same).
+  std::shared_ptr<const CompositeRaster> make(const Request& request, const Rasterise& rasterise);
+  // Drops the scales a graphic shown this frame no longer shows at, then unshown graphics
+  // beyond the budget, oldest first. A frame calls it after all its find()s and before its
+  // make()s, so the rasters of a screen left behind are gone before the next one's are made.
+  void evict();
+  // Ends a frame.
+  void next_frame() { ++frame_; }
+  void clear();
+
+  std::size_t bytes() const { return bytes_; }
+  std::size_t count() const;
+  // Rasterisations made so far, for tests and benchmarks.
+  std::uint64_t rasterised() const { return rasterised_; }
+
+ private:
+  struct Variant;
+  std::shared_ptr<const CompositeRaster> serving(Variant& v, const Request& request);
+
+  struct Variant {
+    std::vector<std::shared_ptr<const CompositeRaster>> rasters;
+    std::vector<std::uint64_t> last_used;   // parallel to rasters
+    std::uint64_t last_frame = 0;
+  };
+
+  std::unordered_map<std::string, Variant> variants_;
+  std::uint64_t frame_ = 1;
+  std::size_t bytes_ = 0;
+  std::uint64_t rasterised_ = 0;
+};
+
+}  // namespace media::sdl
