@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     Sprite s;
     media::ImageGraphic image{p.path, p.size, p.size};
     auto frame = media::sdl::RasterFrame::of(media::Rect{0, 0, p.size, p.size}, scale, scale);
-    s.bitmap = pictures.rasterise(image, frame);
+    s.bitmap = pictures.rasterise(image, nullptr, frame);
     if (s.bitmap.empty()) continue;
     s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.bitmap.pixels.data(), s.bitmap.width, s.bitmap.height, 32,
                                                    s.bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -237,10 +237,10 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
                t, alpha, walk, true);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
     add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
-               [this, image](double rx, double ry) {
+               [this, image, movie = clip.movie()](double rx, double ry) {
                  Raster r;
                  r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
-                 r.bitmap = pictures_.rasterise(*image, r.frame);
+                 r.bitmap = pictures_.rasterise(*image, movie.get(), r.frame);
                  return r;
                },
                t, alpha, walk);
