@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <system_error>
 #include <variant>
 
 #include "media/clip.hpp"
@@ -147,12 +148,18 @@ void Compositor::make_pending(Walk& walk) {
   for (std::size_t j = 0; j < jobs.size(); ++j)
     if (jobs[j].any_thread) shared.push_back(j);
   const std::size_t helpers = shared.size() < 2 ? 0 : std::min<std::size_t>(kRasterHelpers, shared.size());
+  auto share = [&jobs, &shared, helpers](std::size_t h) {
+    for (std::size_t k = h; k < shared.size(); k += helpers)
+      jobs[shared[k]].made = RasterCache::build(jobs[shared[k]].plan, *jobs[shared[k]].rasterise);
+  };
   std::vector<std::future<void>> running;
-  for (std::size_t h = 0; h < helpers; ++h)
-    running.push_back(std::async(std::launch::async, [&jobs, &shared, h, helpers] {
-      for (std::size_t k = h; k < shared.size(); k += helpers)
-        jobs[shared[k]].made = RasterCache::build(jobs[shared[k]].plan, *jobs[shared[k]].rasterise);
-    }));
+  for (std::size_t h = 0; h < helpers; ++h) {
+    try {
+      running.push_back(std::async(std::launch::async, share, h));
+    } catch (const std::system_error&) {
+      share(h);   // no thread to be had: done here instead
+    }
+  }
   for (auto& job : jobs)
     if (!job.any_thread || helpers == 0) job.made = RasterCache::build(job.plan, *job.rasterise);
   for (auto& r : running) r.get();
