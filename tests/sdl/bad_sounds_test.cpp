@@ -38,7 +38,13 @@ std::string noise(std::size_t n) {
 }
 
 // The headers other formats start with: each of these once decoded by content to gigabytes.
-const std::string kMidi = std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c\0\xff\x51\3\0\0\1\0\xff\x2f\0", 38);
+// Bytes of a literal, embedded NULs included.
+template <std::size_t N>
+std::string bytes_of(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+const std::string kMidi = bytes_of("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c\0\xff\x51\3\0\0\1\0\xff\x2f\0");
 const std::string kFlac = std::string("fLaC\x80\0\0\x22", 8) + std::string("\x10\0\x10\0", 4) +
                           std::string(6, '\0') + std::string("\0\0\x10\xf0\xff\xff\xff\xff", 8) + std::string(16, '\0') +
                           noise(20000);  // STREAMINFO: 1 Hz, mono, endless
