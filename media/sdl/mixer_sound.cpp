@@ -63,16 +63,7 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
   Uint16 format = 0;
   Mix_QuerySpec(&mix_rate_, &format, &mix_channels_);
   if (mix_channels_ > 2) mix_channels_ = 0;   // the decoder gives mono or stereo; SDL converts the rest
-  // SDL_mixer keeps its device's id to itself; SDL numbers open devices from 1. When exactly one
-  // device plays, it is the mixer's; otherwise the device is simply never paused.
-  int found = 0;
-  for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
-    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
-      ++found;
-      device_ = id;
-    }
-  }
-  if (found != 1) device_ = 0;
+  quiet_since_ms_ = SDL_GetTicks64();
 }
 
 bool MixerSound::open_audio(const Options& o, std::string& why) {
@@ -94,16 +85,20 @@ bool MixerSound::open_audio(const Options& o, std::string& why) {
 
 MixerSound::~MixerSound() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
   Mix_ChannelFinished(nullptr);
   Mix_HookMusicFinished(nullptr);
+  if (!resting_) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
   for (auto& [id, v] : voices_) Mix_FreeChunk(v.chunk);
   voices_.clear();
   free_music();
-  Mix_CloseAudio();
+  if (!resting_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerSound::release_finished() {
@@ -123,18 +118,35 @@ void MixerSound::release_finished() {
   }
 }
 
-void MixerSound::wake_device() {
-  if (device_ && resting_) {
-    SDL_PauseAudioDevice(device_, 0);
-    resting_ = false;
+bool MixerSound::wake_device() {
+  quiet_since_ms_ = SDL_GetTicks64();
+  if (!resting_) return true;
+  std::string why;
+  if (!open_audio(options_, why)) {
+    log_.once("sound: the audio device can't be opened again (" + why + "); sounds are skipped");
+    return false;
   }
+  Mix_ChannelFinished(on_channel_finished);
+  Mix_HookMusicFinished(on_music_finished);
+  allocated_ = Mix_AllocateChannels(std::max(1, allocated_));
+  resting_ = false;
+  return true;
 }
 
 void MixerSound::rest_device_if_silent() {
-  if (device_ && !resting_ && voices_.empty() && !music_) {
-    SDL_PauseAudioDevice(device_, 1);
-    resting_ = true;
+  const Uint64 now = SDL_GetTicks64();
+  if (resting_) return;
+  if (!voices_.empty() || music_) {
+    quiet_since_ms_ = now;
+    return;
   }
+  // The disk driver (tests, measurements) writes one file from the moment it opens; closing it
+  // would cut short what was heard.
+  if (driver_ == "disk" || now - quiet_since_ms_ < options_.close_after_ms) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  resting_ = true;
 }
 
 void MixerSound::release_music_if_done() {
@@ -166,6 +178,8 @@ ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streame
   // Only MP3 goes further: nothing is handed to a decoder that picks its format by content.
   const Mp3Probe probe = probe_mp3(*bytes);
   if (!probe.ok()) return refuse(probe.error);
+  // The mixer makes chunks and streams only while its device is open.
+  if (!wake_device()) return 0;
   release_music_if_done();
   // One song streams at a time; a second streamed sound is decoded like a word. A song that
   // looks longer than a decoded sound may be is streamed at once, not decoded in vain first.
@@ -186,7 +200,10 @@ ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streame
 }
 
 ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie) {
-  wake_device();
+  if (!wake_device()) {
+    Mix_FreeChunk(chunk);
+    return 0;
+  }
   release_finished();
   int ch = Mix_PlayChannel(-1, chunk, 0);
   // More channels only when every one is busy, and never past a bound: a chunk the mixer
@@ -216,7 +233,10 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
     return 0;
   }
   g_music_finished = false;
-  wake_device();
+  if (!wake_device()) {
+    Mix_FreeMusic(m);
+    return 0;
+  }
   if (Mix_PlayMusic(m, 0) != 0) {
     log_.once("sound " + file + " can't start: " + Mix_GetError());
     Mix_FreeMusic(m);
@@ -244,8 +264,9 @@ void MixerSound::halt_voice(const Voice& v) {
   if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
 }
 
+// While the device rests nothing plays, and the mixer has no channels to halt.
 void MixerSound::stop(ChannelId channel) {
-  if (!open_ || channel == 0) return;
+  if (!open_ || resting_ || channel == 0) return;
   if (channel == music_id_ && music_) {
     Mix_HaltMusic();
     release_music_if_done();
@@ -256,7 +277,7 @@ void MixerSound::stop(ChannelId channel) {
 }
 
 void MixerSound::stop_all() {
-  if (!open_) return;
+  if (!open_ || resting_) return;
   Mix_HaltChannel(-1);
   release_finished();
   if (music_) {
@@ -266,7 +287,7 @@ void MixerSound::stop_all() {
 }
 
 void MixerSound::stop_movie(MovieId movie) {
-  if (!open_) return;
+  if (!open_ || resting_) return;
   for (const auto& [id, v] : voices_)
     if (v.movie == movie) halt_voice(v);
   release_finished();

@@ -37,6 +37,9 @@ class MixerSound : public SoundBackend {
     std::uintmax_t stream_from_bytes = 256 * 1024;
     // Longest sound decoded whole; a longer one streams when asked as streamed, else is refused.
     double max_decoded_seconds = kMaxDecodedSeconds;
+    // The device is closed once nothing has played for this long, and opened again by the next
+    // sound: while open, SDL's audio thread wakes about 90 times a second even when paused.
+    std::uint64_t close_after_ms = 2000;
   };
 
   MixerSound(const ContentPackage& package, Log& log);
@@ -58,6 +61,8 @@ class MixerSound : public SoundBackend {
   // The SDL audio driver in use ("pulseaudio", "disk", "dummy"...), empty when none opened.
   const std::string& driver() const { return driver_; }
   int mixer_channels() const { return allocated_; }
+  // Whether the device is closed for now, after a quiet moment.
+  bool resting() const { return resting_; }
 
  private:
   struct Voice {
@@ -74,8 +79,9 @@ class MixerSound : public SoundBackend {
   void release_finished();
   void release_music_if_done();
   void halt_voice(const Voice& v);
-  // The audio device is paused while nothing plays, so a still screen costs no mixing.
-  void wake_device();
+  // A still screen wakes nothing: the device is closed after a quiet moment and opened again
+  // for the next sound (false when it can't be).
+  bool wake_device();
   void rest_device_if_silent();
 
   const ContentPackage& package_;
@@ -83,8 +89,8 @@ class MixerSound : public SoundBackend {
   Options options_;
   bool open_ = false;
   std::string driver_;
-  std::uint32_t device_ = 0;   // the mixer's SDL audio device, when it could be told; 0 otherwise
   bool resting_ = false;
+  std::uint64_t quiet_since_ms_ = 0;   // when a sound last played (SDL ticks)
   int allocated_ = 0;
   int mix_rate_ = 0;           // the open mixer's output, which words are decoded to
   int mix_channels_ = 0;

@@ -75,10 +75,15 @@ TEST_P(ProgramWindow, StartsFullScreenOpensTheWebsiteAndSkipsToTheMenu) {
   app_test::XvfbServer x(1280, 720);
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   const std::string log = (dir / "course.log").string();
+  std::vector<std::string> env{"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "COURSE_RENDERER=" + GetParam(),
+                               "PATH=" + (dir / "bin").string() + ":" + std::getenv("PATH")};
+  // Under the sanitizers (scripts/test --sanitize): Mesa unloads its GL driver before the leak
+  // report, so the driver's one-time allocations can't be told from ours by name. The GL run
+  // keeps AddressSanitizer's other checks; the software run checks leaks too.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && GetParam() == "gl")
+    env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
   ChildProcess program({COURSE_PROGRAM, "--content", std::string(COURSE_FIXTURES) + "/sdl/program", "--log=" + log},
-                       {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "COURSE_RENDERER=" + GetParam(),
-                        "PATH=" + (dir / "bin").string() + ":" + std::getenv("PATH")},
-                       (dir / "output.txt").string());
+                       env, (dir / "output.txt").string());
   ASSERT_TRUE(program.started());
 
   // The intro has loaded and its skip button (stage 480..600 x 240..320) has grown in.

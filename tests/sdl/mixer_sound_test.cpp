@@ -196,4 +196,32 @@ TEST(NoSoundCard, FallsBackToTheDummyDriverAndSaysSo) {
   EXPECT_NE(sound.play("sounds/tone.mp3", 1, false), 0u) << "the course runs on, silent";
 }
 
+TEST(QuietDevice, ClosesAfterAQuietMomentAndOpensForTheNextSound) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  media::ContentPackage package{std::string(COURSE_FIXTURES) + "/sdl"};
+  media::Log log;
+  MixerSound::Options o;
+  o.close_after_ms = 50;
+  MixerSound sound(package, log, o);
+  ASSERT_TRUE(sound.audio_open());
+  const auto first = sound.play("sounds/tone.mp3", 1, false);
+  ASSERT_NE(first, 0u);
+  sound.update();
+  EXPECT_FALSE(sound.resting()) << "a sound plays: the device stays open";
+  sound.stop_all();
+  sound.update();
+  EXPECT_FALSE(sound.resting()) << "closed only after a quiet moment";
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  sound.update();
+  ASSERT_TRUE(sound.resting());
+  sound.stop_all();   // nothing to halt while it rests
+  const auto again = sound.play("sounds/tone.mp3", 1, false);
+  EXPECT_NE(again, 0u);
+  EXPECT_FALSE(sound.resting());
+  EXPECT_TRUE(sound.playing(again)) << "the next sound opens the device again and plays";
+  const auto song = sound.play("sounds/tone.mp3", 2, true);
+  EXPECT_NE(song, 0u);
+  sound.stop_all();
+}
+
 }  // namespace
