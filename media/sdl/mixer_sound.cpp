@@ -188,9 +188,9 @@ ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streame
                   probe.estimated_seconds > options_.max_decoded_seconds))
     return play_streamed(file, bytes, movie);
 
-  // Decoded straight to the mixer's rate and channels: no second pass to convert.
-  const DecodedMp3 decoded = decode_mp3(
-      *bytes, {.max_seconds = options_.max_decoded_seconds, .output_rate = mix_rate_, .output_channels = mix_channels_});
+  // Decoded at the file's own rate and channels, then converted by SDL: libmpg123's own
+  // resampler can take tens of seconds on a damaged file of a few hundred bytes.
+  const DecodedMp3 decoded = decode_mp3(*bytes, {.max_seconds = options_.max_decoded_seconds});
   if (decoded.too_long && !music_) return play_streamed(file, bytes, movie);
   if (!decoded.ok()) return refuse(decoded.error);
   std::string why;

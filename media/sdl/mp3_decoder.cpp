@@ -214,6 +214,9 @@ DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
   // Quiet: the decoder must not write to the terminal. No Frankenstein streams: a second
   // stream glued on is the end of the sound, not a change of format the caller can't follow.
   mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_FRANKENSTEIN, 0);
+  // A damaged stream is searched for its next frame only this far: without a bound, a file
+  // of a few hundred bytes kept the decoder resyncing for seconds.
+  mpg123_param(h, MPG123_RESYNC_LIMIT, 2048, 0);
   // Signed 16-bit, at the asked rate and channels or else at the stream's own.
   mpg123_format_none(h);
   const int channel_set = options.output_channels == 1   ? MPG123_MONO
@@ -235,8 +238,19 @@ DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
   // The feed starts at the first frame: whatever lay between the tag and it is no audio.
   std::size_t fed = probe.first_frame;
   std::size_t max_frames = 0;
+  // Every MPEG audio frame takes at least a few dozen bytes of the file, so a sound can't need
+  // more calls than this (feeding included); a damaged one can keep the decoder returning
+  // frames or format changes without end.
+  const std::size_t most_decoder_frames = bytes.size() / 16 + bytes.size() / kFeedPiece + 64;
+  std::size_t decoder_frames = 0;
   try {
     for (;;) {
+      if (++decoder_frames > most_decoder_frames) {
+        out.samples = {};
+        out.frames = 0;
+        out.error = "it is damaged: the decoder finds more frames than the file can hold";
+        return out;
+      }
       off_t frame_number = 0;
       unsigned char* audio = nullptr;
       std::size_t audio_bytes = 0;

@@ -118,7 +118,8 @@ TextRasteriser::Rendered TextRasteriser::render(const TextGraphic& field, const 
   }
   SDL_Color colour{field.color.r, field.color.g, field.color.b, field.color.a};
   // Lines break at the box's width; a single word wider than the box stays whole.
-  auto wrap = static_cast<Uint32>(std::max(1.0, std::floor(field.width * sx)));
+  // Clamped first: a huge box (or scale) must not overflow the pixel count.
+  auto wrap = static_cast<Uint32>(std::clamp(std::floor(field.width * sx), 1.0, 16384.0));
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, wrap);
   if (!s) return out;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
