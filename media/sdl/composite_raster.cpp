@@ -4,8 +4,6 @@
 
 #include <atomic>
 
-
-
 namespace media::sdl {
 
 namespace {
@@ -47,7 +45,22 @@ CompositeRaster::CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, i
     return;
   }
   opaque_ = all == 0xff;
+  width_ = bitmap.width;
+  height_ = bitmap.height;
   image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, bitmap.width, bitmap.height, pixels_.data(), bitmap.width * 4);
+}
+
+pixman_image* CompositeRaster::view(const PixelRect& part) const {
+  if (!image_ || !PixelRect{0, 0, width_, height_}.contains(part)) return nullptr;
+  // pixman only reads a source; the pixels stay as they are.
+  auto* first = const_cast<std::uint32_t*>(pixels_.data()) + static_cast<std::size_t>(part.y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(part.x);
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, first, width_ * 4);
+}
+
+std::uint32_t CompositeRaster::pixel(int x, int y) const {
+  if (!image_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 CompositeRaster::~CompositeRaster() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/sdl/pixel_rect.hpp"
 #include "media/sdl/raster_frame.hpp"
 
 union pixman_image;
@@ -24,6 +25,11 @@ class CompositeRaster {
   // Null when the raster is blank (nothing to draw).
   pixman_image* image() const { return image_; }
   bool opaque() const { return opaque_; }
+  // A new pixman image over a part of the pixels (the caller unrefs it), or null when the part
+  // lies outside them or the raster is blank. Nothing is copied.
+  pixman_image* view(const PixelRect& part) const;
+  // A premultiplied pixel; 0 outside the raster.
+  std::uint32_t pixel(int x, int y) const;
   std::size_t bytes() const { return pixels_.size() * sizeof(std::uint32_t); }
   // Unique for the program's run: no two rasters share one, even one made where another was.
   std::uint64_t id() const { return id_; }
@@ -34,6 +40,7 @@ class CompositeRaster {
   RasterFrame frame_;
   std::vector<std::uint32_t> pixels_;
   pixman_image* image_ = nullptr;
+  int width_ = 0, height_ = 0;
   bool opaque_ = false;
   int step_x_ = 0, step_y_ = 0;
   std::uint64_t id_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -61,6 +62,7 @@ struct Compositor::Walk {
     Transform t;
     double alpha;
     bool any_thread;   // shapes and line layers: cairo on a surface of their own
+    std::optional<NineSlice> slice;   // a sliced shape: nine items from `index` on
   };
   std::vector<Pending> pending;
   PixelRect stage;
@@ -166,7 +168,10 @@ void Compositor::make_pending(Walk& walk) {
   for (auto& job : jobs) job.made = rasters_.keep(job.plan, std::move(job.made));
   for (std::size_t i = 0; i < walk.pending.size(); ++i) {
     const auto& p = walk.pending[i];
-    walk.items[p.index] = place(*p.clip, p.part, jobs[job_of[i]].made, p.t, p.alpha, walk.stage);
+    if (p.slice)
+      place_slices(*p.clip, *p.slice, jobs[job_of[i]].made, p.t, p.alpha, walk.stage, &walk.items[p.index]);
+    else
+      walk.items[p.index] = place(*p.clip, p.part, jobs[job_of[i]].made, p.t, p.alpha, walk.stage);
   }
 }
 
@@ -187,7 +192,7 @@ void Compositor::collect(const Clip& clip, const Transform& outer, double end_sx
   if (clip.graphic()) add_graphic(clip, t, ex, ey, alpha, tint, walk);
   if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) {
     const auto* segments = &d->segments();
-    add_raster(clip, 1, {lines_key(*segments), std::abs(t.sx), std::abs(t.sy), std::abs(t.sx), std::abs(t.sy), tint},
+    add_raster(clip, CompositeItem::kLines, {lines_key(*segments), std::abs(t.sx), std::abs(t.sy), std::abs(t.sx), std::abs(t.sy), tint},
                [segments](double rx, double ry) {
                  Raster r;
                  r.frame = RasterFrame::of(lines_raster_box(*segments), rx, ry);
@@ -207,7 +212,7 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
   if (const auto* text = std::get_if<TextGraphic>(&g)) {
     const std::string* shown = &clip.text();
     if (shown->empty()) return;
-    add_raster(clip, 0, {content_key(g, *shown), sx, sy, ex, ey, tint},
+    add_raster(clip, CompositeItem::kGraphic, {content_key(g, *shown), sx, sy, ex, ey, tint},
                [this, text, shown](double rx, double ry) { return text_.rasterise(*text, *shown, rx, ry); }, t, alpha,
                walk);
   } else if (const auto* shape = std::get_if<ShapeGraphic>(&g)) {
@@ -234,7 +239,13 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
       walk.items.push_back(std::move(item));
       return;
     }
-    add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
+    // Not while a tween scales it: one raster then serves many scales, and slices fit only one.
+    if (slicing_ && t.sx > 0 && t.sy > 0 && scale_step(sx) == scale_step(ex) && scale_step(sy) == scale_step(ey))
+      if (auto slice = NineSlice::of(*shape, sx, sy)) {
+        add_slices(clip, *shape, *slice, tint, t, alpha, walk);
+        return;
+      }
+    add_raster(clip, CompositeItem::kGraphic, {content_key(g, {}), sx, sy, ex, ey, tint},
                [shape](double rx, double ry) {
                  Raster r;
                  r.frame = RasterFrame::of(shape_raster_box(*shape), rx, ry);
@@ -243,7 +254,7 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
                },
                t, alpha, walk, true);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
-    add_raster(clip, 0, {content_key(g, {}), sx, sy, ex, ey, tint},
+    add_raster(clip, CompositeItem::kGraphic, {content_key(g, {}), sx, sy, ex, ey, tint},
                [this, image, movie = clip.movie()](double rx, double ry) {
                  Raster r;
                  r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
@@ -263,8 +274,67 @@ void Compositor::add_raster(const Clip& clip, int part, RasterCache::Request req
     return;
   }
   walk.pending.push_back(
-      {walk.items.size(), std::move(request), std::move(rasterise), &clip, part, t, alpha, any_thread});
+      {walk.items.size(), std::move(request), std::move(rasterise), &clip, part, t, alpha, any_thread, std::nullopt});
   walk.items.emplace_back();
+}
+
+void Compositor::add_slices(const Clip& clip, const ShapeGraphic& shape, const NineSlice& slice, const Tint& tint,
+                            const Transform& t, double alpha, Walk& walk) {
+  const double sx = slice.whole.sx, sy = slice.whole.sy;
+  RasterCache::Request request{content_key(*clip.graphic(), {}) + slice.key(), sx, sy, sx, sy, tint};
+  const std::size_t at = walk.items.size();
+  walk.items.resize(at + 9);
+  if (auto kept = rasters_.find(request)) {
+    place_slices(clip, slice, kept, t, alpha, walk.stage, &walk.items[at]);
+    return;
+  }
+  walk.pending.push_back({at, std::move(request),
+                          [shape = &shape, slice](double, double) {
+                            Raster r;
+                            r.frame = slice.small_frame(*shape);
+                            r.bitmap = rasterise_shape(slice.small_shape(*shape), r.frame);
+                            return r;
+                          },
+                          &clip, CompositeItem::kSlices, t, alpha, true, slice});
+}
+
+void Compositor::place_slices(const Clip& clip, const NineSlice& slice,
+                              const std::shared_ptr<const CompositeRaster>& raster, const Transform& t, double alpha,
+                              const PixelRect& stage, CompositeItem* at) {
+  if (!raster || !raster->image()) return;
+  const std::uint8_t a = byte_of(alpha);
+  if (a == 0) return;
+  // Where the whole raster's top left pixel would go.
+  const int ox = static_cast<int>(std::lround(t.tx + t.sx * slice.whole.box.x));
+  const int oy = static_cast<int>(std::lround(t.ty + t.sy * slice.whole.box.y));
+  const auto pieces = slice.pieces();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const NineSlice::Piece& piece = pieces[i];
+    CompositeItem item;
+    item.x = ox + piece.place.x;
+    item.y = oy + piece.place.y;
+    item.w = piece.place.w;
+    item.h = piece.place.h;
+    item.footprint = PixelRect{ox + piece.place.x, oy + piece.place.y, piece.place.w, piece.place.h}.intersected(stage);
+    if (item.footprint.empty()) continue;
+    item.owner = &clip;
+    item.part = CompositeItem::kSlices + static_cast<int>(i);
+    if (i == NineSlice::kMiddle) {
+      // One colour: a plain fill, the raster's own pixel faded by the clip's alpha.
+      const std::uint32_t p = raster->pixel(piece.source.x, piece.source.y);
+      auto faded = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      item.fill = faded(p >> 24) << 24 | faded((p >> 16) & 0xff) << 16 | faded((p >> 8) & 0xff) << 8 | faded(p & 0xff);
+      if ((item.fill >> 24) == 0) continue;
+      if ((item.fill >> 24) == 255) item.solid = item.footprint;
+    } else {
+      item.alpha = a;
+      item.own_size = true;
+      item.source = piece.source;
+      item.raster_id = raster->id();
+      item.raster = raster;
+    }
+    at[i] = std::move(item);
+  }
 }
 
 CompositeItem Compositor::place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
@@ -310,15 +380,25 @@ CompositeItem Compositor::place(const Clip& clip, int part, std::shared_ptr<cons
 }
 
 void Compositor::find_damage(const std::vector<CompositeItem>& before) {
-  std::unordered_map<const void*, std::size_t> graphics, lines;
-  graphics.reserve(before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) (before[i].part ? lines : graphics)[before[i].owner] = i;
+  // An item is the same one as last frame's of the same clip and part.
+  struct Part {
+    const void* owner;
+    int part;
+    bool operator==(const Part&) const = default;
+  };
+  struct PartHash {
+    std::size_t operator()(const Part& p) const {
+      return std::hash<const void*>()(p.owner) ^ (static_cast<std::size_t>(p.part) * 0x9e3779b97f4a7c15ull);
+    }
+  };
+  std::unordered_map<Part, std::size_t, PartHash> index;
+  index.reserve(before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) index[{before[i].owner, before[i].part}] = i;
   std::vector<bool> matched(before.size(), false);
   std::size_t last = 0;
   bool any = false;
   for (const auto& item : items_) {
-    auto& index = item.part ? lines : graphics;
-    auto it = index.find(item.owner);
+    auto it = index.find({item.owner, item.part});
     if (it == index.end()) {
       damage_.add(item.footprint);
       continue;
@@ -376,7 +456,16 @@ void Compositor::redraw(const PixelRect& stage) {
         pixman_color_t a{0, 0, 0, wide(item.alpha)};
         mask = pixman_image_create_solid_fill(&a);
       }
-      if (!item.raster) {
+      if (item.raster && !item.source.empty()) {
+        // A piece of a sliced shape: its part of the raster, repeated from the item's corner on.
+        if (pixman_image_t* piece = item.raster->view(item.source)) {
+          pixman_image_set_repeat(piece, PIXMAN_REPEAT_NORMAL);
+          const int ix = static_cast<int>(item.x), iy = static_cast<int>(item.y);
+          pixman_image_composite32(PIXMAN_OP_OVER, piece, mask, target_image_, area.x - ix, area.y - iy, 0, 0, area.x,
+                                   area.y, area.w, area.h);
+          pixman_image_unref(piece);
+        }
+      } else if (!item.raster) {
         pixman_color_t c = colour_of(item.fill);
         pixman_image_t* solid = pixman_image_create_solid_fill(&c);
         pixman_image_composite32((item.fill >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr,

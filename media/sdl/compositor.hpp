@@ -9,6 +9,7 @@
 #include "media/geometry.hpp"
 #include "media/sdl/composite_item.hpp"
 #include "media/sdl/damage_region.hpp"
+#include "media/sdl/nine_slice.hpp"
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/raster_cache.hpp"
 #include "media/sdl/text_rasteriser.hpp"
@@ -56,6 +57,11 @@ class Compositor {
   const DamageRegion& draw(const Stage& stage, const Viewport& viewport, const PixelTarget& target);
   // The next draw redraws everything: the window was exposed or its pixels were lost.
   void damage_all() { damage_all_ = true; }
+  // Off: big rectangles are rasterised whole instead of as nine slices (for comparisons).
+  void slice_big_shapes(bool on) {
+    slicing_ = on;
+    damage_all_ = true;
+  }
 
   const RasterCache& rasters() const { return rasters_; }
   // Items of the last frame, for tests.
@@ -71,6 +77,12 @@ class Compositor {
   // the rasteriser may run on a helper thread.
   void add_raster(const Clip& clip, int part, RasterCache::Request request, RasterCache::Rasterise rasterise,
                   const Transform& t, double alpha, Walk& walk, bool any_thread = false);
+  // Adds the nine items of a sliced shape, or nine placeholders when its small raster has to be made.
+  void add_slices(const Clip& clip, const ShapeGraphic& shape, const NineSlice& slice, const Tint& tint,
+                  const Transform& t, double alpha, Walk& walk);
+  // Fills items[at, at + 9) with the pieces of a sliced shape drawn from its small raster.
+  static void place_slices(const Clip& clip, const NineSlice& slice, const std::shared_ptr<const CompositeRaster>& raster,
+                           const Transform& t, double alpha, const PixelRect& stage, CompositeItem* at);
   // Makes the rasters the walk found missing and fills their items.
   void make_pending(Walk& walk);
   // The item of a raster at its place; one without owner when it shows nothing.
@@ -87,6 +99,7 @@ class Compositor {
   std::vector<CompositeItem> items_;
   DamageRegion damage_;
   bool damage_all_ = true;
+  bool slicing_ = true;
 
   pixman_image* target_image_ = nullptr;
   PixelTarget target_;

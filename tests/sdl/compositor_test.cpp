@@ -25,8 +25,8 @@ void write(const fs::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
-// A 400 x 300 stage written by the test: a white ground, a ball picture, a stroked ring, a
-// title, a clip of three frames and an empty holder for a slot; and a page movie to load.
+// A 400 x 300 stage written by the test: a white ground, a big rounded panel (drawn as nine
+// slices), a ball picture, a stroked ring, a title, a clip of three frames and an empty holder for a slot; and a page movie to load.
 struct CompositorScene : ::testing::TestWithParam<std::pair<int, int>> {
   fs::path dir;
   std::unique_ptr<media::testing::Driver> driver;
@@ -43,6 +43,7 @@ struct CompositorScene : ::testing::TestWithParam<std::pair<int, int>> {
   "symbols": {
     "Root": { "children": [
       { "shape": { "type": "rect", "width": 400, "height": 300, "fill": "#ffffff" } },
+      { "name": "panel", "shape": { "type": "rect", "width": 260, "height": 150, "radius": 20, "fill": "#fff0c0", "stroke": "#a06020", "stroke_width": 3 }, "x": 70.3, "y": 110.6 },
       { "name": "ring", "shape": { "type": "ellipse", "width": 90, "height": 60, "fill": "#40c0a0", "stroke": "#102030", "stroke_width": 4 }, "x": 90, "y": 40 },
       { "name": "ball", "image": { "path": "pics/ball.svg", "width": 40, "height": 40 }, "x": 30, "y": 30 },
       { "name": "title", "text": { "text": "Hello", "size": 36, "color": "#202020", "width": 160, "height": 50, "align": "center" }, "x": 200, "y": 20 },
@@ -106,6 +107,18 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"nothing yet", [] {}},
       {"move the ball", [&] { child("ball").set_position(150, 120); }},
+      {"move the panel", [&] { child("panel").set_position(60.7, 100.2); }},
+      {"fade the panel", [&] { child("panel").set_alpha(0.6); }},
+      {"dim the panel", [&] { child("panel").set_brightness(-0.3); }},
+      {"start a scale tween of the panel", [&] {
+         media::TweenSpec spec;
+         spec.to = {{media::TweenProperty::ScaleX, 1.3}, {media::TweenProperty::ScaleY, 0.8}};
+         spec.seconds = 0.25;
+         stage.tweens().add(root->child_ptr("panel"), spec);
+         driver->tick();
+       }},
+      {"panel tween to its end", [&] { driver->tick(8); }},
+      {"move the panel half off the stage", [&] { child("panel").set_position(250, -60); }},
       {"fade the ring", [&] { child("ring").set_alpha(0.4); }},
       {"dim the ring", [&] { child("ring").set_brightness(-0.4); }},
       {"start a scale tween of the title", [&] { tween_title(); driver->tick(); }},
@@ -163,6 +176,80 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
     EXPECT_EQ(first_difference(*partial, *whole), "") << what;
   }
   EXPECT_GE(drawn_in_part, 12) << "most steps redraw a small part of the output";
+}
+
+// The largest difference of a colour channel between two drawings, and where it is.
+std::pair<int, std::string> largest_difference(const SoftwareCanvas& a, const SoftwareCanvas& b) {
+  std::pair<int, std::string> most{0, ""};
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+        if (d > most.first) {
+          char buf[96];
+          std::snprintf(buf, sizeof buf, "at %d,%d: %06x sliced, %06x whole", x, y, p, q);
+          most = {d, buf};
+        }
+      }
+    }
+  return most;
+}
+
+TEST_P(CompositorScene, ANineSlicedShapeLooksAsDrawnWhole) {
+  struct Case {
+    const char* what;
+    media::ShapeGraphic::Kind kind;
+    double width, height, radius;
+    const char* fill;     // "" for none
+    const char* stroke;   // "" for none
+    double stroke_width, x, y, alpha;
+    bool sliced;
+  } cases[] = {
+      {"a rounded fill", media::ShapeGraphic::Kind::Rect, 300, 200, 24, "#3070d0", "", 0, 50, 40, 1, true},
+      {"a rounded fill and stroke off whole pixels", media::ShapeGraphic::Kind::Rect, 280.5, 170.25, 18, "#fff8e7",
+       "#804020", 5, 60.4, 70.7, 1, true},
+      {"a stroke only", media::ShapeGraphic::Kind::Rect, 300, 220, 30, "", "#20a040", 8, 40, 30, 1, true},
+      {"a square rectangle with a stroke", media::ShapeGraphic::Kind::Rect, 320, 180, 0, "#e0e0ff", "#000000", 2, 30.5,
+       50.5, 1, true},
+      {"a translucent fill faded", media::ShapeGraphic::Kind::Rect, 300, 200, 40, "#c0402080", "", 0, 45, 45, 0.5, true},
+      {"a pill: the radius is half the height", media::ShapeGraphic::Kind::Rect, 360, 120, 200, "#a040c0", "", 0, 20,
+       90, 1, true},
+      {"an ellipse stays whole", media::ShapeGraphic::Kind::Ellipse, 300, 200, 0, "#3070d0", "", 0, 50, 40, 1, false},
+      {"a small rounded one stays whole", media::ShapeGraphic::Kind::Rect, 90, 60, 10, "#3070d0", "", 0, 50, 40, 1,
+       false},
+  };
+  auto& stage = driver->stage();
+  child("panel").set_visible(false);   // the scene's own sliced shape would count in the bytes
+  for (const auto& k : cases) {
+    auto clip = stage.create_clip();
+    media::ShapeGraphic s;
+    s.kind = k.kind;
+    s.width = k.width;
+    s.height = k.height;
+    s.radius = k.radius;
+    if (*k.fill) s.fill = media::Color::parse(k.fill);
+    if (*k.stroke) s.stroke = media::Color::parse(k.stroke);
+    s.stroke_width = k.stroke_width;
+    clip->set_graphic(std::make_shared<const media::Graphic>(s));
+    clip->set_position(k.x, k.y);
+    clip->set_alpha(k.alpha);
+    root->add_child(clip);
+    auto sliced = canvas();
+    sliced->draw(stage);
+    auto whole = canvas();
+    whole->compositor()->slice_big_shapes(false);
+    whole->draw(stage);
+    const auto [most, where] = largest_difference(*sliced, *whole);
+    EXPECT_LE(most, 2) << k.what << ": " << where;
+    const auto sliced_bytes = sliced->compositor()->rasters().bytes();
+    const auto whole_bytes = whole->compositor()->rasters().bytes();
+    if (k.sliced)
+      EXPECT_LT(sliced_bytes, whole_bytes) << k.what << ": the small raster takes less than the whole one";
+    else
+      EXPECT_EQ(sliced_bytes, whole_bytes) << k.what;
+    root->remove_child(clip.get());
+  }
 }
 
 TEST_P(CompositorScene, AStillScreenDrawsNothingAndAnExposeDrawsAll) {
