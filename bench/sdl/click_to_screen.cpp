@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 // Places on the sample course's 1280 x 720 stage.
 constexpr double kStart[2] = {640, 585};
-constexpr double kMenuButton[2] = {1189, 60};
+constexpr double kMenuButton[2] = {95, 60};
 constexpr double kUnitColumns[2] = {333, 943};
 constexpr double kUnitRows[5] = {173, 269, 365, 461, 557};
 
