@@ -10,8 +10,10 @@ namespace media::sdl {
 // small file can claim a picture of gigabytes. An SVG is drawn at the size it shows at, so its
 // declared size costs nothing by itself; an absurd one marks a broken or hostile file.
 struct PictureLimits {
-  static constexpr std::uint32_t max_png_side = 4096;
-  static constexpr std::uint64_t max_png_pixels = std::uint64_t{16} << 20;   // 16 Mpixel, 64 MiB decoded
+  // A PNG is decoded on the main thread when it is first drawn: 2048 x 2048 costs about 40 ms
+  // (a frame) for a small, plain file; 4096 x 4096 cost 160 ms. 2048 covers the stage at full HD.
+  static constexpr std::uint32_t max_png_side = 2048;
+  static constexpr std::uint64_t max_png_pixels = std::uint64_t{4} << 20;   // 4 Mpixel, 16 MiB decoded
   static constexpr double max_svg_side = 16384;
 };
 

@@ -194,9 +194,9 @@ TEST(PictureLimits, PngHeadersAreJudgedBeforeDecoding) {
     bool accepted;
   };
   const std::vector<Case> cases{
-      {"a picture at the limit", png_header(4096, 4096), true},
+      {"a picture at the limit", png_header(2048, 2048), true},
       {"a small picture", png_header(40, 30), true},
-      {"one side too long", png_header(4097, 1), false},
+      {"one side too long", png_header(2049, 1), false},
       {"16000 x 16000", png_header(16000, 16000), false},
       {"no pixels", png_header(0, 10), false},
       {"an SVG", kGreenSvg, false},
