@@ -99,10 +99,10 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
   std::shared_ptr<media::Clip> added;
   std::shared_ptr<media::LoaderSlot> slot;
   auto tween_title = [&] {
-    media::TweenSpec spec;
-    spec.to = {{media::TweenProperty::ScaleX, 1.6}, {media::TweenProperty::ScaleY, 1.6}, {media::TweenProperty::X, 160}};
-    spec.seconds = 0.5;
-    stage.tweens().add(root->child_ptr("title"), spec);
+    media::TweenSpec grow;
+    grow.to = {{media::TweenProperty::ScaleX, 1.6}, {media::TweenProperty::ScaleY, 1.6}, {media::TweenProperty::X, 160}};
+    grow.seconds = 0.5;
+    stage.tweens().add(root->child_ptr("title"), grow);
   };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"nothing yet", [] {}},
@@ -111,10 +111,10 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
       {"fade the panel", [&] { child("panel").set_alpha(0.6); }},
       {"dim the panel", [&] { child("panel").set_brightness(-0.3); }},
       {"start a scale tween of the panel", [&] {
-         media::TweenSpec spec;
-         spec.to = {{media::TweenProperty::ScaleX, 1.3}, {media::TweenProperty::ScaleY, 0.8}};
-         spec.seconds = 0.25;
-         stage.tweens().add(root->child_ptr("panel"), spec);
+         media::TweenSpec squash;
+         squash.to = {{media::TweenProperty::ScaleX, 1.3}, {media::TweenProperty::ScaleY, 0.8}};
+         squash.seconds = 0.25;
+         stage.tweens().add(root->child_ptr("panel"), squash);
          driver->tick();
        }},
       {"panel tween to its end", [&] { driver->tick(8); }},
@@ -292,10 +292,10 @@ TEST_P(CompositorScene, TextKeepsItsRasterThroughAScaleTween) {
   auto c = canvas();
   c->draw(driver->stage());
   const auto before = c->compositor()->rasters().rasterised();
-  media::TweenSpec spec;
-  spec.to = {{media::TweenProperty::ScaleX, 2}, {media::TweenProperty::ScaleY, 2}};
-  spec.seconds = 1;
-  driver->stage().tweens().add(root->child_ptr("title"), spec);
+  media::TweenSpec grow;
+  grow.to = {{media::TweenProperty::ScaleX, 2}, {media::TweenProperty::ScaleY, 2}};
+  grow.seconds = 1;
+  driver->stage().tweens().add(root->child_ptr("title"), grow);
   for (int i = 0; i < 30; ++i) {
     driver->tick();
     c->draw(driver->stage());
