@@ -115,6 +115,15 @@ def watch(argv, env, settle, seconds):
     return {"cpu": (c1 - c0) / (t1 - t0) * 100, "wakeups": (s1 - s0) / (t1 - t0), "threads": n}
 
 
+def interleaved(subjects, runs, env, **watching):
+    """Watches each subject `runs` times, one run of each in turn, so a change of load falls on all."""
+    results = {name: [] for name in subjects}
+    for _ in range(runs):
+        for name, argv in subjects.items():
+            results[name].append(watch(argv, env, **watching))
+    return results
+
+
 def spread(values, fmt):
     values = [v for v in values if v is not None]
     if not values:
@@ -162,10 +171,7 @@ def main():
                 "bare SDL loop": [bare, course],
                 "program gl": [program, "--content", course, "--renderer=gl"],
             }
-            results = {name: [] for name in subjects}
-            for _ in range(a.runs):
-                for name, argv in subjects.items():
-                    results[name].append(watch(argv, env, settle=0.7, seconds=5))
+            results = interleaved(subjects, a.runs, env, settle=0.7, seconds=5)
             for name, rs in results.items():
                 print(f"intro, {name}: CPU {spread([r['cpu'] for r in rs], '{:.1f} %')}; "
                       f"threads {spread([r['threads'] for r in rs], '{}')}")
@@ -177,10 +183,7 @@ def main():
                 "program": [program, "--content", os.path.join(fixtures, "render")],
                 "minimal SDL program": [minimal],
             }
-            results = {name: [] for name in subjects}
-            for _ in range(a.runs):
-                for name, argv in subjects.items():
-                    results[name].append(watch(argv, env, settle=4, seconds=10))
+            results = interleaved(subjects, a.runs, env, settle=4, seconds=10)
             for name, rs in results.items():
                 print(f"still screen, {name}: CPU {spread([r['cpu'] for r in rs], '{:.2f} %')}; wake-ups a second "
                       f"{spread([r['wakeups'] for r in rs], '{:.1f}')}; threads {spread([r['threads'] for r in rs], '{}')}")

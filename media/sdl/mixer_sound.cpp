@@ -60,9 +60,6 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
   Mix_ChannelFinished(on_channel_finished);
   Mix_HookMusicFinished(on_music_finished);
   allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
-  Uint16 format = 0;
-  Mix_QuerySpec(&mix_rate_, &format, &mix_channels_);
-  if (mix_channels_ > 2) mix_channels_ = 0;   // the decoder gives mono or stereo; SDL converts the rest
   quiet_since_ms_ = SDL_GetTicks64();
 }
 

@@ -92,8 +92,6 @@ class MixerSound : public SoundBackend {
   bool resting_ = false;
   std::uint64_t quiet_since_ms_ = 0;   // when a sound last played (SDL ticks)
   int allocated_ = 0;
-  int mix_rate_ = 0;           // the open mixer's output, which words are decoded to
-  int mix_channels_ = 0;
   ChannelId next_id_ = 0;
   std::map<ChannelId, Voice> voices_;
   Mix_Music* music_ = nullptr;
