@@ -10,7 +10,7 @@ namespace media::sdl {
 
 // Longest sound decoded whole into memory, in seconds. Decoding happens on the main thread when
 // the sound is asked for, so this bounds the stall: 12 s of the costliest MP3 (320 kbit/s,
-// 48 kHz stereo) decodes in about 32 ms, under one frame at 24 fps (bench/README.md), and holds
+// 48 kHz stereo) decodes and converts in about 28 ms, under one frame at 24 fps (bench/README.md), and holds
 // about 2 MiB. A longer sound streams while no other stream plays; otherwise it is refused.
 inline constexpr double kMaxDecodedSeconds = 12;
 
