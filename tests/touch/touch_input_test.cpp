@@ -142,7 +142,7 @@ TEST(TouchInput, ASecondFingerIsIgnoredUntilEveryFingerIsUp) {
   expect_near(got.releases[0], {320, 140}, "first release");
   expect_near(got.presses[1], {500, 500}, "second press");
   expect_near(got.releases[1], {500, 500}, "second release");
-  for (Point m : got.moves) EXPECT_TRUE(m.x < 0 || m.x < 800) << "no move of an ignored finger";
+  for (Point m : got.moves) EXPECT_LT(m.x, 800) << "no move of an ignored finger";
 }
 
 TEST(TouchInput, ATouchOnTheBarsDoesNothing) {
