@@ -7,40 +7,18 @@
 #include <iostream>
 #include <memory>
 
+#include "app/built_publisher.hpp"
 #include "app/command_line.hpp"
 #include "app/content_location.hpp"
-#include "app/course_classes.hpp"
+#include "app/desktop_root.hpp"
 #include "app/display_check.hpp"
 #include "app/event_loop.hpp"
 #include "app/log_sink.hpp"
 #include "app/stop_signals.hpp"
-#include "media/class_registry.hpp"
-#include "media/content_package.hpp"
 #include "media/log.hpp"
-#include "media/movie_file.hpp"
 #include "media/sdl/mixer_sound.hpp"
-#include "media/sdl/gl_window_renderer.hpp"
-#include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/stage_window.hpp"
-#include "media/sdl/surface_window_renderer.hpp"
-#include "media/stage.hpp"
-#include "media/threaded_movie_source.hpp"
-
-#ifndef COURSE_LAUNCHER_MOVIE
-#define COURSE_LAUNCHER_MOVIE "main"
-#endif
-#ifndef COURSE_WEBSITE
-#define COURSE_WEBSITE "https://example.org/"
-#endif
-#ifndef COURSE_SALES_EMAIL
-#define COURSE_SALES_EMAIL "sales@example.org"
-#endif
-#ifndef COURSE_VERSION
-#define COURSE_VERSION "0.0.0"
-#endif
-#ifndef COURSE_INSTALLED_CONTENT
-#define COURSE_INSTALLED_CONTENT "../share/english-course/content"
-#endif
+#include "media/sdl/window_renderer.hpp"
 
 namespace course_app {
 
@@ -94,14 +72,9 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
       ContentLocation::find(cl.content, program_folder(program_path), COURSE_INSTALLED_CONTENT);
   if (!found.error.empty()) return fail(found.error);
   const fs::path& content = found.folder;
-  media::ContentPackage package(content);
-  const std::string launcher_name = COURSE_LAUNCHER_MOVIE;
-  auto launcher = media::load_movie_file(package, launcher_name);
-  for (const auto& w : launcher.warnings) log.line(w);
-  if (!launcher.movie)
-    return fail("the launcher movie \"" + launcher_name + "\" can't be read from " +
-                package.movie_file(launcher_name).string() + ": " + launcher.error);
-  const media::StageSettings settings = launcher.movie->stage.value_or(media::StageSettings{});
+  DesktopRoot root(content, built_publisher(), log);
+  if (!root.error().empty()) return fail(root.error());
+  const media::StageSettings settings = root.launcher_stage();
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   catch_stop_signals();
@@ -115,56 +88,32 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
 
   media::sdl::StageWindow::Options wo;
   wo.windowed = cl.windowed;
-  wo.stage_width = settings.width;
-  wo.stage_height = settings.height;
   // GL only when asked for: on the machines this course runs on it is often a software GL.
   const char* env_renderer = std::getenv("COURSE_RENDERER");
   wo.gl = cl.renderer == "gl" || (cl.renderer.empty() && env_renderer && std::string(env_renderer) == "gl");
   std::string why;
-  auto window = media::sdl::StageWindow::open(wo, why);
-  if (!window) return fail(why);
+  if (!root.open_window(wo, why)) return fail(why);
   SDL_StopTextInput();
-
-  media::sdl::MixerSound sound(package, log);
-  media::sdl::SdlPlatform platform(window.get(), log, !cl.windowed);
-  media::ThreadedMovieSource movies(package, log);
-  media::ClassRegistry classes;
-  register_course_classes(classes);
-
-  media::StageServices services;
-  services.app.launcher_movie = launcher_name;
-  services.app.website = COURSE_WEBSITE;
-  services.app.sales_email = COURSE_SALES_EMAIL;
-  services.package = &package;
-  services.sound = &sound;
-  services.platform = &platform;
-  services.movies = &movies;
-  services.classes = &classes;
-  services.log = &log;
+  media::sdl::StageWindow& window = root.window();
 
   {
     SDL_RendererInfo info{};
-    if (window->renderer()) SDL_GetRendererInfo(window->renderer(), &info);
-    const std::string renderer_name = window->renderer() ? (info.name ? info.name : "?") : "window surface";
-    auto vp = window->viewport();
-    log.line("started: package " + content.string() + ", launcher " + launcher_name + ", stage " +
+    if (window.renderer()) SDL_GetRendererInfo(window.renderer(), &info);
+    const std::string renderer_name = window.renderer() ? (info.name ? info.name : "?") : "window surface";
+    auto vp = window.viewport();
+    log.line("started: package " + content.string() + ", launcher " + root.publisher().launcher_movie + ", stage " +
              std::to_string(settings.width) + "x" + std::to_string(settings.height) + " at " +
              std::to_string(settings.fps) + " fps, output " + std::to_string(vp.output_width) + "x" +
              std::to_string(vp.output_height) + ", renderer " + renderer_name + ", audio " +
-             (sound.driver().empty() ? "none" : sound.driver()));
+             (root.sound().driver().empty() ? "none" : root.sound().driver()));
   }
 
-  media::Stage stage(services);
-  std::unique_ptr<media::sdl::WindowRenderer> renderer;
-  if (wo.gl)
-    renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window, package, log);
-  else
-    renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window, package, log);
-  stage.show_root_movie(launcher.movie);
-  EventLoop loop(stage, *window, *renderer, sound, platform, movies);
+  auto renderer = root.make_renderer(wo.gl);
+  root.show_launcher();
+  EventLoop loop = root.loop(*renderer);
   loop.run();
   log.line("quit after " + std::to_string(loop.ticks()) + " ticks and " + std::to_string(loop.frames()) + " frames");
-  sound.stop_all();
+  root.sound().stop_all();
   return 0;
 }
 

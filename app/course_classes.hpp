@@ -4,7 +4,7 @@
 
 namespace course_app {
 
-// Registers the behaviour classes of every screen, exercise and poster built into the program.
+// Registers the behaviour classes of every screen, exercise and poster of the program.
 void register_course_classes(media::ClassRegistry& registry);
 
 }  // namespace course_app

@@ -83,7 +83,7 @@ void EventLoop::render() {
 }
 
 void EventLoop::run() {
-  const double fps = std::clamp(stage_.settings().fps > 0 ? stage_.settings().fps : 24.0, 1.0, 240.0);
+  const double fps = std::clamp(stage_.settings().fps, 1.0, 240.0);
   const double frame_ms = 1000.0 / fps;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   auto now_ms = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(freq); };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/built_publisher.hpp"
 #include "app/course_classes.hpp"
 #include "fuzz/byte_reader.hpp"
 #include "media/clip.hpp"
@@ -65,7 +66,7 @@ std::vector<const media::Clip*> named(const media::Stage& stage) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const auto launcher = content_folder() / "main.movie";
+  const auto launcher = content_folder() / (course_app::built_publisher().launcher_movie + ".movie");
   if (!std::filesystem::exists(launcher)) {
     std::fprintf(stderr, "screens_fuzz: no launcher at %s; build the sample course or set COURSE_FUZZ_CONTENT\n",
                  launcher.c_str());
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader in(data, size);
-  media::testing::Driver driver(content_folder(), course_app::register_course_classes);
-  if (!driver.open(driver.stage().app().launcher_movie)) return 0;
+  media::testing::Driver driver(content_folder(), course_app::register_course_classes, course_app::built_publisher());
+  if (!driver.open_launcher()) return 0;
   driver.settle();
   // Half the scripts start past the intro, where its skip button leads to the unit menu.
   if (in.byte() % 2 == 1) {

@@ -12,7 +12,8 @@
 
 namespace media {
 
-// Stage settings carried by the launcher movie.
+// Stage settings carried by the launcher movie. What a movie leaves out takes these values;
+// the reader refuses a frame rate that is not above 0, so a stage's fps is always a divisor.
 struct StageSettings {
   int width = 1280;
   int height = 720;

@@ -13,14 +13,14 @@
 
 namespace media {
 
-Stage::Stage(StageServices services) : services_(std::move(services)), tweens_(services_.log) {
+Stage::Stage(StageServices services) : services_(std::move(services)), tweens_(&services_.log) {
   root_ = std::make_shared<Clip>(*this, nullptr, nullptr);
   root_->set_name("stage");
 }
 
 Stage::~Stage() {
   // Clips may hold loader slots whose loads are still under way; forget them first.
-  for (auto& [ticket, slot] : loads_) services_.movies->cancel(ticket);
+  for (auto& [ticket, slot] : loads_) services_.movies.cancel(ticket);
   loads_.clear();
   retired_.clear();
   root_.reset();
@@ -31,7 +31,7 @@ Stage::~Stage() {
 std::shared_ptr<Clip> Stage::make_clip(const std::shared_ptr<const Movie>& movie, const Symbol& symbol) {
   auto clip = std::make_shared<Clip>(*this, movie, &symbol);
   if (!symbol.class_name.empty()) {
-    auto behaviour = services_.classes ? services_.classes->create(symbol.class_name) : nullptr;
+    auto behaviour = services_.classes.create(symbol.class_name);
     if (behaviour)
       clip->set_behaviour(std::move(behaviour));
     else
@@ -108,14 +108,14 @@ std::uint64_t Stage::start_load(LoaderSlot& slot, std::string_view base_folder, 
     refused_.push_back(ticket);
     return ticket;
   }
-  services_.movies->start(ticket, *resolved);
+  services_.movies.start(ticket, *resolved);
   return ticket;
 }
 
 void Stage::cancel_load(std::uint64_t ticket) {
   if (!ticket) return;
   loads_.erase(ticket);
-  services_.movies->cancel(ticket);
+  services_.movies.cancel(ticket);
 }
 
 void Stage::deliver_loads() {
@@ -129,7 +129,7 @@ void Stage::deliver_loads() {
   }
   // One frame's worth: the source hands out at most one progress per load and completion on a
   // frame after the last progress (LoadEventQueue).
-  auto events = services_.movies->take_events();
+  auto events = services_.movies.take_events();
   for (auto& e : events) {
     auto it = loads_.find(e.ticket);
     if (it == loads_.end()) continue;
@@ -328,7 +328,7 @@ void Stage::tick(double dt) {
 }
 
 bool Stage::animating() const {
-  if (tweens_.active() || !loads_.empty() || services_.movies->busy()) return true;
+  if (tweens_.active() || !loads_.empty() || services_.movies.busy()) return true;
   if (!drag_clip_.expired()) return true;
   return anything_moves(*root_);
 }

@@ -10,6 +10,7 @@
 #include "media/clip.hpp"
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/publisher_settings.hpp"
 #include "media/sound.hpp"
 #include "media/tween_engine.hpp"
 
@@ -22,22 +23,16 @@ class MovieSource;
 class Platform;
 class SoundBackend;
 
-// The application's own settings, read by the screens that need them.
-struct AppSettings {
-  std::string launcher_movie = "main";
-  std::string website = "https://example.org/";
-  std::string sales_email = "sales@example.org";
-};
-
-// The services a stage runs on; all outlive it.
+// The services a stage runs on; all outlive it. Every one is a reference, so a stage can't be
+// made with one missing: leaving one out of the braces does not compile.
 struct StageServices {
-  AppSettings app;
-  const ContentPackage* package = nullptr;
-  SoundBackend* sound = nullptr;
-  Platform* platform = nullptr;
-  MovieSource* movies = nullptr;
-  const ClassRegistry* classes = nullptr;
-  Log* log = nullptr;
+  PublisherSettings publisher;
+  const ContentPackage& package;
+  SoundBackend& sound;
+  Platform& platform;
+  MovieSource& movies;
+  const ClassRegistry& classes;
+  Log& log;
 };
 
 // The runtime the screens run in: the display tree, mouse dispatch, drag, the frame clock,
@@ -50,11 +45,11 @@ class Stage {
   Stage& operator=(const Stage&) = delete;
 
   const StageServices& services() const { return services_; }
-  const ContentPackage& package() const { return *services_.package; }
-  SoundBackend& sound() const { return *services_.sound; }
-  Platform& platform() const { return *services_.platform; }
-  Log& log() const { return *services_.log; }
-  const AppSettings& app() const { return services_.app; }
+  const ContentPackage& package() const { return services_.package; }
+  SoundBackend& sound() const { return services_.sound; }
+  Platform& platform() const { return services_.platform; }
+  Log& log() const { return services_.log; }
+  const PublisherSettings& publisher() const { return services_.publisher; }
   TweenEngine& tweens() { return tweens_; }
   const TweenEngine& tweens() const { return tweens_; }
 

@@ -108,10 +108,10 @@ void MainIntro::back_to_intro() {
 }
 
 void MainIntro::gotoWeb() {
-  URL_ = stage().app().website;
+  URL_ = stage().publisher().website;
   stage().platform().open_address(URL_);
 }
 
-void MainIntro::gotoAbout() { stage().platform().new_mail(stage().app().sales_email); }
+void MainIntro::gotoAbout() { stage().platform().new_mail(stage().publisher().sales_email); }
 
 }  // namespace course

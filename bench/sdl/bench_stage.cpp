@@ -2,24 +2,17 @@
 
 #include <stdexcept>
 
+#include "app/built_publisher.hpp"
 #include "media/movie.hpp"
 #include "media/movie_reader.hpp"
 
 namespace bench {
 
 BenchStage::BenchStage(const std::string& package_root, const std::string& movie_json)
-    : package(package_root), sound(package, log), platform(nullptr, log, false), movies(package, log) {
-  media::StageServices s;
-  s.package = &package;
-  s.sound = &sound;
-  s.platform = &platform;
-  s.movies = &movies;
-  s.classes = &classes;
-  s.log = &log;
-  stage = std::make_unique<media::Stage>(s);
+    : root(package_root, course_app::built_publisher(), log, "bench") {
   auto read = media::read_movie(movie_json, "bench", "bench.movie");
   if (!read.movie) throw std::runtime_error("bench movie: " + read.error);
-  stage->show_root_movie(read.movie);
+  root.show(read.movie);
 }
 
 std::string pictures_movie(int count) {

@@ -18,18 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "app/course_classes.hpp"
+#include "app/built_publisher.hpp"
+#include "app/desktop_root.hpp"
 #include "app/event_loop.hpp"
-#include "media/class_registry.hpp"
-#include "media/content_package.hpp"
 #include "media/log.hpp"
-#include "media/movie_file.hpp"
-#include "media/sdl/gl_window_renderer.hpp"
+#include "media/movie_source.hpp"
 #include "media/sdl/mixer_sound.hpp"
-#include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/stage_window.hpp"
-#include "media/sdl/surface_window_renderer.hpp"
-#include "media/stage.hpp"
+#include "media/sdl/window_renderer.hpp"
 #include "media/threaded_movie_source.hpp"
 
 namespace {
@@ -150,47 +146,26 @@ int main(int argc, char** argv) {
   const bool gl = argc > 3 && std::strcmp(argv[3], "gl") == 0;
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-  media::ContentPackage package(argv[1]);
   media::Log log;
-  auto launcher = media::load_movie_file(package, "main");
-  if (!launcher.movie) {
-    std::fprintf(stderr, "bench_click_to_screen: no launcher: %s\n", launcher.error.c_str());
-    return 1;
-  }
-  const auto settings = launcher.movie->stage.value_or(media::StageSettings{});
-  media::sdl::StageWindow::Options o;
-  o.stage_width = settings.width;
-  o.stage_height = settings.height;
-  o.gl = gl;
-  std::string error;
-  auto window = media::sdl::StageWindow::open(o, error);
-  if (!window) {
-    std::fprintf(stderr, "bench_click_to_screen: %s\n", error.c_str());
-    return 1;
-  }
   {
-    media::sdl::MixerSound sound(package, log);
-    media::sdl::SdlPlatform platform(window.get(), log, true);
-    media::ThreadedMovieSource movies(package, log);
-    media::ClassRegistry classes;
-    course_app::register_course_classes(classes);
-    media::StageServices services;
-    services.package = &package;
-    services.sound = &sound;
-    services.platform = &platform;
-    services.movies = &movies;
-    services.classes = &classes;
-    services.log = &log;
-    media::Stage stage(services);
-    std::unique_ptr<media::sdl::WindowRenderer> inner;
-    if (gl)
-      inner = std::make_unique<media::sdl::GlWindowRenderer>(*window, package, log);
-    else
-      inner = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window, package, log);
-    TimingRenderer timing(*inner, movies);
-    stage.show_root_movie(launcher.movie);
+    // The root (and its window) ends before SDL does.
+    course_app::DesktopRoot root(argv[1], course_app::built_publisher(), log);
+    if (!root.error().empty()) {
+      std::fprintf(stderr, "bench_click_to_screen: no launcher: %s\n", root.error().c_str());
+      return 1;
+    }
+    media::sdl::StageWindow::Options o;
+    o.gl = gl;
+    std::string error;
+    if (!root.open_window(o, error)) {
+      std::fprintf(stderr, "bench_click_to_screen: %s\n", error.c_str());
+      return 1;
+    }
+    auto inner = root.make_renderer(gl);
+    TimingRenderer timing(*inner, root.movies());
+    root.show_launcher();
     Script script;
-    script.scale = window->viewport().scale;
+    script.scale = root.window().viewport().scale;
     script.units = units;
     script.timing = &timing;
     // The arming has to happen on the loop's thread: a tiny watcher of the event queue does it
@@ -203,7 +178,7 @@ int main(int argc, char** argv) {
         },
         &script);
     SDL_AddTimer(4000, on_timer, &script);
-    course_app::EventLoop loop(stage, *window, timing, sound, platform, movies);
+    course_app::EventLoop loop = root.loop(timing);
     loop.run();
     auto& t = timing.times();
     std::sort(t.begin(), t.end());
@@ -213,9 +188,8 @@ int main(int argc, char** argv) {
       std::printf("click to tab screen with its poster drawn, %s, %zu units: min %.1f ms, median %.1f ms, max %.1f ms\n",
                   gl ? "GL" : "compositor", t.size(), t.front(), t[t.size() / 2], t.back());
     }
-    sound.stop_all();
+    root.sound().stop_all();
   }
-  window.reset();
   SDL_Quit();
   return 0;
 }

@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(window->renderer(), &info);
     name = info.name;
-    media::sdl::GlWindowRenderer renderer(*window, bs.package, bs.log);
+    media::sdl::GlWindowRenderer renderer(*window, bs.root.package(), bs.log);
     ours = per_frame(frames, [&] {
-      renderer.render(*bs.stage);
+      renderer.render(bs.root.stage());
       pump();
     });
     SDL_RenderReadPixels(window->renderer(), nullptr, 0, nullptr, 0);   // finish the GL queue
@@ -95,10 +95,10 @@ int main(int argc, char** argv) {
     SDL_DestroyTexture(tex);
   } else {
     name = "window surface";
-    media::sdl::SurfaceWindowRenderer renderer(*window, bs.package, bs.log);
+    media::sdl::SurfaceWindowRenderer renderer(*window, bs.root.package(), bs.log);
     ours = per_frame(frames, [&] {
       renderer.damage_all();
-      renderer.render(*bs.stage);
+      renderer.render(bs.root.stage());
       pump();
     });
     SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 128, 128, 32, 128 * 4,

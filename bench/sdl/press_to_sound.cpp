@@ -89,19 +89,19 @@ int main(int argc, char** argv) {
     bench::BenchStage bs(std::string(COURSE_FIXTURES) + "/sdl", R"({"format": "course-movie", "version": 1,
       "root": "Root", "symbols": {"Root": {"children": [
         {"name": "word", "shape": {"type": "rect", "width": 100, "height": 100, "fill": "#ff0000"}}]}}})");
-    std::printf("audio driver %s\n", bs.sound.driver().c_str());
+    std::printf("audio driver %s\n", bs.root.sound().driver().c_str());
     Mix_SetPostMix(post_mix, nullptr);
-    media::Clip* word = bs.stage->root().child("root")->child("word");
+    media::Clip* word = bs.root.stage().root().child("root")->child("word");
     word->on(media::MouseEventType::Press, {nullptr, "say"},
-             [&](const media::MouseEvent& e) { bs.stage->play_sound(*e.current_target, "sounds/tone.mp3"); });
+             [&](const media::MouseEvent& e) { bs.root.stage().play_sound(*e.current_target, "sounds/tone.mp3"); });
     // Between presses the program's loop lets the backend rest its device, as on a still screen.
     auto ours = measure(
         presses,
         [&] {
-          bs.stage->pointer_down({50, 50});
-          bs.stage->pointer_up({50, 50});
+          bs.root.stage().pointer_down({50, 50});
+          bs.root.stage().pointer_up({50, 50});
         },
-        [&] { bs.sound.update(); });
+        [&] { bs.root.sound().update(); });
     const std::string file = std::string(COURSE_FIXTURES) + "/sdl/sounds/tone.mp3";
     // The direct baseline keeps its device running, as a plain SDL_mixer program does.
     SDL_PauseAudioDevice(2, 0);

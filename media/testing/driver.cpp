@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <utility>
 
 #include "media/movie_file.hpp"
 
 namespace media::testing {
 
-Driver::Driver(std::filesystem::path package_root, const std::function<void(ClassRegistry&)>& register_classes)
+Driver::Driver(std::filesystem::path package_root, const std::function<void(ClassRegistry&)>& register_classes,
+               PublisherSettings publisher)
     : package_(std::move(package_root)), sound_(&package_), movies_(package_) {
   const bool echo = std::getenv("COURSE_TEST_LOG") != nullptr;
   log_.set_sink([this, echo](std::string_view line) {
@@ -16,14 +18,13 @@ Driver::Driver(std::filesystem::path package_root, const std::function<void(Clas
     if (echo) std::cerr << "log: " << line << "\n";
   });
   if (register_classes) register_classes(classes_);
-  StageServices services;
-  services.package = &package_;
-  services.sound = &sound_;
-  services.platform = &platform_;
-  services.movies = &movies_;
-  services.classes = &classes_;
-  services.log = &log_;
-  stage_ = std::make_unique<Stage>(services);
+  stage_ = std::make_unique<Stage>(StageServices{.publisher = std::move(publisher),
+                                                 .package = package_,
+                                                 .sound = sound_,
+                                                 .platform = platform_,
+                                                 .movies = movies_,
+                                                 .classes = classes_,
+                                                 .log = log_});
 }
 
 Driver::~Driver() { stage_.reset(); }
@@ -44,6 +45,8 @@ Clip* Driver::open(std::string_view movie_path) {
   return stage_->show_root_movie(result.movie).get();
 }
 
+Clip* Driver::open_launcher() { return open(stage_->publisher().launcher_movie); }
+
 void Driver::pump_loads() {
   movies_.pump();
   stage_->deliver_loads();
@@ -55,13 +58,12 @@ void Driver::settle(int max_steps) {
 }
 
 void Driver::tick(int frames) {
-  double fps = stage_->settings().fps > 0 ? stage_->settings().fps : 24;
+  const double fps = stage_->settings().fps;
   for (int i = 0; i < frames; ++i) stage_->tick(1.0 / fps);
 }
 
 void Driver::advance(double seconds) {
-  double fps = stage_->settings().fps > 0 ? stage_->settings().fps : 24;
-  int frames = static_cast<int>(seconds * fps + 0.999999);
+  const int frames = static_cast<int>(seconds * stage_->settings().fps + 0.999999);
   tick(frames);
 }
 

@@ -11,6 +11,7 @@
 #include "media/class_registry.hpp"
 #include "media/content_package.hpp"
 #include "media/log.hpp"
+#include "media/publisher_settings.hpp"
 #include "media/stage.hpp"
 #include "media/testing/recording_platform.hpp"
 #include "media/testing/recording_sound.hpp"
@@ -18,15 +19,19 @@
 
 namespace media::testing {
 
-// Runs a content package headless for tests: a stage on recording sound and platform, loads
-// that advance when pumped, a virtual clock, and mouse input fed into the real dispatcher at
-// the place where a clip shows. Clip paths are names separated by "/", each naming the nearest
+// The composition root of the fakes: runs a content package headless for tests and the fuzz
+// targets, a stage on recording sound and platform, loads that advance when pumped, a virtual
+// clock, and mouse input fed into the real dispatcher at the place where a clip shows. The
+// caller says which behaviour classes to register (every one of the program's:
+// course_app::register_course_classes) and what the publisher's settings are (tests that play
+// screens reading them give their own; the rest need none). Clip paths are names separated by "/", each naming the nearest
 // descendant of that name ("mainMenu_mc/btnUnitt13" finds the button inside whatever slots and
 // roots lie between).
 class Driver {
  public:
   explicit Driver(std::filesystem::path package_root,
-                  const std::function<void(ClassRegistry&)>& register_classes = {});
+                  const std::function<void(ClassRegistry&)>& register_classes = {},
+                  PublisherSettings publisher = {});
   ~Driver();
 
   Stage& stage() { return *stage_; }
@@ -43,6 +48,8 @@ class Driver {
   // Reads a movie of the package and shows it at the top of the tree, as the app shows the
   // launcher. Null (and a log line) when it can't be read.
   Clip* open(std::string_view movie_path);
+  // The same for the launcher movie the publisher's settings name.
+  Clip* open_launcher();
 
   // One load step for every load under way, delivered to the slots.
   void pump_loads();

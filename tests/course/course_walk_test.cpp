@@ -1,5 +1,4 @@
 // A child's way through the built sample course, with the real behaviours on a headless stage.
-#ifdef COURSE_TESTS_WITH_BEHAVIOURS
 
 #include <algorithm>
 
@@ -149,4 +148,3 @@ TEST_F(CourseWalk, ADoubleClickOnTheMenuButtonDoesNotQuit) {
 
 }  // namespace
 
-#endif

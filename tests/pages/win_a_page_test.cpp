@@ -2,8 +2,6 @@
 // sees the good overlay on every kind of page.
 #include <gtest/gtest.h>
 
-#if defined(HAVE_COURSE_EXERCISES) && defined(HAVE_COURSE_SHELL)
-
 #include <filesystem>
 #include <fstream>
 
@@ -124,4 +122,3 @@ TEST_F(WinAPage, MatchWithLinesRevealsTheAnswersWhenTheTriesRunOut) {
 }  // namespace
 }  // namespace pagestest
 
-#endif

@@ -73,9 +73,9 @@ TEST_F(IntroTest, LinksCallThePlatformOncePerClick) {
   ASSERT_TRUE(d.click("mainIntro_mc/website_mc"));
   ASSERT_TRUE(d.click("mainIntro_mc/website_mc"));
   ASSERT_TRUE(d.click("mainIntro_mc/aboutus_mc"));
-  const std::string site = d.stage().app().website;
+  const std::string site = d.stage().publisher().website;
   EXPECT_EQ(d.platform().addresses, (std::vector<std::string>{site, site}));
-  EXPECT_EQ(d.platform().mails, std::vector<std::string>{d.stage().app().sales_email});
+  EXPECT_EQ(d.platform().mails, std::vector<std::string>{d.stage().publisher().sales_email});
   EXPECT_EQ(intro().URL_, site);
 }
 

@@ -13,9 +13,7 @@
 #include "tools/course-build/package_writer.hpp"
 #include "tools/course-build/song_audio.hpp"
 
-#ifdef COURSE_BUILD_WITH_PAGES
 #include "tools/course-build/pages/pages.hpp"
-#endif
 
 namespace coursebuild {
 
@@ -28,7 +26,6 @@ std::string folder_of(const std::string& movie_path) {
   return slash == std::string::npos ? "" : movie_path.substr(0, slash + 1);
 }
 
-#ifdef COURSE_BUILD_WITH_PAGES
 std::vector<PackageMovie> build_exercise_movies(const Course& course) {
   std::vector<UnitInfo> units;
   for (const auto& u : course.units) {
@@ -59,7 +56,6 @@ std::vector<PackageMovie> build_exercise_movies(const Course& course) {
   }
   return movies;
 }
-#endif
 
 }  // namespace
 
@@ -102,10 +98,8 @@ BuildReport build_course(const BuildOptions& options) {
   for (std::size_t i = 0; i < course.songs.size(); ++i) movies.push_back(build_song(course.songs[i], songs[i]));
   // A double click on a button that opens a screen must not end the course on that screen.
   check_double_clicks(movies, sample_double_click_rules());
-#ifdef COURSE_BUILD_WITH_PAGES
   for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
   report.with_exercises = true;
-#endif
 
   PackageWriter writer(options.out_dir);
   std::set<std::string> copied;  // package paths of pictures already copied

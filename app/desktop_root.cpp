@@ -1,0 +1,61 @@
+#include "app/desktop_root.hpp"
+
+#include <utility>
+
+#include "app/course_classes.hpp"
+#include "app/top_movie.hpp"
+#include "media/log.hpp"
+#include "media/sdl/gl_window_renderer.hpp"
+#include "media/sdl/mixer_sound.hpp"
+#include "media/sdl/sdl_platform.hpp"
+#include "media/sdl/surface_window_renderer.hpp"
+#include "media/stage.hpp"
+#include "media/threaded_movie_source.hpp"
+
+namespace course_app {
+
+DesktopRoot::DesktopRoot(const std::filesystem::path& content, media::PublisherSettings publisher, media::Log& log)
+    : log_(log), publisher_(std::move(publisher)), package_(content) {
+  std::string why;
+  launcher_ = read_top_movie(package_, publisher_.launcher_movie, log_, why);
+  if (!launcher_) error_ = "the launcher movie " + why;
+  register_course_classes(classes_);
+}
+
+DesktopRoot::~DesktopRoot() = default;
+
+media::StageSettings DesktopRoot::launcher_stage() const {
+  return launcher_ ? launcher_->stage.value_or(media::StageSettings{}) : media::StageSettings{};
+}
+
+bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::string& why) {
+  const media::StageSettings settings = launcher_stage();
+  options.stage_width = settings.width;
+  options.stage_height = settings.height;
+  window_ = media::sdl::StageWindow::open(options, why);
+  if (!window_) return false;
+  sound_ = std::make_unique<media::sdl::MixerSound>(package_, log_);
+  platform_ = std::make_unique<media::sdl::SdlPlatform>(window_.get(), log_, !options.windowed);
+  movies_ = std::make_unique<media::ThreadedMovieSource>(package_, log_);
+  stage_ = std::make_unique<media::Stage>(media::StageServices{.publisher = publisher_,
+                                                               .package = package_,
+                                                               .sound = *sound_,
+                                                               .platform = *platform_,
+                                                               .movies = *movies_,
+                                                               .classes = classes_,
+                                                               .log = log_});
+  return true;
+}
+
+void DesktopRoot::show_launcher() { stage_->show_root_movie(launcher_); }
+
+std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) {
+  if (gl) return std::make_unique<media::sdl::GlWindowRenderer>(*window_, package_, log_);
+  return std::make_unique<media::sdl::SurfaceWindowRenderer>(*window_, package_, log_);
+}
+
+EventLoop DesktopRoot::loop(media::sdl::WindowRenderer& renderer) {
+  return EventLoop(*stage_, *window_, renderer, *sound_, *platform_, *movies_);
+}
+
+}  // namespace course_app
