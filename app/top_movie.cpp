@@ -10,7 +10,8 @@ std::shared_ptr<const media::Movie> read_top_movie(const media::ContentPackage& 
                                                    media::Log& log, std::string& error) {
   auto read = media::load_movie_file(package, name);
   for (const auto& w : read.warnings) log.line(w);
-  if (!read.movie) error = "\"" + name + "\" can't be read from " + package.movie_file(name).string() + ": " + read.error;
+  if (!read.movie)
+    error = "\"" + name + "\" can't be read from " + package.movie_file(name).string() + ": " + read.error;
   return read.movie;
 }
 

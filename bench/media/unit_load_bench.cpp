@@ -6,22 +6,14 @@
 
 #include <string>
 
-#include "exercises/register_classes.hpp"
+#include "app/course_classes.hpp"
 #include "media/loader_slot.hpp"
 #include "media/testing/driver.hpp"
-#include "poster/register_classes.hpp"
-#include "shell/register_classes.hpp"
 
 namespace {
 
-void register_all(media::ClassRegistry& r) {
-  course::register_shell_classes(r);
-  course::register_exercise_classes(r);
-  course::register_poster_classes(r);
-}
-
 void load_movie(benchmark::State& state, const std::string& movie) {
-  media::testing::Driver d(COURSE_PACKAGE, register_all);
+  media::testing::Driver d(COURSE_PACKAGE, course_app::register_course_classes);
   auto slot = d.stage().create_loader_slot("");
   d.stage().root().add_child(slot);
   for (auto _ : state) {

@@ -24,9 +24,9 @@ namespace media::testing {
 // clock, and mouse input fed into the real dispatcher at the place where a clip shows. The
 // caller says which behaviour classes to register (every one of the program's:
 // course_app::register_course_classes) and what the publisher's settings are (tests that play
-// screens reading them give their own; the rest need none). Clip paths are names separated by "/", each naming the nearest
-// descendant of that name ("mainMenu_mc/btnUnitt13" finds the button inside whatever slots and
-// roots lie between).
+// screens reading them give their own; the rest need none). Clip paths are names separated by
+// "/", each naming the nearest descendant of that name ("mainMenu_mc/btnUnitt13" finds the
+// button inside whatever slots and roots lie between).
 class Driver {
  public:
   explicit Driver(std::filesystem::path package_root,

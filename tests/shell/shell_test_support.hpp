@@ -39,7 +39,9 @@ class ShellDriver : public media::testing::Driver {
  public:
   explicit ShellDriver(std::filesystem::path package = shell_fixtures())
       : Driver(std::move(package), [](media::ClassRegistry& r) { register_shell_classes(r); },
-               {.launcher_movie = "main", .website = "https://example.test/course", .sales_email = "sales@example.test"}) {}
+               {.launcher_movie = "main",
+                .website = "https://example.test/course",
+                .sales_email = "sales@example.test"}) {}
 
   // Opens "menu1" at the top of the stage and calls its init, as the intro does once the menu
   // has loaded. Page slots are children of the menu clip, so a tab screen finds the menu three
