@@ -51,8 +51,6 @@ struct ScratchFiles {
   }
 };
 
-bool is_vowel(char c, bool first) { return std::string_view("aeiou").find(c) != std::string_view::npos || (c == 'y' && !first); }
-
 // The words of a line as they are sung: letters only, lower case.
 std::vector<std::string> sung_words(const std::string& line) {
   std::vector<std::string> words;
@@ -79,7 +77,8 @@ std::string hz_text(double hz) {
 
 // One line of the rhyme for festival's singing mode: each word with the notes of its
 // syllables, rests between words, durations in seconds.
-std::string singing_markup(const std::vector<std::string>& words, const std::vector<ScoredNote>& phrase) {
+std::string singing_markup(const std::vector<std::string>& words, const std::vector<int>& syllables,
+                           const std::vector<ScoredNote>& phrase) {
   std::string xml =
       "<?xml version=\"1.0\"?>\n"
       "<!DOCTYPE SINGING PUBLIC \"-//SINGING//DTD SINGING mark up//EN\" \"Singing.v0_1.dtd\" []>\n"
@@ -90,15 +89,15 @@ std::string singing_markup(const std::vector<std::string>& words, const std::vec
     while (n < phrase.size() && phrase[n].pitch.empty()) rest += phrase[n++].seconds;
     if (rest > 0) xml += "<REST SECONDS=\"" + seconds_text(rest) + "\"></REST>\n";
   };
-  for (const auto& word : words) {
+  for (std::size_t w = 0; w < words.size(); ++w) {
     rests();
     std::string freqs, lengths;
-    for (int s = 0; s < syllable_count(word); ++s, ++n) {
+    for (int s = 0; s < syllables[w]; ++s, ++n) {
       if (s > 0) freqs += ",", lengths += ",";
       freqs += hz_text(note_frequency(phrase[n].pitch));
       lengths += seconds_text(phrase[n].seconds);
     }
-    xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + word + "</DURATION></PITCH>\n";
+    xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + words[w] + "</DURATION></PITCH>\n";
   }
   return xml + "</SINGING>\n";
 }
@@ -111,6 +110,38 @@ void run_tool(const std::vector<std::string>& argv) {
   if (!r.ok())
     throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
                       describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
+}
+
+// How many syllables festival's lexicon gives each word of each line: the words are sung with
+// its pronunciation, so its syllables are the ones that must meet the notes.
+std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+  ScratchFiles scratch;
+  const fs::path script = scratch.add(cache.scratch(".scm"));
+  const fs::path counts = scratch.add(cache.scratch(".txt"));
+  std::vector<std::vector<std::string>> lines;
+  {
+    std::ofstream out(script);
+    out << "(voice_" << voice.name << ")\n(set! counts (fopen \"" << counts.string() << "\" \"w\"))\n";
+    for (const auto& line : song.lines) {
+      lines.push_back(sung_words(line));
+      for (const auto& word : lines.back())
+        out << "(format counts \"%d\\n\" (length (nth 2 (lex.lookup \"" << word << "\" nil))))\n";
+    }
+    out << "(fclose counts)\n";
+  }
+  run_tool({"festival", "-b", script.string()});
+  std::ifstream in(counts);
+  std::vector<std::vector<int>> syllables;
+  for (const auto& words : lines) {
+    syllables.emplace_back();
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      int n = 0;
+      if (!(in >> n) || n < 1)
+        throw CourseError(song.file.string() + ": festival gave no syllables for \"" + words[w] + "\"");
+      syllables.back().push_back(n);
+    }
+  }
+  return syllables;
 }
 
 // The voice track into `wav`, with its scratch files in `scratch`.
@@ -128,7 +159,7 @@ void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettin
     const fs::path markup = scratch.add(cache.scratch(".xml"));
     {
       std::ofstream out(markup);
-      out << singing_markup(sung_words(song.lines[i]), phrase);
+      out << singing_markup(sung_words(song.lines[i]), score.syllables[i], phrase);
     }
     const fs::path sung = scratch.add(cache.scratch(".wav"));
     run_tool({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", markup.string(), "-o",
@@ -160,21 +191,7 @@ double note_frequency(const std::string& pitch) {
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-int syllable_count(std::string_view text) {
-  std::string word;
-  for (char c : text)
-    if (std::isalpha(static_cast<unsigned char>(c))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  int groups = 0;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (is_vowel(word[i], i == 0) && (i == 0 || !is_vowel(word[i - 1], i == 1))) ++groups;
-  const std::size_t n = word.size();
-  const bool final_e = n >= 2 && word[n - 1] == 'e' && !is_vowel(word[n - 2], n == 2);
-  const bool consonant_le = n >= 3 && word[n - 2] == 'l' && !is_vowel(word[n - 3], n == 3);
-  if (final_e && !consonant_le && groups > 1) --groups;
-  return std::max(1, groups);
-}
-
-SongScore score_song(const CourseSong& song) {
+SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
   const std::string where = song.file.string() + ": ";
   if (song.lines.empty()) throw CourseError(where + "lines: the song has no lines");
   int total_beats = 0;
@@ -198,17 +215,19 @@ SongScore score_song(const CourseSong& song) {
     beat += n.beats;
   }
 
+  score.syllables = lexicon_syllables(song, voice, cache);
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
     int notes = 0;
     for (const auto& n : score.notes) notes += n.line == i && !n.pitch.empty();
+    const auto words = sung_words(song.lines[i]);
     int syllables = 0;
     std::string counted;
-    for (const auto& word : sung_words(song.lines[i])) {
-      syllables += syllable_count(word);
-      counted += (counted.empty() ? "" : " ") + word + "(" + std::to_string(syllable_count(word)) + ")";
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      syllables += score.syllables[i][w];
+      counted += (counted.empty() ? "" : " ") + words[w] + "(" + std::to_string(score.syllables[i][w]) + ")";
     }
     if (syllables != notes)
-      throw CourseError(where + "lines[" + std::to_string(i) + "]: \"" + song.lines[i] + "\" has " +
+      throw CourseError(where + "lines[" + std::to_string(i) + "]: \"" + song.lines[i] + "\" is sung on " +
                         std::to_string(syllables) + " syllables [" + counted + "] but its phrase of the melody has " +
                         std::to_string(notes) + " notes; one syllable is sung on each note");
     score.line_starts.push_back(score.lead_seconds + static_cast<double>(i * static_cast<std::size_t>(phrase_beats)) *
@@ -220,7 +239,7 @@ SongScore score_song(const CourseSong& song) {
 }
 
 void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache, const fs::path& wav) {
-  const SongScore score = score_song(song);
+  const SongScore score = score_song(song, voice, cache);
   ScratchFiles scratch;
   sing_into(song, score, voice, cache, scratch, wav);
 }
@@ -228,7 +247,7 @@ void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceC
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
   // The score is checked first, so that a line that does not fit its phrase is refused even
   // when an older build of the song is in the cache.
-  const SongScore score = score_song(song);
+  const SongScore score = score_song(song, voice, cache);
   const std::string hash = stable_hash(cache_key(song, voice));
   const fs::path mp3 = cache.folder() / ("song-" + hash + ".mp3");
   SongAudio audio;

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/course-build/course_source.hpp"
@@ -36,20 +35,18 @@ struct SongScore {
   double line_seconds = 0;           // the longest phrase
   double lead_seconds = 0;
   double seconds = 0;
+  std::vector<std::vector<int>> syllables;  // per line, how many syllables each word is sung on
 };
-
-// How many syllables a word is sung on: one per group of vowels (y counts as a vowel after the
-// first letter), less a silent final e ("make", "eyes", "close") except in a final consonant
-// plus "le" ("little", "purple"); at least one. Letters only; other characters are ignored.
-int syllable_count(std::string_view word);
 
 // A note's frequency in hertz from its name ("C4", "F#4", "Bb3"); A4 is 440 Hz.
 double note_frequency(const std::string& pitch);
 
 // The song's timing: the melody cut into as many equal phrases as the rhyme has lines, each line
-// with exactly as many syllables as its phrase has notes. Throws CourseError naming the song's
-// file and line when a line and its phrase do not match.
-SongScore score_song(const CourseSong& song);
+// with exactly as many syllables as its phrase has notes (rests aside). A word has the syllables
+// of festival's English lexicon for `voice` (the CMU dictionary, so "hello" 2, "baa" 2, "eyes"
+// 1), since that is how it is sung. Throws CourseError naming the song's file and line when a
+// line and its phrase do not match.
+SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
 // The voice alone, each syllable sung on its note by festival's singing mode, timed as in the
 // song (lead-in included): a 22.05 kHz mono WAV at `wav`. Throws CourseError.

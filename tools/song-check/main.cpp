@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       }
       const auto frames = tracker.track(decode(cache, sung));
       if (voice_wav.empty()) fs::remove(sung);
-      const auto m = songcheck::match_notes(frames, score_song(song));
+      const auto m = songcheck::match_notes(frames, score_song(song, course.song_voice, cache));
       all.voiced += m.voiced;
       all.on_note += m.on_note;
       std::printf("song %d  %-16s %5d voiced frames  %5.1f %% on the played note\n", song.number, song.title.c_str(),
