@@ -84,6 +84,10 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
        {"course.json", "voice.name", "not one of flite's voices"}},
       {"pitch for a flite voice", edit_course([](auto& d) { d["voice"] = {{"engine", "flite"}, {"name", "rms"}, {"pitch", 60}}; }),
        {"course.json", "voice.pitch"}},
+      {"songs spoken", edit_course([](auto& d) { d["song_voice"] = {{"name", "en-us"}, {"speed", 120}, {"pitch", 50}}; }),
+       {"course.json", "song_voice.engine", "sung by \"festival\""}},
+      {"no such singer", edit_course([](auto& d) { d["song_voice"] = {{"engine", "festival"}, {"name", "rms"}}; }),
+       {"course.json", "song_voice.name", "not a festival singing voice"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

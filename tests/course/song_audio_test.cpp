@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/course/course_fixture.hpp"
+#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/song_audio.hpp"
 
@@ -9,35 +13,98 @@ namespace {
 using namespace course_test;
 using namespace coursebuild;
 
-TEST(SongAudio, EachLineGetsItsOwnSlotInsideTheSongAndTheSongIsCached) {
-  if (!run_program({"sox", "--version"}).ok() || !run_program({"espeak-ng", "--version"}).ok())
-    GTEST_SKIP() << "sox or espeak-ng missing; run scripts/setup";
+bool singing_tools_missing() {
+  return !run_program({"sox", "--version"}).ok() || !run_program({"festival", "--version"}).ok();
+}
+
+CourseSong test_song() {
   CourseSong song;
   song.number = 1;
   song.title = "Test";
-  song.lines = {"One, two, three, four, five,", "Hi", "A much longer line that takes a good while to sing"};
-  song.melody = {{"C4", 1}, {"E4", 1}, {"", 1}, {"G4", 2}, {"C5", 1}};
-  song.beat_seconds = 0.3;
+  // Two phrases of four beats; the rest is not sung on, and "baa" and "hello" take two notes each.
+  song.lines = {"Sheep say baa,", "Hello, friend!"};
+  song.melody = {{"C4", 1}, {"E4", 1}, {"G4", 1}, {"E4", 1}, {"F4", 1}, {"", 1}, {"A4", 1}, {"G4", 1}};
+  song.beat_seconds = 0.4;
   song.file = "songs/test.json";
-  VoiceCache cache(fresh_folder("song-cache"), {});
-  const VoiceSettings voice{"en-us", 120, 60};
+  return song;
+}
 
-  const SongAudio audio = make_song_audio(song, voice, cache);
+std::string bytes_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const VoiceSettings singer{"kal_diphone", 0, 0, festival_engine};
+
+TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
+  if (singing_tools_missing()) GTEST_SKIP() << "sox or festival missing; run scripts/setup";
+  const CourseSong song = test_song();
+  VoiceCache cache(fresh_folder("song-cache"), {});
+
+  const SongAudio audio = make_song_audio(song, singer, cache);
   EXPECT_GT(fs::file_size(audio.mp3), 5000u);
-  ASSERT_EQ(audio.line_starts.size(), 3u);
-  EXPECT_GT(audio.line_starts[0], 0) << "the melody plays alone before the first line";
-  for (std::size_t i = 1; i < audio.line_starts.size(); ++i)
-    EXPECT_DOUBLE_EQ(audio.line_starts[i] - audio.line_starts[i - 1], audio.line_seconds);
-  EXPECT_GT(audio.line_seconds, 2.0) << "the slot holds the longest line";
+  ASSERT_EQ(audio.line_starts.size(), 2u);
+  EXPECT_DOUBLE_EQ(audio.line_starts[0], 1.6) << "the first phrase of the melody plays alone first";
+  EXPECT_DOUBLE_EQ(audio.line_starts[1], 3.2);
+  EXPECT_DOUBLE_EQ(audio.line_seconds, 1.6);
   EXPECT_LT(audio.line_starts.back() + audio.line_seconds, audio.seconds);
   EXPECT_EQ(cache.made(), 1);
 
-  const SongAudio again = make_song_audio(song, voice, cache);
+  const SongAudio again = make_song_audio(song, singer, cache);
   EXPECT_EQ(cache.made(), 1) << "the second time comes from the cache";
   EXPECT_EQ(again.line_starts, audio.line_starts);
   EXPECT_DOUBLE_EQ(again.seconds, audio.seconds);
   for (const auto& e : fs::directory_iterator(cache.folder()))
     EXPECT_EQ(e.path().filename().string().rfind("tmp-", 0), std::string::npos) << "scratch left: " << e.path();
+
+  VoiceCache other(fresh_folder("song-cache-2"), {});
+  EXPECT_EQ(bytes_of(make_song_audio(song, singer, other).mp3), bytes_of(audio.mp3)) << "same song, same bytes";
+}
+
+TEST(SongAudio, ScoreGivesEachNoteItsTimeAndLineAndEachWordItsSyllables) {
+  if (singing_tools_missing()) GTEST_SKIP() << "festival missing; run scripts/setup";
+  VoiceCache cache(fresh_folder("song-score"), {});
+  const SongScore score = score_song(test_song(), singer, cache);
+  ASSERT_EQ(score.notes.size(), 8u);
+  EXPECT_DOUBLE_EQ(score.notes[0].start, 1.6);
+  EXPECT_EQ(score.notes[3].line, 0u);
+  EXPECT_EQ(score.notes[4].line, 1u);
+  EXPECT_EQ(score.notes[5].pitch, "");
+  EXPECT_EQ(score.syllables, (std::vector<std::vector<int>>{{1, 1, 2}, {2, 1}}));
+}
+
+TEST(SongAudio, ALineThatDoesNotFitItsPhraseIsRefusedNamingFileAndLine) {
+  if (singing_tools_missing()) GTEST_SKIP() << "festival missing; run scripts/setup";
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<SongNote> melody;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {{"Hello, my friend!", "How are you today?"}, test_song().melody,
+       "songs/test.json: lines[1]: \"How are you today?\" is sung on 5 syllables"},
+      {{"Hi", "Hi"}, {{"C4", 1}, {"D4", 1}, {"E4", 1}}, "songs/test.json: melody: 3 beats do not split into 2"},
+      {{"Hi", "Hi"}, {{"C4", 1}, {"D4", 2}, {"E4", 1}}, "songs/test.json: melody: the note D4 at beat 2 runs over"},
+  };
+  VoiceCache cache(fresh_folder("song-refused"), {});
+  for (const auto& c : cases) {
+    CourseSong song = test_song();
+    song.lines = c.lines;
+    song.melody = c.melody;
+    try {
+      make_song_audio(song, singer, cache);
+      ADD_FAILURE() << "accepted: " << c.expected;
+    } catch (const CourseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(cache.made(), 0);
+}
+
+TEST(SongAudio, NoteFrequenciesFollowEqualTemperament) {
+  const std::vector<std::pair<std::string, double>> cases{
+      {"A4", 440.0}, {"C4", 261.63}, {"C5", 523.25}, {"F#4", 369.99}, {"Bb3", 233.08}, {"E2", 82.41}};
+  for (const auto& [note, hz] : cases) EXPECT_NEAR(note_frequency(note), hz, 0.01) << note;
 }
 
 }  // namespace

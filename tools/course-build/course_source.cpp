@@ -88,6 +88,14 @@ VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& ke
   voice.name = r.text(v, key, "name");
   static const std::regex voice_name("[A-Za-z0-9+_-]+");
   if (!std::regex_match(voice.name, voice_name)) fail(r.file, key + ".name", "is not a voice name such as \"en-us\"");
+  if (key == "song_voice") {
+    // Songs are sung by festival's singing mode, which takes pitch and pace from the notes.
+    static const std::set<std::string> singing_voices{"kal_diphone", "ked_diphone"};
+    if (voice.engine != festival_engine) fail(r.file, key + ".engine", "songs are sung by \"festival\"");
+    if (!singing_voices.count(voice.name))
+      fail(r.file, key + ".name", "\"" + voice.name + "\" is not a festival singing voice: kal_diphone, ked_diphone");
+    return voice;
+  }
   if (voice.engine == espeak_engine) {
     voice.speed = r.integer(v, key, "speed");
     voice.pitch = r.integer(v, key, "pitch");

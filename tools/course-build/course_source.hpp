@@ -50,6 +50,7 @@ struct VoiceSettings {
 
 inline constexpr const char* espeak_engine = "espeak-ng";
 inline constexpr const char* flite_engine = "flite";
+inline constexpr const char* festival_engine = "festival";  // songs only: sung, not spoken
 
 struct Course {
   std::string title;

@@ -1,5 +1,6 @@
 #include "tools/course-build/song_audio.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -7,13 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/course-build/course_error.hpp"
-#include "tools/course-build/wav_info.hpp"
+#include "tools/course-build/process_runner.hpp"
 
 namespace coursebuild {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* song_rate = "22050";
+constexpr double tail_seconds = 1.5;
+
+// Everything about how a song is made that changes its bytes; part of the cache key, so that a
+// change here makes every song again.
+constexpr const char* song_recipe = "song-v2|sung|pluck 0.35|voice norm -3|tail 1.5";
 
 std::string seconds_text(double s) {
   std::ostringstream out;
@@ -23,8 +31,8 @@ std::string seconds_text(double s) {
 }
 
 std::string cache_key(const CourseSong& song, const VoiceSettings& voice) {
-  std::string key = "song-v1|" + voice.name + "|" + std::to_string(voice.speed) + "|" + std::to_string(voice.pitch) +
-                    "|" + seconds_text(song.beat_seconds);
+  std::string key = std::string(song_recipe) + "|" + voice.engine + "|" + voice.name + "|" +
+                    seconds_text(song.beat_seconds);
   for (const auto& n : song.melody) key += "|" + (n.pitch.empty() ? "-" : n.pitch) + ":" + std::to_string(n.beats);
   for (const auto& line : song.lines) key += "|" + line;
   return key;
@@ -43,58 +51,230 @@ struct ScratchFiles {
   }
 };
 
-}  // namespace
-
-SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
-  const std::string hash = stable_hash(cache_key(song, voice));
-  const fs::path mp3 = cache.folder() / ("song-" + hash + ".mp3");
-  const fs::path timing = cache.folder() / ("song-" + hash + ".json");
-  SongAudio audio;
-  audio.mp3 = mp3;
-  if (fs::is_regular_file(mp3) && fs::is_regular_file(timing)) {
-    try {
-      std::ifstream in(timing);
-      const auto t = nlohmann::json::parse(in);
-      audio.line_starts = t.at("line_starts").get<std::vector<double>>();
-      audio.line_seconds = t.at("line_seconds").get<double>();
-      audio.seconds = t.at("seconds").get<double>();
-      if (audio.line_starts.size() == song.lines.size()) return audio;
-    } catch (const nlohmann::json::exception&) {
-      // A damaged timing file is made again below.
+// The words of a line as they are sung: letters only, lower case.
+std::vector<std::string> sung_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (c == '\'') {
+      continue;  // "let's" is one word
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
     }
   }
+  return words;
+}
 
-  const std::string where = song.file.string() + ": ";
-  ScratchFiles scratch;
-  const std::string rate = "22050";
+std::string hz_text(double hz) {
+  std::ostringstream out;
+  out.precision(2);
+  out << std::fixed << hz;
+  return out.str();
+}
 
-  // Speak each line alone, to know how long it is.
-  std::vector<fs::path> line_wavs;
-  double longest = 0;
-  for (const auto& line : song.lines) {
-    const fs::path wav = scratch.add(cache.scratch(".wav"));
-    cache.speak_to_wav(line, voice, wav);
-    const auto len = wav_seconds(wav);
-    if (!len) throw CourseError(where + "the voice of \"" + line + "\" came out unreadable");
-    longest = std::max(longest, *len);
-    line_wavs.push_back(wav);
+// One line of the rhyme for festival's singing mode: each word with the notes of its
+// syllables, rests between words, durations in seconds.
+std::string singing_markup(const std::vector<std::string>& words, const std::vector<int>& syllables,
+                           const std::vector<ScoredNote>& phrase) {
+  std::string xml =
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE SINGING PUBLIC \"-//SINGING//DTD SINGING mark up//EN\" \"Singing.v0_1.dtd\" []>\n"
+      "<SINGING BPM=\"60\">\n";
+  std::size_t n = 0;
+  auto rests = [&] {
+    double rest = 0;
+    while (n < phrase.size() && phrase[n].pitch.empty()) rest += phrase[n++].seconds;
+    if (rest > 0) xml += "<REST SECONDS=\"" + seconds_text(rest) + "\"></REST>\n";
+  };
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    rests();
+    std::string freqs, lengths;
+    for (int s = 0; s < syllables[w]; ++s, ++n) {
+      if (s > 0) freqs += ",", lengths += ",";
+      freqs += hz_text(note_frequency(phrase[n].pitch));
+      lengths += seconds_text(phrase[n].seconds);
+    }
+    xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + words[w] + "</DURATION></PITCH>\n";
   }
+  return xml + "</SINGING>\n";
+}
 
-  // One phrase of the melody per line; a line takes as many whole phrases as it needs.
+void run_tool(const std::vector<std::string>& argv) {
+  const ProcessResult r = run_program(argv);
+  if (!r.started)
+    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
+                      describe_command(argv));
+  if (!r.ok())
+    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
+                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
+}
+
+// How many syllables festival's lexicon gives each word of each line: the words are sung with
+// its pronunciation, so its syllables are the ones that must meet the notes.
+std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+  ScratchFiles scratch;
+  const fs::path script = scratch.add(cache.scratch(".scm"));
+  const fs::path counts = scratch.add(cache.scratch(".txt"));
+  std::vector<std::vector<std::string>> lines;
+  {
+    std::ofstream out(script);
+    out << "(voice_" << voice.name << ")\n(set! counts (fopen \"" << counts.string() << "\" \"w\"))\n";
+    for (const auto& line : song.lines) {
+      lines.push_back(sung_words(line));
+      for (const auto& word : lines.back())
+        out << "(format counts \"%d\\n\" (length (nth 2 (lex.lookup \"" << word << "\" nil))))\n";
+    }
+    out << "(fclose counts)\n";
+  }
+  run_tool({"festival", "-b", script.string()});
+  std::ifstream in(counts);
+  std::vector<std::vector<int>> syllables;
+  for (const auto& words : lines) {
+    syllables.emplace_back();
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      int n = 0;
+      if (!(in >> n) || n < 1)
+        throw CourseError(song.file.string() + ": festival gave no syllables for \"" + words[w] + "\"");
+      syllables.back().push_back(n);
+    }
+  }
+  return syllables;
+}
+
+// The voice track into `wav`, with its scratch files in `scratch`.
+void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettings& voice, VoiceCache& cache,
+               ScratchFiles& scratch, const fs::path& wav) {
+  const std::string where = song.file.string() + ": ";
+  const fs::path silence = scratch.add(cache.scratch(".wav"));
+  cache.run_sox({"-n", "-r", song_rate, "-c", "1", "-b", "16", silence.string(), "trim", "0",
+                 seconds_text(score.lead_seconds)});
+  std::vector<std::string> concat{silence.string()};
+  for (std::size_t i = 0; i < song.lines.size(); ++i) {
+    std::vector<ScoredNote> phrase;
+    for (const auto& n : score.notes)
+      if (n.line == i) phrase.push_back(n);
+    const fs::path markup = scratch.add(cache.scratch(".xml"));
+    {
+      std::ofstream out(markup);
+      out << singing_markup(sung_words(song.lines[i]), score.syllables[i], phrase);
+    }
+    const fs::path sung = scratch.add(cache.scratch(".wav"));
+    run_tool({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", markup.string(), "-o",
+              sung.string()});
+    // Each line fills exactly its phrase, so that the next line starts on its first note.
+    const double slot = phrase.back().start + phrase.back().seconds - phrase.front().start;
+    const fs::path padded = scratch.add(cache.scratch(".wav"));
+    cache.run_sox({sung.string(), "-r", song_rate, "-c", "1", "-b", "16", padded.string(), "pad", "0",
+                   seconds_text(slot), "trim", "0", seconds_text(slot)});
+    concat.push_back(padded.string());
+  }
+  const fs::path joined = scratch.add(cache.scratch(".wav"));
+  concat.push_back(joined.string());
+  cache.run_sox(concat);
+  cache.run_sox({joined.string(), wav.string(), "norm", "-3"});
+  if (!fs::is_regular_file(wav)) throw CourseError(where + "the sung voice came out unreadable");
+}
+
+}  // namespace
+
+double note_frequency(const std::string& pitch) {
+  static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  int semitone = steps[pitch[0] - 'A'];
+  std::size_t i = 1;
+  if (pitch[i] == '#') ++semitone, ++i;
+  else if (pitch[i] == 'b') --semitone, ++i;
+  const int octave = pitch[i] - '0';
+  const int midi = 12 * (octave + 1) + semitone;
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+  const std::string where = song.file.string() + ": ";
+  if (song.lines.empty()) throw CourseError(where + "lines: the song has no lines");
   int total_beats = 0;
   for (const auto& n : song.melody) total_beats += n.beats;
-  const double melody_seconds = total_beats * song.beat_seconds;
-  const double phrase = melody_seconds / static_cast<double>(song.lines.size());
-  const double slot = std::ceil((longest + 0.3) / phrase) * phrase;
-  const double lead = phrase;
-  const double tail = 1.5;
-  const double total = lead + slot * static_cast<double>(song.lines.size()) + tail;
+  const int lines = static_cast<int>(song.lines.size());
+  if (total_beats % lines != 0)
+    throw CourseError(where + "melody: " + std::to_string(total_beats) + " beats do not split into " +
+                      std::to_string(lines) + " equal phrases, one per line");
+  const int phrase_beats = total_beats / lines;
 
-  // The melody, plucked note by note and repeated under the whole song.
-  const fs::path melody = scratch.add(cache.scratch(".wav"));
-  std::vector<std::string> args{"-n", "-r", rate, "-c", "1", "-b", "16", melody.string()};
-  bool first = true;
+  SongScore score;
+  score.lead_seconds = phrase_beats * song.beat_seconds;
+  int beat = 0;
   for (const auto& n : song.melody) {
+    const int line = beat / phrase_beats;
+    if ((beat + n.beats - 1) / phrase_beats != line)
+      throw CourseError(where + "melody: the note " + n.pitch + " at beat " + std::to_string(beat + 1) +
+                        " runs over the end of phrase " + std::to_string(line + 1));
+    score.notes.push_back({score.lead_seconds + beat * song.beat_seconds, n.beats * song.beat_seconds, n.pitch,
+                           static_cast<std::size_t>(line)});
+    beat += n.beats;
+  }
+
+  score.syllables = lexicon_syllables(song, voice, cache);
+  for (std::size_t i = 0; i < song.lines.size(); ++i) {
+    int notes = 0;
+    for (const auto& n : score.notes) notes += n.line == i && !n.pitch.empty();
+    const auto words = sung_words(song.lines[i]);
+    int syllables = 0;
+    std::string counted;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      syllables += score.syllables[i][w];
+      counted += (counted.empty() ? "" : " ") + words[w] + "(" + std::to_string(score.syllables[i][w]) + ")";
+    }
+    if (syllables != notes)
+      throw CourseError(where + "lines[" + std::to_string(i) + "]: \"" + song.lines[i] + "\" is sung on " +
+                        std::to_string(syllables) + " syllables [" + counted + "] but its phrase of the melody has " +
+                        std::to_string(notes) + " notes; one syllable is sung on each note");
+    score.line_starts.push_back(score.lead_seconds + static_cast<double>(i * static_cast<std::size_t>(phrase_beats)) *
+                                                         song.beat_seconds);
+  }
+  score.line_seconds = phrase_beats * song.beat_seconds;
+  score.seconds = score.lead_seconds + total_beats * song.beat_seconds + tail_seconds;
+  return score;
+}
+
+void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache, const fs::path& wav) {
+  const SongScore score = score_song(song, voice, cache);
+  ScratchFiles scratch;
+  sing_into(song, score, voice, cache, scratch, wav);
+}
+
+SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+  // The score is checked first, so that a line that does not fit its phrase is refused even
+  // when an older build of the song is in the cache.
+  const SongScore score = score_song(song, voice, cache);
+  const std::string hash = stable_hash(cache_key(song, voice));
+  const fs::path mp3 = cache.folder() / ("song-" + hash + ".mp3");
+  SongAudio audio;
+  audio.mp3 = mp3;
+  audio.line_starts = score.line_starts;
+  audio.line_seconds = score.line_seconds;
+  audio.seconds = score.seconds;
+  if (fs::is_regular_file(mp3) && fs::file_size(mp3) > 0) return audio;
+
+  ScratchFiles scratch;
+  const fs::path voice_track = scratch.add(cache.scratch(".wav"));
+  sing_into(song, score, voice, cache, scratch, voice_track);
+
+  // The melody, plucked note by note: its first phrase alone, then the whole tune under the voice.
+  std::vector<std::string> args{"-n", "-r", song_rate, "-c", "1", "-b", "16"};
+  const fs::path backing = scratch.add(cache.scratch(".wav"));
+  args.push_back(backing.string());
+  std::vector<SongNote> played;
+  int lead_beats = 0;
+  for (const auto& n : song.melody) {
+    if (lead_beats * song.beat_seconds >= score.lead_seconds - 1e-9) break;
+    played.push_back(n);
+    lead_beats += n.beats;
+  }
+  played.insert(played.end(), song.melody.begin(), song.melody.end());
+  bool first = true;
+  for (const auto& n : played) {
     if (!first) args.push_back(":");
     first = false;
     const std::string len = seconds_text(n.beats * song.beat_seconds);
@@ -105,40 +285,13 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
     }
   }
   cache.run_sox(args);
-  const int repeats = static_cast<int>(std::ceil(total / melody_seconds));
-  const fs::path backing = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({melody.string(), backing.string(), "repeat", std::to_string(std::max(0, repeats - 1))});
-
-  // The voice track: a phrase of melody alone, then each line at the start of its slot.
-  const fs::path silence = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({"-n", "-r", rate, "-c", "1", "-b", "16", silence.string(), "trim", "0", seconds_text(lead)});
-  std::vector<std::string> concat{silence.string()};
-  for (const auto& wav : line_wavs) {
-    const fs::path padded = scratch.add(cache.scratch(".wav"));
-    cache.run_sox({wav.string(), "-r", rate, "-c", "1", "-b", "16", padded.string(), "pad", "0",
-                   seconds_text(slot), "trim", "0", seconds_text(slot)});
-    concat.push_back(padded.string());
-  }
-  const fs::path voice_track = scratch.add(cache.scratch(".wav"));
-  concat.push_back(voice_track.string());
-  cache.run_sox(concat);
 
   const fs::path mixed = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({"-m", "-v", "0.45", backing.string(), "-v", "1.0", voice_track.string(), mixed.string(), "trim",
-                 "0", seconds_text(total), "fade", "t", "0.05", seconds_text(total), "1.2"});
+  cache.run_sox({"-m", "-v", "0.35", backing.string(), "-v", "0.9", voice_track.string(), mixed.string(), "pad", "0",
+                 seconds_text(tail_seconds), "trim", "0", seconds_text(score.seconds), "fade", "t", "0.05",
+                 seconds_text(score.seconds), "1.2"});
   const fs::path encoded = scratch.add(cache.scratch(".mp3"));
   cache.encode_mp3(mixed, encoded);
-
-  for (std::size_t i = 0; i < song.lines.size(); ++i) audio.line_starts.push_back(lead + slot * static_cast<double>(i));
-  audio.line_seconds = slot;
-  audio.seconds = total;
-  {
-    const fs::path timing_tmp = scratch.add(cache.scratch(".json"));
-    std::ofstream out(timing_tmp);
-    out << nlohmann::json{{"line_starts", audio.line_starts}, {"line_seconds", slot}, {"seconds", total}}.dump();
-    out.close();
-    fs::rename(timing_tmp, timing);
-  }
   fs::rename(encoded, mp3);
   cache.count_made();
   return audio;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tools/course-build/course_source.hpp"
@@ -17,9 +19,42 @@ struct SongAudio {
   double seconds = 0;                // the whole song
 };
 
-// Makes (or finds in the cache) the music of `song`. The melody is plucked with sox, one
-// phrase of the melody per line of the rhyme; each line is spoken with `voice` at the start of
-// its slot; the melody repeats under the whole rhyme. Throws CourseError.
+// One note of the melody where it sounds in the song.
+struct ScoredNote {
+  double start = 0;                  // seconds from the start of the song
+  double seconds = 0;
+  std::string pitch;                 // "C4", or empty for a rest
+  std::size_t line = 0;              // the line of the rhyme sung over it
+};
+
+// When everything in a song happens: a phrase of melody alone, then one phrase per line, one
+// syllable on each note, then a short tail while the last note dies away.
+struct SongScore {
+  std::vector<ScoredNote> notes;     // the sung phrases, in order (the lead-in is not scored)
+  std::vector<double> line_starts;
+  double line_seconds = 0;           // the longest phrase
+  double lead_seconds = 0;
+  double seconds = 0;
+  std::vector<std::vector<int>> syllables;  // per line, how many syllables each word is sung on
+};
+
+// A note's frequency in hertz from its name ("C4", "F#4", "Bb3"); A4 is 440 Hz.
+double note_frequency(const std::string& pitch);
+
+// The song's timing: the melody cut into as many equal phrases as the rhyme has lines, each line
+// with exactly as many syllables as its phrase has notes (rests aside). A word has the syllables
+// of festival's English lexicon for `voice` (the CMU dictionary, so "hello" 2, "baa" 2, "eyes"
+// 1), since that is how it is sung. Throws CourseError naming the song's file and line when a
+// line and its phrase do not match.
+SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
+
+// The voice alone, each syllable sung on its note by festival's singing mode, timed as in the
+// song (lead-in included): a 22.05 kHz mono WAV at `wav`. Throws CourseError.
+void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache,
+                      const std::filesystem::path& wav);
+
+// Makes (or finds in the cache) the music of `song`: the melody plucked with sox, played once
+// alone and once under the sung rhyme. Throws CourseError.
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
 }  // namespace coursebuild
