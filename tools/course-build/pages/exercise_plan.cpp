@@ -19,7 +19,7 @@ PickAllSpec pick(int items) { return PickAllSpec{items}; }
 // Every workbook opens with its choice page where it has one; units 34 to 45 practise by
 // dragging and finding instead. Choice sizes grow with the course, and the seed of each key is
 // the unit's number. Units 1 to 15 keep to 8 items a page; a unit's pages stay within its own
-// words where it has enough (17 has three), so no page fills up with another theme's words.
+// words (a pick-all names five of them), so no page fills up with another theme's words.
 const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
   static const std::map<int, std::vector<ExerciseSpec>> plan = {
       {1, {choice(2, 2, 2, P, 1), plain(3)}},
@@ -60,8 +60,8 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
       {37, {lines(8, 19), plain(7)}},
       {38, {pick(28), lines(5, 17)}},
       {39, {plain(4), lines(4, 15)}},
-      {40, {plain(5), lines(5, 18)}},
-      {41, {plain(3), pick(27)}},
+      {40, {plain(5), pick(27)}},
+      {41, {plain(3), lines(4, 24)}},
       {42, {lines(6, 15), plain(4)}},
       {43, {plain(7), lines(4, 24)}},
       {44, {pick(28), plain(5)}},
