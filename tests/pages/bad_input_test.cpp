@@ -14,7 +14,7 @@ using coursebuild::UnitInfo;
 
 std::vector<UnitInfo> tiny_course() {
   std::vector<UnitInfo> units;
-  for (int n : {11, 33})
+  for (int n : {19, 33})
     units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
                                  {"dog" + std::to_string(n), "b" + std::to_string(n)},
                                  {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
@@ -41,7 +41,7 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
       {"nine rows from six words", [&] { coursebuild::build_workbook(units[1], units); },
        {"unit 33 workbook page 1", "9 different words", "the course has 6"}},
       {"28 pictures from six", [&] { coursebuild::build_workbook(units[0], units); },
-       {"unit 11 workbook page 2", "28 different pictures"}},
+       {"unit 19 workbook page 2", "28 different pictures"}},
       {"unit 25", [&] { coursebuild::build_workbook({25, "Guess Who I Am", units[0].words}, units); },
        {"unit 25 has no workbook"}},
       {"a word too long to write on a card",

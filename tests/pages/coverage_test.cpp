@@ -114,23 +114,17 @@ TEST_P(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
   EXPECT_EQ(keys_by_size[28].size(), 1u) << "the 28-item exercises share their five right names";
 }
 
-// Choice children beyond the grid, and the broken grid the course must not repeat.
-TEST_P(Coverage, OnlyOneExerciseHasChildrenBeyondItsGridAndItIsThreeRowsOfTwo) {
-  int beyond = 0;
+// Every choice child takes part: a child's page holds nothing that does nothing when pressed
+// (choices beyond the grid are the players' edge case, kept in the exercise tests' fixtures).
+TEST_P(Coverage, NoExerciseHasChildrenBeyondItsGrid) {
   for (const auto* s : exercises_of(course(), course().workbook_paths).choice_symbols) {
     const int rows = s->settings.at("numOfQuestion").as_int();
     const int choices = s->settings.at("numOfChoices").as_int();
-    std::set<std::string> extra;
-    for (const auto& p : s->placements)
-      if (p.name.size() == 4 && p.name.rfind("ch", 0) == 0 && (p.name[2] - '0' > rows || p.name[3] - '0' > choices))
-        extra.insert(p.name);
-    if (extra.empty()) continue;
-    ++beyond;
-    EXPECT_EQ(rows, 3) << s->name;
-    EXPECT_EQ(choices, 2) << s->name;
-    EXPECT_EQ(extra, (std::set<std::string>{"ch13", "ch23", "ch33"})) << s->name;
+    for (const auto& p : s->placements) {
+      if (p.name.size() != 4 || p.name.rfind("ch", 0) != 0) continue;
+      EXPECT_FALSE(p.name[2] - '0' > rows || p.name[3] - '0' > choices) << s->name << ": " << p.name;
+    }
   }
-  EXPECT_EQ(beyond, 1);
 }
 
 }  // namespace

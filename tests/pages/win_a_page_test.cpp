@@ -77,9 +77,9 @@ TEST_F(WinAPage, ChoicePageWithAWrongTryThenTheRightAnswers) {
 }
 
 TEST_F(WinAPage, PickAllPageAfterTurningThePage) {
-  auto& d = open_workbook(11);
+  auto& d = open_workbook(19);
   ASSERT_TRUE(d.click("next_mc"));
-  for (const auto& item : settings_of_page(11, 2)["rightAns"])
+  for (const auto& item : settings_of_page(19, 2)["rightAns"])
     ASSERT_TRUE(d.click("exe_b/" + item.get<std::string>()));
   ASSERT_TRUE(d.click("exe_b/checkBtn"));
   EXPECT_TRUE(shows_overlay("Good"));

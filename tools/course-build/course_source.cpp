@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/course-build/course_error.hpp"
+#include "tools/course-build/picture_words_check.hpp"
 
 namespace coursebuild {
 namespace {
@@ -228,6 +229,7 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
 
   for (int n = 1; n <= unit_count; ++n)
     course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, picture_dir));
+  check_picture_words(course.units);
   for (int n = 1; n <= song_count; ++n)
     course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, picture_dir));
   return course;

@@ -18,7 +18,8 @@ PickAllSpec pick(int items) { return PickAllSpec{items}; }
 
 // Every workbook opens with its choice page where it has one; units 34 to 45 practise by
 // dragging and finding instead. Choice sizes grow with the course, and the seed of each key is
-// the unit's number.
+// the unit's number. Units 1 to 15 keep to 8 items a page; a unit's pages stay within its own
+// words (a pick-all names five of them), so no page fills up with another theme's words.
 const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
   static const std::map<int, std::vector<ExerciseSpec>> plan = {
       {1, {choice(2, 2, 2, P, 1), plain(3)}},
@@ -27,26 +28,26 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
       {4, {choice(3, 2, 2, W, 4), plain(3)}},
       {5, {choice(2, 2, 7, P, 5), lines(4, 24)}},
       {6, {choice(3, 2, 7, W, 6), plain(4)}},
-      {7, {choice(2, 2, 2, P, 7), plain(5)}},
-      {8, {choice(3, 2, 7, W, 8, true), lines(5, 17)}},
+      {7, {choice(4, 2, 7, P, 7), plain(4)}},
+      {8, {choice(3, 2, 7, W, 8), lines(5, 17)}},
       {9, {choice(3, 2, 7, P, 9), plain(4)}},
       {10, {choice(3, 2, 8, W, 10), lines(5, 18)}},
-      {11, {choice(3, 2, 7, P, 11), pick(28)}},
+      {11, {choice(3, 2, 7, P, 11), plain(7)}},
       {12, {choice(3, 2, 9, W, 12), plain(5)}},
       {13, {choice(3, 2, 7, P, 13), lines(4, 15)}},
-      {14, {choice(3, 3, 7, W, 14), plain(5)}},
+      {14, {choice(3, 2, 7, W, 14), plain(5)}},
       {15, {choice(3, 2, 8, P, 15), lines(6, 15)}},
-      {16, {choice(3, 2, 7, W, 16), pick(27)}},
-      {17, {choice(4, 2, 7, P, 17), plain(7)}},
+      {16, {choice(3, 3, 7, W, 16), pick(27)}},
+      {17, {choice(2, 2, 2, P, 17), plain(3)}},
       {18, {choice(3, 3, 7, W, 18), lines(5, 26)}},
-      {19, {choice(4, 2, 7, P, 19), plain(4)}},
+      {19, {choice(4, 2, 7, P, 19), pick(28)}},
       {20, {choice(4, 2, 9, W, 20), lines(4, 24)}},
       {21, {choice(4, 2, 7, P, 21), plain(5)}},
       {22, {choice(4, 3, 9, W, 22), lines(8, 19)}},
       {23, {choice(4, 2, 7, P, 23), plain(7)}},
       {24, {choice(5, 2, 7, W, 24), lines(5, 17)}},
       {26, {choice(4, 2, 9, P, 26), pick(28)}},
-      {27, {choice(4, 2, 7, W, 27), plain(11)}},
+      {27, {choice(4, 2, 7, W, 27), plain(5)}},
       {28, {choice(5, 2, 9, P, 28), lines(6, 15)}},
       {29, {choice(5, 3, 7, W, 29), plain(5)}},
       {30, {choice(6, 2, 9, P, 30), lines(5, 18)}},
@@ -59,8 +60,8 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
       {37, {lines(8, 19), plain(7)}},
       {38, {pick(28), lines(5, 17)}},
       {39, {plain(4), lines(4, 15)}},
-      {40, {plain(5), lines(5, 18)}},
-      {41, {plain(3), pick(27)}},
+      {40, {plain(5), pick(27)}},
+      {41, {plain(3), lines(4, 24)}},
       {42, {lines(6, 15), plain(4)}},
       {43, {plain(7), lines(4, 24)}},
       {44, {pick(28), plain(5)}},
