@@ -36,7 +36,7 @@ class Behaviour {
 
   Clip& clip() const { return *clip_; }
   // The declaration the class was registered with; null for a class registered without one.
-  const BehaviourContract* contract() const { return contract_; }
+  const BehaviourContract* declaration() const { return contract_; }
 
  protected:
   // Handler key for an operation of this behaviour.

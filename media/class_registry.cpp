@@ -5,6 +5,7 @@
 namespace media {
 
 void ClassRegistry::add(const BehaviourContract& contract, Factory factory) {
+  if (!entries_.count(contract.class_name)) order_.push_back(contract.class_name);
   entries_[contract.class_name] = Entry{std::move(factory), &contract};
 }
 
@@ -27,8 +28,8 @@ const BehaviourContract* ClassRegistry::contract(std::string_view name) const {
 
 std::vector<const BehaviourContract*> ClassRegistry::contracts() const {
   std::vector<const BehaviourContract*> out;
-  for (const auto& [name, entry] : entries_)
-    if (entry.contract) out.push_back(entry.contract);
+  for (const auto& name : order_)
+    if (const BehaviourContract* c = contract(name)) out.push_back(c);
   return out;
 }
 

@@ -37,7 +37,7 @@ class ClassRegistry {
   std::unique_ptr<Behaviour> create(std::string_view name) const;
   // The declaration of a class, or null when it is unknown or declares nothing.
   const BehaviourContract* contract(std::string_view name) const;
-  // Every declaration, by class name.
+  // Every declaration, in the order the classes were registered.
   std::vector<const BehaviourContract*> contracts() const;
 
  private:
@@ -46,6 +46,7 @@ class ClassRegistry {
     const BehaviourContract* contract = nullptr;
   };
   std::map<std::string, Entry, std::less<>> entries_;
+  std::vector<std::string> order_;
 };
 
 }  // namespace media

@@ -53,11 +53,12 @@ const media::BehaviourContract& TabScreen::contract() {
               {.name = "unitScreen", .type = SettingType::Flag, .fallback = "true",
                .role = "true on the five unit tab screens"},
               {.name = "returnButton", .type = SettingType::Text, .fallback = "returnBtn",
-               .role = "name of the return button"},
+               .role = "name of the return button, `returnBtn1` or `returnBtn`"},
               {.name = "returnLabel", .type = SettingType::Text, .one_of = {"F1", "F2", "F3", "F4", "F5"},
                .fallback = "F1", .role = "the menu frame the return shows"},
               {.name = "hideWorkbookFor", .low = 1, .high = paths::unit_count,
-               .role = "unit number whose workbook tab is hidden"},
+               .role = "unit number whose workbook tab is hidden: " + std::to_string(paths::unit_without_workbook) +
+                       " on the tab screen of its page"},
           },
   };
   return c;

@@ -29,7 +29,6 @@ media::BehaviourContract menu_contract() {
   media::BehaviourContract c{
       .class_name = "U1menu",
       .placed_on = "the menu's `mainMenu_mc`",
-      .note = "an optional child `song_btn`, on frames 1 to 5, opens the songs screen in the review slot",
       .min_frames = review_loading_frame,
   };
   for (const MenuPageRow& row : menu_page_rows) {
@@ -56,7 +55,7 @@ media::BehaviourContract menu_contract() {
     c.children.push_back({.name = control, .first_frame = first_page, .last_frame = last_page,
                           .role = "wired on every page"});
   c.children.push_back({.name = "song_btn", .first_frame = first_page, .last_frame = last_page, .optional = true,
-                        .role = "opens the songs screen"});
+                        .role = "opens the songs screen in the review slot"});
   return c;
 }
 
