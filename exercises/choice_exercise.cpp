@@ -70,18 +70,24 @@ void ChoiceExercise::setup() {
 }
 
 // Every choice of the grid must be there, and the key must give one choice per row; anything
-// else makes a row unanswerable. A row whose children are missing is reported for them alone:
-// its key can't be judged against choices that aren't there.
+// else makes a row unanswerable. The grid's misses come from the declaration, told one line a
+// row. A row whose children are missing is reported for them alone: its key can't be judged
+// against choices that aren't there.
 void ChoiceExercise::check_grid_and_key() {
   if (key_.size() != rows_)
     report("rightAns has " + std::to_string(key_.size()) + " entries for " + std::to_string(rows_) + " rows");
+  std::vector<std::string> missing(rows_ + 1);
+  for (const std::string& name : missing_children(1)) {
+    // Grid names are "ch" + row digit + choice digit; counts past nine were reported above.
+    if (name.size() != 4 || name.compare(0, 2, "ch") != 0) continue;
+    const unsigned row = static_cast<unsigned>(name[2] - '0');
+    const unsigned choice = static_cast<unsigned>(name[3] - '0');
+    if (row < 1 || row > rows_ || choice < 1 || choice > choices_) continue;
+    missing[row] += (missing[row].empty() ? "" : ", ") + name;
+  }
   for (unsigned row = 1; row <= rows_; ++row) {
-    std::string missing;
-    for (unsigned choice = 1; choice <= choices_; ++choice) {
-      if (!clip().child(choice_name(row, choice))) missing += (missing.empty() ? "" : ", ") + choice_name(row, choice);
-    }
-    if (!missing.empty()) {
-      report("row " + std::to_string(row) + " is missing " + missing + "; the exercise can't be won");
+    if (!missing[row].empty()) {
+      report("row " + std::to_string(row) + " is missing " + missing[row] + "; the exercise can't be won");
       grid_complete_ = false;
       continue;
     }

@@ -62,13 +62,14 @@ void PickAllExercise::setup() {
       report("rightAns names " + name + ", which is not an item; the exercise can't be won");
     key_.push_back(name);
   }
-  // Missing items are one problem, told once, with what it does to the key.
+  // Missing items, as the declaration finds them, are one problem, told once, with what it
+  // does to the key.
   std::string missing;
   bool keyed = false;
-  for (unsigned k = 0; k < items_; ++k) {
-    if (clip().child(item_name(k))) continue;
-    missing += (missing.empty() ? "" : ", ") + item_name(k);
-    keyed = keyed || is_right(item_name(k));
+  for (const std::string& name : missing_children(1)) {
+    if (!number_after(name, item_prefix)) continue;  // the buttons, told below
+    missing += (missing.empty() ? "" : ", ") + name;
+    keyed = keyed || is_right(name);
   }
   if (!missing.empty())
     report("missing items " + missing + (keyed ? "; rightAns names one of them, so the exercise can't be won" : ""));
