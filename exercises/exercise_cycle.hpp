@@ -46,7 +46,6 @@ class ExerciseCycle : public media::Behaviour {
   // The try-again overlay shown last and the good overlay, until each is closed or removed.
   const std::weak_ptr<media::Clip>& try_again_overlay() const { return try_again_; }
   const std::weak_ptr<media::Clip>& good_overlay() const { return good_; }
-  const CycleStyle& style() const { return style_; }
 
  protected:
   explicit ExerciseCycle(CycleStyle style) : style_(std::move(style)) {}

@@ -20,15 +20,14 @@ class Preloader : public ShellBehaviour {
   // The intro has loaded: the preloader goes, the intro shows and starts. Runs once.
   void hand_over();
 
-  // The percentage shown for a progress event: rounded down, 0 while the total is unknown,
-  // never outside 0..100.
-  static int percent(std::uint64_t loaded, std::uint64_t total);
-
   // The progress clip and the percentage text, until the hand-over takes them off.
   const std::weak_ptr<media::Clip>& progress_clip() const { return preloader_; }
   const std::weak_ptr<media::Clip>& percent_text() const { return loading_text_; }
 
  private:
+  // The percentage shown for a progress event: rounded down, 0 while the total is unknown,
+  // never outside 0..100.
+  static int percent(std::uint64_t loaded, std::uint64_t total);
   void start_loading();
 
   // Held strongly: until the intro has loaded the slot is a child of nothing.

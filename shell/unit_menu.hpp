@@ -23,15 +23,8 @@ class UnitMenu : public ShellBehaviour {
 
   // Page set-up: titles, numbers and handlers of the page's buttons, and a fresh page slot.
   void set_up_page(int page_number);
-  // The paging, exit and review buttons of the page shown, wired; a fresh review slot.
-  void wire_controls();
+  // The next page, as the paging button shows it.
   void next_page();
-  void previous_page();
-
-  // Shows a page again after the screen opened from it could not be loaded or started: the
-  // page's entry runs, then the wiring a tab screen's return does, so every control of the
-  // page works again.
-  void return_to_page(int page_number);
   // A tab screen's return: the frame labelled `label` shows again with its controls wired
   // (page 1 set up as well). False, with nothing shown, when no frame has that label.
   bool return_to_label(const std::string& label);
@@ -41,6 +34,13 @@ class UnitMenu : public ShellBehaviour {
   const MenuPage& page(int number) const { return pages_.at(index_of(number)); }
 
  private:
+  // The paging, exit and review buttons of the page shown, wired; a fresh review slot.
+  void wire_controls();
+  void previous_page();
+  // Shows a page again after the screen opened from it could not be loaded or started: the
+  // page's entry runs, then the wiring a tab screen's return does, so every control of the
+  // page works again.
+  void return_to_page(int page_number);
   static std::size_t index_of(int page_number) { return static_cast<std::size_t>(page_number - 1); }
   MenuPage& page_of(const MenuPageRow& row) { return pages_.at(index_of(row.page)); }
   void enter_page(const MenuPageRow& row);

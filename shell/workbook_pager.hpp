@@ -12,10 +12,9 @@ class WorkbookPager : public ShellBehaviour {
   static const media::BehaviourContract& contract();
   void enter_frame(int frame) override;
 
+ private:
   void next_page();
   void previous_page();
-
- private:
   // Button mode on both paging buttons, back dimmed on page 1, the click handlers wired.
   void set_up_buttons();
   void wire_paging_buttons();
