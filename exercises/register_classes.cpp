@@ -1,15 +1,15 @@
 #include "exercises/register_classes.hpp"
 
-#include "exercises/ChoiceExercise.hpp"
-#include "exercises/MatchExercise.hpp"
-#include "exercises/PickAllExercise.hpp"
+#include "exercises/choice_exercise.hpp"
+#include "exercises/match_exercise.hpp"
+#include "exercises/pick_all_exercise.hpp"
 
 namespace course {
 
 void register_exercise_classes(media::ClassRegistry& registry) {
-  registry.add<ChoiceExercise>("ChoiceExercise");
-  registry.add<MatchExercise>("MatchExercise");
-  registry.add<PickAllExercise>("PickAllExercise");
+  registry.add<ChoiceExercise>();
+  registry.add<MatchExercise>();
+  registry.add<PickAllExercise>();
 }
 
 }  // namespace course

@@ -1,6 +1,10 @@
 #include "media/behaviour.hpp"
 
+#include <charconv>
+#include <cstdlib>
+
 #include "media/clip.hpp"
+#include "media/clip_place.hpp"
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
 #include "media/movie.hpp"
@@ -10,12 +14,140 @@ namespace media {
 
 Stage& Behaviour::stage() const { return clip_->stage(); }
 
+Clip* Behaviour::required_child(std::string_view name) const { return required_child(*clip_, name); }
+
+Clip* Behaviour::required_child(Clip& parent, std::string_view name) const {
+  Clip* found = parent.child(name);
+  if (!found) stage().log().once(clip_place(parent) + ": has no child " + std::string(name));
+  return found;
+}
+
+namespace {
+
+bool on_frame(const ChildNeed& need, int frame) {
+  return frame >= need.first_frame && (need.last_frame == 0 || frame <= need.last_frame);
+}
+
+}  // namespace
+
+std::vector<std::string> Behaviour::missing_children(int frame) const {
+  std::vector<std::string> missing;
+  if (!contract_) return missing;
+  // A count read from a setting: its whole-number value, or the declared default.
+  auto count_of = [this](const MemberCount& count) {
+    if (count.setting.empty()) return count.fixed;
+    const Value& v = setting(count.setting);
+    if (v.is_number()) return v.as_int();
+    const SettingNeed* need = contract_->setting(count.setting);
+    return need ? std::atoi(need->fallback.c_str()) : 0;
+  };
+  auto want = [&](const std::string& name) {
+    if (!clip_->child(name)) missing.push_back(name);
+  };
+  for (const ChildNeed& need : contract_->children) {
+    if (need.optional || !on_frame(need, frame)) continue;
+    if (!need.only_if.empty()) {
+      const Value& flag = setting(need.only_if);
+      const SettingNeed* declared = contract_->setting(need.only_if);
+      const bool on = flag.is_bool() ? flag.as_bool() : declared && declared->fallback == "true";
+      if (!on) continue;
+    }
+    if (!need.name_setting.empty()) {
+      const Value& v = setting(need.name_setting);
+      const SettingNeed* declared = contract_->setting(need.name_setting);
+      want(v.is_string() ? v.as_string() : declared ? declared->fallback : need.name);
+    } else if (!need.numbered) {
+      want(need.name);
+    } else if (need.count.open) {
+      want(need.name + std::to_string(need.first));
+    } else {
+      const int members = count_of(need.count);
+      const int columns = need.grid ? count_of(need.columns) : 0;
+      for (int k = need.first; k < need.first + members; ++k) {
+        if (!need.grid) {
+          want(need.name + std::to_string(k));
+          continue;
+        }
+        for (int c = 1; c <= columns; ++c) want(need.name + std::to_string(k) + std::to_string(c));
+      }
+    }
+  }
+  return missing;
+}
+
 const Value& Behaviour::setting(std::string_view name) const {
   static const Value none;
   const Symbol* s = clip_->symbol();
   if (!s) return none;
   auto it = s->settings.find(name);
   return it == s->settings.end() ? none : it->second;
+}
+
+namespace {
+
+const SettingNeed* declared(const BehaviourContract* contract, std::string_view name) {
+  return contract ? contract->setting(std::string(name)) : nullptr;
+}
+
+}  // namespace
+
+int Behaviour::whole_number_setting(std::string_view name) const {
+  const SettingNeed* need = declared(contract_, name);
+  const int fallback = need ? std::atoi(need->fallback.c_str()) : 0;
+  const Value& v = setting(name);
+  if (v.is_null()) return fallback;
+  if (!v.is_number()) {
+    report("setting " + std::string(name) + " is not a number; using " + std::to_string(fallback));
+    return fallback;
+  }
+  const int value = v.as_int(fallback);
+  if (need && need->low < need->high && (value < need->low || value > need->high)) {
+    report("setting " + std::string(name) + " " + std::to_string(value) + " is out of range; using " +
+           std::to_string(fallback));
+    return fallback;
+  }
+  return value;
+}
+
+std::string Behaviour::text_setting(std::string_view name) const {
+  const SettingNeed* need = declared(contract_, name);
+  const std::string fallback = need ? need->fallback : std::string();
+  const Value& v = setting(name);
+  if (v.is_null()) return fallback;
+  if (!v.is_string()) {
+    report("setting " + std::string(name) + " is not a text; using \"" + fallback + "\"");
+    return fallback;
+  }
+  return v.as_string();
+}
+
+bool Behaviour::flag_setting(std::string_view name) const {
+  const SettingNeed* need = declared(contract_, name);
+  const bool fallback = need && need->fallback == "true";
+  const Value& v = setting(name);
+  if (v.is_null()) return fallback;
+  if (!v.is_bool()) {
+    report("setting " + std::string(name) + " is not true or false");
+    return fallback;
+  }
+  return v.as_bool();
+}
+
+void Behaviour::report(std::string_view what) const { report_about(*clip_, what); }
+
+void Behaviour::report_about(const Clip& where, std::string_view what) const {
+  stage().log().once(clip_place(where) + ": " + std::string(what));
+}
+
+void Behaviour::log(std::string_view line) const { stage().log().line(line); }
+
+std::optional<int> Behaviour::number_after(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  std::string_view digits = name.substr(prefix.size());
+  int value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
+  return value;
 }
 
 Channel Behaviour::play_sound(std::string_view relative_path) const { return stage().play_sound(*clip_, relative_path); }
@@ -30,8 +162,33 @@ std::shared_ptr<Clip> Behaviour::create_library_clip(std::string_view symbol) co
   return stage().instantiate(clip_->movie(), symbol);
 }
 
-void Behaviour::log(std::string_view line) const { stage().log().line(line); }
+std::shared_ptr<Clip> Behaviour::make_library_clip(std::string_view symbol) const {
+  const Symbol* s = clip_->movie() ? clip_->movie()->symbol(symbol) : nullptr;
+  return s ? stage().make_clip(clip_->movie(), *s) : nullptr;
+}
 
-void Behaviour::log_once(std::string_view line) const { stage().log().once(line); }
+void Behaviour::start_clip(Clip& made) const { stage().start(made); }
+
+std::shared_ptr<Clip> Behaviour::create_clip() const { return stage().create_clip(); }
+
+void Behaviour::tween(Clip& target, TweenSpec spec) const { stage().tweens().add(target.shared_from_this(), std::move(spec)); }
+
+void Behaviour::after(double seconds, std::function<void()> fn) const {
+  stage().tweens().delay(seconds, std::move(fn), clip_->shared_from_this());
+}
+
+void Behaviour::start_drag(Clip& item) const { stage().start_drag(item); }
+
+void Behaviour::stop_drag() const { stage().stop_drag(); }
+
+void Behaviour::on_release(const std::string& op, std::function<void(const MouseEvent&)> fn) const {
+  stage().on_release(*clip_, key(op), std::move(fn));
+}
+
+void Behaviour::off_release(const std::string& op) const { stage().off_release(key(op)); }
+
+Platform& Behaviour::platform() const { return stage().platform(); }
+
+const PublisherSettings& Behaviour::publisher() const { return stage().publisher(); }
 
 }  // namespace media

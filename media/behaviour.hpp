@@ -1,48 +1,115 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "media/behaviour_contract.hpp"
 #include "media/mouse_event.hpp"
 #include "media/sound.hpp"
+#include "media/tween_engine.hpp"
 #include "media/value.hpp"
 
 namespace media {
 
 class Clip;
+class ClassRegistry;
 class LoaderSlot;
+class Platform;
 class Stage;
+struct PublisherSettings;
 
 // The class behind a clip. It is made when its clip is created, before the clip shows its
 // first frame, and lives as long as the clip. `enter_frame` is the clip's entry behaviour: it
 // runs each time the clip moves to a frame, after the frame's new children were built.
+//
+// The base is everything a behaviour reaches outside its own logic: its children (checked
+// against the class's declaration), the log, sounds, loader slots, library clips, tweens and
+// delays that end with the clip, drag, the platform and the publisher's settings.
 class Behaviour {
  public:
   virtual ~Behaviour() = default;
   virtual void enter_frame(int frame) { (void)frame; }
 
   Clip& clip() const { return *clip_; }
-  Stage& stage() const;
+  // The declaration the class was registered with; null for a class registered without one.
+  const BehaviourContract* declaration() const { return contract_; }
 
  protected:
   // Handler key for an operation of this behaviour.
   HandlerKey key(std::string op) const { return HandlerKey{this, std::move(op)}; }
+
+  // ---- children -----------------------------------------------------------------------------
+  // The child `name` of the clip (or of `parent`), or null; a miss is logged once with its place.
+  Clip* required_child(std::string_view name) const;
+  Clip* required_child(Clip& parent, std::string_view name) const;
+  // The children the declaration has the clip address on `frame` that it lacks, in the
+  // declaration's order: members of numbered families counted from the settings as read.
+  std::vector<std::string> missing_children(int frame) const;
+
+  // ---- settings -----------------------------------------------------------------------------
   // A setting of this clip as authored in its movie (null when absent).
   const Value& setting(std::string_view name) const;
+  // A declared setting read by its declaration: the authored value when it has the declared
+  // type (and a number lies in the declared range), else the declared default, with a line.
+  int whole_number_setting(std::string_view name) const;
+  std::string text_setting(std::string_view name) const;
+  bool flag_setting(std::string_view name) const;
+
+  // ---- problems -----------------------------------------------------------------------------
+  // Logs a problem of this clip's content once, naming the movie file and the clip path.
+  void report(std::string_view what) const;
+  // The same for a problem of another clip (a loaded screen's root).
+  void report_about(const Clip& where, std::string_view what) const;
+  void log(std::string_view line) const;
+  // The number formed by the characters of `name` after `prefix` ("drag12" after "drag" is
+  // 12); nothing when they are not a plain decimal number.
+  static std::optional<int> number_after(std::string_view name, std::string_view prefix);
+
+  // ---- sounds, slots and clips --------------------------------------------------------------
   // Plays a sound by a path relative to this clip's movie folder.
   Channel play_sound(std::string_view relative_path) const;
   void stop_all_sounds() const;
   // A new, empty loader slot whose loads resolve against this clip's movie folder.
   std::shared_ptr<LoaderSlot> new_loader_slot() const;
-  // Creates an instance of a library symbol of this clip's movie (nothing if it has none).
+  // An instance of a library symbol of this clip's movie at frame 1 (nothing if it has none).
   std::shared_ptr<Clip> create_library_clip(std::string_view symbol) const;
-  void log(std::string_view line) const;
-  void log_once(std::string_view line) const;
+  // The same with no frame shown yet, so that it can go into the tree first; start_clip shows
+  // its frame 1.
+  std::shared_ptr<Clip> make_library_clip(std::string_view symbol) const;
+  void start_clip(Clip& made) const;
+  // A plain empty clip (a layer to draw on).
+  std::shared_ptr<Clip> create_clip() const;
+
+  // ---- time ---------------------------------------------------------------------------------
+  // Tweens `target`; the tween ends quietly when the target goes.
+  void tween(Clip& target, TweenSpec spec) const;
+  // Calls `fn` after `seconds`, unless this behaviour's clip is gone by then.
+  void after(double seconds, std::function<void()> fn) const;
+
+  // ---- drag ---------------------------------------------------------------------------------
+  // From now on `item` follows the pointer, until stop_drag.
+  void start_drag(Clip& item) const;
+  void stop_drag() const;
+  // The next release anywhere calls `fn` (the release that ends a drag), while the clip lives.
+  void on_release(const std::string& op, std::function<void(const MouseEvent&)> fn) const;
+  void off_release(const std::string& op) const;
+
+  // ---- outside ------------------------------------------------------------------------------
+  Platform& platform() const;
+  // The publisher's settings: its website, its sales address.
+  const PublisherSettings& publisher() const;
 
  private:
   friend class Clip;
+  friend class ClassRegistry;
+  Stage& stage() const;
+
   Clip* clip_ = nullptr;
+  const BehaviourContract* contract_ = nullptr;
 };
 
 }  // namespace media

@@ -1,11 +1,9 @@
 #include "poster/register_classes.hpp"
 
-#include "poster/Symbol1copy_1.hpp"
+#include "poster/talking_poster.hpp"
 
 namespace course {
 
-void register_poster_classes(media::ClassRegistry& registry) {
-  registry.add<Symbol1copy_1>("Symbol1copy_1");
-}
+void register_poster_classes(media::ClassRegistry& registry) { registry.add<TalkingPoster>(); }
 
 }  // namespace course

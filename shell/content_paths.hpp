@@ -26,7 +26,8 @@ inline std::string unit_tab_for_unit(int unit) { return unit_tab((unit - 1) / 10
 inline std::string unit_folder(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit); }
 inline std::string poster(int unit) { return unit_folder(unit) + "/poster"; }
 inline std::string workbook(int unit) { return unit_folder(unit) + "/workbook"; }
-// The one unit of the course without a workbook.
+// The one unit of the course without a workbook: its tab screen hides the workbook tab, the
+// course builder makes none, and the content checker reports one found.
 inline constexpr int unit_without_workbook = 25;
 
 inline std::string review_movie(int k) { return "contents/mainScenes/review/review" + std::to_string(k); }

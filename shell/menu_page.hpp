@@ -9,15 +9,14 @@
 
 namespace course {
 
-// The fields of one page of the unit menu. Page 1's are the menu's `counter`, `unitNum` ...
-// `loader`; page 2's are `counter1` ... `loader1`, and so on to page 5's `counter4`.
+// What the unit menu keeps of one of its pages.
 struct MenuPage {
   int counter = 0;               // the number written on the next unit button during set-up
-  int unitNum = 0;               // one past the last index that gets handlers
-  std::vector<std::string> unitTitle;
-  int currentUnit = 0;           // unit of the button clicked last
-  int currentClickedNum = 0;     // index of the button clicked last
-  std::weak_ptr<media::Clip> currentClicked;
+  int unit_num = 0;              // one past the last index that gets handlers
+  std::vector<std::string> titles;
+  int current_unit = 0;          // unit of the button clicked last
+  int clicked_index = 0;         // index of the button clicked last
+  std::weak_ptr<media::Clip> clicked;  // the control clicked or rolled over last
   std::weak_ptr<media::LoaderSlot> loader;
 };
 

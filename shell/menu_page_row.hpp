@@ -5,8 +5,9 @@
 
 namespace course {
 
-// What tells one page of the unit menu from another; the page logic is the same for all five.
-// The unit tab movie of each page is in content_paths.hpp.
+// The unit menu's five pages as content lays them out; the page logic is the same for all
+// five. The menu's declaration, its behaviour and the course builder's menu movie read this
+// one table. The unit tab movie of each page is in content_paths.hpp.
 struct MenuPageRow {
   int page;                      // 1..5, also the frame that shows the page
   std::string_view suffix;       // "" on page 1, "1" .. "4" on pages 2 to 5: the handlers' names
@@ -19,6 +20,8 @@ struct MenuPageRow {
   std::string_view number_field; // text field of a button for the unit's number
   std::string_view slot_name;    // child name of the page slot
   int loading_frame;             // shown while a screen opened from the page loads and shows
+
+  int unit_buttons() const { return review_index - first_index; }
 };
 
 inline constexpr std::array<MenuPageRow, 5> menu_page_rows{{

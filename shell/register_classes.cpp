@@ -1,25 +1,25 @@
 #include "shell/register_classes.hpp"
 
-#include "shell/LauncherRoot.hpp"
-#include "shell/Main.hpp"
-#include "shell/MainIntro.hpp"
-#include "shell/Story.hpp"
-#include "shell/U1menu.hpp"
-#include "shell/WorkbookRoot.hpp"
-#include "shell/mainScene_1.hpp"
-#include "shell/mainUnitTab_1.hpp"
+#include "shell/intro_screen.hpp"
+#include "shell/launcher.hpp"
+#include "shell/preloader.hpp"
+#include "shell/review_screen.hpp"
+#include "shell/tab_screen.hpp"
+#include "shell/unit_menu.hpp"
+#include "shell/workbook.hpp"
+#include "shell/workbook_pager.hpp"
 
 namespace course {
 
 void register_shell_classes(media::ClassRegistry& registry) {
-  registry.add<LauncherRoot>("LauncherRoot");
-  registry.add<mainScene_1>("mainScene_1");
-  registry.add<MainIntro>("MainIntro");
-  registry.add<U1menu>("U1menu");
-  registry.add<mainUnitTab_1>("mainUnitTab_1");
-  registry.add<Story>("Story");
-  registry.add<Main>("Main");
-  registry.add<WorkbookRoot>("WorkbookRoot");
+  registry.add<Launcher>();
+  registry.add<Preloader>();
+  registry.add<IntroScreen>();
+  registry.add<UnitMenu>();
+  registry.add<TabScreen>();
+  registry.add<ReviewScreen>();
+  registry.add<WorkbookPager>();
+  registry.add<Workbook>();
 }
 
 }  // namespace course

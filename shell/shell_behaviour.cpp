@@ -1,22 +1,8 @@
 #include "shell/shell_behaviour.hpp"
 
-#include <charconv>
-
-#include "media/clip_place.hpp"
-#include "media/stage.hpp"
 #include "media/tween_engine.hpp"
 
 namespace course {
-
-media::Clip* ShellBehaviour::required_child(media::Clip& parent, std::string_view name) const {
-  media::Clip* found = parent.child(name);
-  if (!found) log_once(media::clip_place(parent) + ": has no child " + std::string(name));
-  return found;
-}
-
-void ShellBehaviour::report_about(const media::Clip& where, std::string_view what) const {
-  log_once(media::clip_place(where) + ": " + std::string(what));
-}
 
 void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, media::MouseHandler fn) const {
   button.on(media::MouseEventType::Click, key(op), std::move(fn));
@@ -25,11 +11,11 @@ void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, medi
 }
 
 void ShellBehaviour::grow(media::Clip& control, double scale, double seconds) const {
-  media::TweenSpec tween;
-  tween.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
-  tween.seconds = seconds;
-  tween.easing = "easeoutelastic";
-  stage().tweens().add(control.shared_from_this(), std::move(tween));
+  media::TweenSpec spec;
+  spec.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
+  spec.seconds = seconds;
+  spec.easing = "easeoutelastic";
+  tween(control, std::move(spec));
 }
 
 void ShellBehaviour::discard_slot(std::weak_ptr<media::LoaderSlot>& slot) {
@@ -45,15 +31,6 @@ std::shared_ptr<media::LoaderSlot> ShellBehaviour::add_slot(std::string_view nam
   slot->set_name(std::string(name));
   clip().add_child(slot);
   return slot;
-}
-
-std::optional<int> ShellBehaviour::index_after(std::string_view name, std::string_view prefix) {
-  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
-  std::string_view digits = name.substr(prefix.size());
-  int value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
-  return value;
 }
 
 }  // namespace course

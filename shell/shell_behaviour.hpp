@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,18 +11,10 @@
 
 namespace course {
 
-// What the shell's screens share: finding authored children with a log line when one is
-// missing, wiring buttons, the roll-over growth, and replacing loader slots.
+// What the shell's screens share besides the base: wiring buttons, the roll-over growth,
+// replacing loader slots and handing over to the screen a slot loaded.
 class ShellBehaviour : public media::Behaviour {
  protected:
-  // The child `name` of `parent`, or null; a missing child is logged once with its place.
-  media::Clip* required_child(media::Clip& parent, std::string_view name) const;
-  media::Clip* required_child(std::string_view name) const { return required_child(clip(), name); }
-  // Logs a problem of this screen's content, naming the movie file and the clip.
-  void report(std::string_view what) const { report_about(clip(), what); }
-  // The same for a problem of another clip (a loaded screen's root).
-  void report_about(const media::Clip& where, std::string_view what) const;
-
   // A click calls `fn` under the key `op`; the clip takes clicks as a whole and shows the hand.
   void wire_click(media::Clip& button, const std::string& op, media::MouseHandler fn) const;
   // Tweens both scales of a control with the elastic ease-out (the menu's roll-over growth).
@@ -36,23 +27,18 @@ class ShellBehaviour : public media::Behaviour {
   // The behaviour of class T of `parent`'s child `name`; null when it is missing or of another
   // class, with a log line that ends in `consequence` (what the screen does about it).
   template <class T>
-  T* screen_behaviour(media::Clip* parent, std::string_view name, std::string_view expected_class,
-                      std::string_view consequence) const {
+  T* screen_behaviour(media::Clip* parent, std::string_view name, std::string_view consequence) const {
     if (!parent) return nullptr;
     media::Clip* screen = parent->child(name);
     T* b = screen ? screen->behaviour_as<T>() : nullptr;
     if (!screen) {
       report_about(*parent, "has no " + std::string(name) + "; " + std::string(consequence));
     } else if (!b) {
-      report_about(*parent, std::string(name) + " is not of class " + std::string(expected_class) + "; " +
+      report_about(*parent, std::string(name) + " is not of class " + T::screen_class_names() + "; " +
                                 std::string(consequence));
     }
     return b;
   }
-
-  // The number formed by the characters of `name` after `prefix`; nothing when they are not a
-  // plain decimal number.
-  static std::optional<int> index_after(std::string_view name, std::string_view prefix);
 };
 
 }  // namespace course

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "exercise_driver.hpp"
-#include "exercises/ChoiceExercise.hpp"
+#include "exercises/choice_exercise.hpp"
 
 using exercise_test::ExerciseDriver;
 
@@ -46,7 +46,7 @@ TEST(ChoiceExercise, APickMovesItsRowsOneSelectorOverTheChoice) {
   EXPECT_DOUBLE_EQ(d.selector(1)->y(), choice->y());
   EXPECT_NEAR(d.selector(1)->width(), choice->width(), 1e-9);
   EXPECT_NEAR(d.selector(1)->height(), choice->height(), 1e-9);
-  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"3", "", "", ""}));
+  EXPECT_EQ(d.ex().picks(), (std::vector<std::string>{"3", "", "", ""}));
   EXPECT_TRUE(d.active("checkBtn")) << "one pick makes the check work, other rows unpicked";
   // The selectors lie above the choices, and the check button's first use comes from a pick.
   EXPECT_GT(d.exercise().index_of(d.selector(1)), d.exercise().index_of(choice));
@@ -68,7 +68,7 @@ TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
   for (const auto& p : GetParam().picks) d.pick(p);
   d.clickOver("exercise/checkBtn");
   EXPECT_EQ(d.markedRows(), GetParam().markedAfterCheck);
-  EXPECT_EQ(d.ex().yourAns, GetParam().recorded);
+  EXPECT_EQ(d.ex().picks(), GetParam().recorded);
   for (int r = 1; r <= 4; ++r) {
     if (d.selector(r)->visible()) continue;
     EXPECT_DOUBLE_EQ(d.selector(r)->x(), 0);
@@ -103,14 +103,14 @@ TEST(ChoiceExercise, AWrongRowPickedAgainIsJudgedAgain) {
   d.clickOver("exercise/checkBtn");
   EXPECT_NE(d.overlay("Good"), nullptr);
   EXPECT_EQ(d.markedRows(), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(d.ex().counter, 2);
+  EXPECT_EQ(d.ex().tries(), 2);
 }
 
 TEST(ChoiceExercise, TheNinthRowAndThirdChoiceAreReadFromTheName) {
   Choice d("choice_9x3");
   d.pick("ch93");
-  EXPECT_EQ(d.ex().yourAns.size(), 9u);
-  EXPECT_EQ(d.ex().yourAns[8], "3");
+  EXPECT_EQ(d.ex().picks().size(), 9u);
+  EXPECT_EQ(d.ex().picks()[8], "3");
   EXPECT_EQ(d.markedRows(), std::vector<int>{9});
   EXPECT_DOUBLE_EQ(d.selector(9)->x(), d.exercise().child("ch93")->x());
   EXPECT_EQ(d.selector(9)->current_frame(), 7);
@@ -119,7 +119,7 @@ TEST(ChoiceExercise, TheNinthRowAndThirdChoiceAreReadFromTheName) {
 TEST(ChoiceExercise, ChoicesBeyondTheGridTakeNoPart) {
   Choice d("choice_3x2_extra");
   for (const char* extra : {"ch13", "ch23", "ch33"}) d.clickOver(std::string("exercise/") + extra);
-  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(d.ex().picks(), (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(d.markedRows(), std::vector<int>{});
   EXPECT_FALSE(d.active("checkBtn"));
 
@@ -170,7 +170,7 @@ TEST(ChoiceExercise, PlayAgainLeavesOneFreshHiddenSelectorPerRow) {
     EXPECT_FALSE(d.selector(r)->visible());
     EXPECT_EQ(d.selector(r)->current_frame(), 8);
   }
-  EXPECT_EQ(d.ex().yourAns, (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(d.ex().picks(), (std::vector<std::string>{"", "", "", ""}));
   d.pick("ch31");
   EXPECT_EQ(d.markedRows(), std::vector<int>{3});
 }

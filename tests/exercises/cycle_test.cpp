@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "exercise_driver.hpp"
-#include "exercises/ExerciseCycle.hpp"
+#include "exercises/exercise_cycle.hpp"
 
 using exercise_test::ExerciseDriver;
 
@@ -67,7 +67,7 @@ TEST_P(Cycle, ButtonsDoNothingBeforeTheirTime) {
   playAgain();
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
   EXPECT_TRUE(d.childrenOf("Good").empty());
-  EXPECT_EQ(cycle().counter, 1);
+  EXPECT_EQ(cycle().tries(), 1);
   EXPECT_EQ(d.snapshot(), start);
 
   // After a wrong check the play-again button still does nothing.
@@ -76,7 +76,7 @@ TEST_P(Cycle, ButtonsDoNothingBeforeTheirTime) {
   check();
   auto afterCheck = d.snapshot();
   playAgain();
-  EXPECT_EQ(cycle().counter, 2);
+  EXPECT_EQ(cycle().tries(), 2);
   EXPECT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.snapshot(), afterCheck);
 }
@@ -87,25 +87,25 @@ TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
   media::Clip* wrong = d.overlay("Wrong");
   expectAtOverlayPosition(wrong);
   EXPECT_EQ(wrong->current_frame(), 2);
-  EXPECT_EQ(cycle().counter, 2);
-  EXPECT_EQ(cycle().feedBack.lock().get(), wrong);
+  EXPECT_EQ(cycle().tries(), 2);
+  EXPECT_EQ(cycle().try_again_overlay().lock().get(), wrong);
   EXPECT_TRUE(wrong->child("exitTry")->button_mode());
 
   d.closeOverlay("Wrong");
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
-  EXPECT_TRUE(cycle().feedBack.expired());
-  EXPECT_EQ(cycle().counter, 2);
+  EXPECT_TRUE(cycle().try_again_overlay().expired());
+  EXPECT_EQ(cycle().tries(), 2);
 
   check();
   ASSERT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
-  EXPECT_EQ(cycle().counter, 3);
+  EXPECT_EQ(cycle().tries(), 3);
   if (GetParam().endsAtLastTry) return;
   for (int n = 3; n <= 10; ++n) {
     d.closeOverlay("Wrong");
     check();
   }
-  EXPECT_EQ(cycle().counter, 11);
+  EXPECT_EQ(cycle().tries(), 11);
   ASSERT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3) << "a try past the last frame shows the last";
   EXPECT_TRUE(d.active("checkBtn")) << "choice, pick-all and match without lines never stop";
@@ -129,7 +129,7 @@ TEST_P(Cycle, ClosingTheTryAgainOverlayChangesNothingElse) {
   d.closeOverlay("Wrong");
   EXPECT_EQ(d.snapshot(), shown);
   EXPECT_EQ(d.active("checkBtn"), checkActive);
-  EXPECT_EQ(cycle().counter, 2);
+  EXPECT_EQ(cycle().tries(), 2);
 }
 
 TEST_P(Cycle, ARightCheckEndsTheExerciseWithTheAnswersOnShow) {
@@ -137,7 +137,7 @@ TEST_P(Cycle, ARightCheckEndsTheExerciseWithTheAnswersOnShow) {
   check();
   media::Clip* good = d.overlay("Good");
   expectAtOverlayPosition(good);
-  EXPECT_EQ(cycle().fullAnswer.lock().get(), good);
+  EXPECT_EQ(cycle().good_overlay().lock().get(), good);
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
   EXPECT_FALSE(d.active("checkBtn"));
   EXPECT_TRUE(d.active("againBtn"));
@@ -149,10 +149,10 @@ TEST_P(Cycle, ARightCheckEndsTheExerciseWithTheAnswersOnShow) {
   for (const auto& c : d.exercise().children())
     if (c->name().rfind("drag", 0) == 0) d.dragOver("exercise/" + c->name(), 0, 100);
   EXPECT_EQ(d.snapshot(), done);
-  EXPECT_EQ(cycle().counter, 1);
+  EXPECT_EQ(cycle().tries(), 1);
   d.closeOverlay("Good");
   EXPECT_TRUE(d.childrenOf("Good").empty());
-  EXPECT_TRUE(cycle().fullAnswer.expired());
+  EXPECT_TRUE(cycle().good_overlay().expired());
   EXPECT_EQ(d.snapshot(), done);
   EXPECT_TRUE(d.active("againBtn"));
 }
@@ -169,7 +169,7 @@ TEST_P(Cycle, PlayAgainReturnsToTheStart) {
   playAgain();
   EXPECT_TRUE(d.childrenOf("Good").empty());
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
-  EXPECT_EQ(cycle().counter, 1);
+  EXPECT_EQ(cycle().tries(), 1);
   EXPECT_EQ(d.snapshot(), start) << "every answer cleared, every item back at its start";
   EXPECT_FALSE(d.active("againBtn"));
   EXPECT_FALSE(d.active("checkBtn")) << "the check waits for the next answer";
@@ -190,8 +190,8 @@ TEST_P(Cycle, PlayAgainTakesOffAnOverlayStillShown) {
   playAgain();
   EXPECT_TRUE(d.childrenOf("Good").empty());
   EXPECT_TRUE(d.childrenOf("Wrong").empty());
-  EXPECT_TRUE(cycle().feedBack.expired());
-  EXPECT_TRUE(cycle().fullAnswer.expired());
+  EXPECT_TRUE(cycle().try_again_overlay().expired());
+  EXPECT_TRUE(cycle().good_overlay().expired());
 }
 
 TEST_P(Cycle, SettingUpAgainLeavesOneOfEverything) {

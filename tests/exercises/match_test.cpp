@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exercise_driver.hpp"
-#include "exercises/MatchExercise.hpp"
+#include "exercises/match_exercise.hpp"
 #include "media/stage.hpp"
 
 using exercise_test::ExerciseDriver;
@@ -27,8 +27,8 @@ struct Match : ExerciseDriver {
   }
   // Where item i rests: "home", "drop<k>" when at a target's position, else its coordinates.
   std::string place(int i) {
-    const auto& d = ex().DragArr[static_cast<std::size_t>(i)];
-    if (item(i).x() == d.xPos && item(i).y() == d.yPos) return "home";
+    const auto& d = ex().items()[static_cast<std::size_t>(i)];
+    if (item(i).x() == d.home_x && item(i).y() == d.home_y) return "home";
     for (int k = 0; k < 3; ++k)
       if (item(i).x() == target(k).x() && item(i).y() == target(k).y()) return "drop" + std::to_string(k);
     return std::to_string(item(i).x()) + "," + std::to_string(item(i).y());
@@ -36,10 +36,10 @@ struct Match : ExerciseDriver {
   std::vector<std::string> places() { return {place(0), place(1), place(2)}; }
   std::vector<bool> free() {
     std::vector<bool> out;
-    for (const auto& t : ex().DropArr) out.push_back(t.Balnk);
+    for (const auto& t : ex().targets()) out.push_back(t.free);
     return out;
   }
-  media::Clip* line(int i) { return ex().DragArr[static_cast<std::size_t>(i)].line.lock().get(); }
+  media::Clip* line(int i) { return ex().items()[static_cast<std::size_t>(i)].line.lock().get(); }
   const std::vector<media::Drawing::Segment>& segments(int i) { return line(i)->drawing().segments(); }
   void check() { clickOver("exercise/checkBtn"); }
 };
@@ -62,7 +62,7 @@ TEST_P(MatchRelease, SnapsOntoTheFirstFreeTargetItOverlapsOrGoesHome) {
     EXPECT_EQ(d.places(), GetParam().places) << movie;
     EXPECT_EQ(d.free(), GetParam().free) << movie;
     for (int i = 0; i < 3; ++i) {
-      const auto& link = d.ex().DragArr[static_cast<std::size_t>(i)].dropObj;
+      const auto& link = d.ex().items()[static_cast<std::size_t>(i)].on_target;
       std::string expected = d.place(i).rfind("drop", 0) == 0 ? d.place(i) : "none";
       EXPECT_EQ(link ? "drop" + std::to_string(*link) : "none", expected) << movie << " item " << i;
     }
@@ -124,7 +124,7 @@ TEST(MatchExercise, ACheckSendsWrongItemsHomeAndFreesTheirTargets) {
   d.check();
   EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"}));
   EXPECT_EQ(d.free(), (std::vector<bool>{true, true, true}));
-  for (const auto& item : d.ex().DragArr) EXPECT_FALSE(item.dropObj);
+  for (const auto& item : d.ex().items()) EXPECT_FALSE(item.on_target);
   ASSERT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2);
   // The freed target takes an item again.
@@ -146,14 +146,14 @@ TEST(MatchExercise, RightItemsKeepTheirPlacesAndLinesThroughAWrongCheck) {
   EXPECT_DOUBLE_EQ(d.segments(0)[0].to.x, d.target(0).x());
   EXPECT_DOUBLE_EQ(d.segments(0)[0].to.y, d.target(0).y());
   EXPECT_TRUE(d.segments(1).empty()) << "a wrong item's line is cleared";
-  EXPECT_FALSE(d.ex().redrawOn()) << "a wrong check switches the redraw off";
+  EXPECT_FALSE(d.ex().redraw_on()) << "a wrong check switches the redraw off";
   d.tick(3);
   EXPECT_TRUE(d.segments(1).empty());
 }
 
 TEST(MatchExercise, TheRedrawStretchesTheLineOfTheItemPressedLast) {
   Match d("match_lines");
-  std::size_t position = d.ex().linePosition;
+  std::size_t position = d.ex().line_position();
   // One layer per item at the line position: item 2's lowest, item 0's highest.
   EXPECT_EQ(static_cast<std::size_t>(d.exercise().index_of(d.line(2))), position);
   EXPECT_EQ(static_cast<std::size_t>(d.exercise().index_of(d.line(1))), position + 1);
@@ -161,9 +161,9 @@ TEST(MatchExercise, TheRedrawStretchesTheLineOfTheItemPressedLast) {
   EXPECT_EQ(d.exercise().index_of(d.exercise().child("drop2")), 3) << "what lay below the position stays below";
   EXPECT_GT(d.exercise().index_of(d.exercise().child("drag0")), d.exercise().index_of(d.line(0)));
 
-  EXPECT_FALSE(d.ex().redrawOn());
+  EXPECT_FALSE(d.ex().redraw_on());
   ASSERT_TRUE(d.press(Match::drag(1)));
-  EXPECT_TRUE(d.ex().redrawOn());
+  EXPECT_TRUE(d.ex().redraw_on());
   d.move_to({d.stage().pointer().x + 100, d.stage().pointer().y + 30});
   d.tick();
   EXPECT_EQ(d.line(1)->name(), "conecter");
@@ -178,7 +178,7 @@ TEST(MatchExercise, TheRedrawStretchesTheLineOfTheItemPressedLast) {
 
   // The release ends the drag but not the redraw: the resting item's line follows it home.
   d.release_at(d.stage().pointer());
-  EXPECT_TRUE(d.ex().redrawOn());
+  EXPECT_TRUE(d.ex().redraw_on());
   d.tick();
   ASSERT_EQ(d.segments(1).size(), 1u);
   EXPECT_DOUBLE_EQ(d.segments(1)[0].to.x, 60);
@@ -204,7 +204,7 @@ TEST(MatchExercise, TheLastTryOfTheKindWithLinesRevealsTheAnswers) {
   EXPECT_EQ(d.places(), (std::vector<std::string>{"drop0", "drop1", "drop2"}));
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(d.segments(i).size(), 1u) << i;
-    EXPECT_DOUBLE_EQ(d.segments(i)[0].from.y, d.ex().DragArr[static_cast<std::size_t>(i)].yPos);
+    EXPECT_DOUBLE_EQ(d.segments(i)[0].from.y, d.ex().items()[static_cast<std::size_t>(i)].home_y);
     EXPECT_DOUBLE_EQ(d.segments(i)[0].to.x, d.target(i).x());
     EXPECT_DOUBLE_EQ(d.segments(i)[0].to.y, d.target(i).y());
     EXPECT_FALSE(d.item(i).mouse_enabled());
@@ -219,7 +219,7 @@ TEST(MatchExercise, TheLastTryOfTheKindWithLinesRevealsTheAnswers) {
   d.clickOver("exercise/againBtn");
   EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"}));
   EXPECT_EQ(d.free(), (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(d.ex().counter, 1);
+  EXPECT_EQ(d.ex().tries(), 1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(d.segments(i).empty());
     EXPECT_TRUE(d.item(i).mouse_enabled());
@@ -236,7 +236,7 @@ TEST(MatchExercise, TheKindWithoutLinesNeverRevealsTheAnswers) {
     d.check();
     EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"})) << "check " << n + 1;
   }
-  EXPECT_EQ(d.ex().counter, 6);
+  EXPECT_EQ(d.ex().tries(), 6);
   EXPECT_TRUE(d.active("checkBtn"));
   EXPECT_FALSE(d.active("againBtn"));
   d.onto(0, 0);
@@ -251,7 +251,7 @@ TEST(MatchExercise, ARightCheckKeepsEveryLineOnShow) {
   }
   d.check();
   ASSERT_NE(d.overlay("Good"), nullptr);
-  EXPECT_TRUE(d.ex().redrawOn()) << "only a wrong check switches the redraw off";
+  EXPECT_TRUE(d.ex().redraw_on()) << "only a wrong check switches the redraw off";
   d.tick(2);
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(d.segments(i).size(), 1u) << i;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exercise_driver.hpp"
-#include "exercises/PickAllExercise.hpp"
+#include "exercises/pick_all_exercise.hpp"
 
 using exercise_test::ExerciseDriver;
 
@@ -41,11 +41,11 @@ TEST_P(PickAllCheck, SwitchesWrongPicksOffAndIsRightOnlyForTheRightSet) {
   for (const auto& p : GetParam().picks) d.toggle(p);
   d.check();
   EXPECT_EQ(d.on(), GetParam().onAfter);
-  EXPECT_EQ(d.ex().yourAns, GetParam().yourAnsAfter);
-  EXPECT_EQ(d.ex().flag, GetParam().right);
+  EXPECT_EQ(d.ex().picks(), GetParam().yourAnsAfter);
+  EXPECT_EQ(d.ex().last_check_right(), GetParam().right);
   EXPECT_EQ(d.childrenOf("Good").size(), GetParam().right ? 1u : 0u);
   EXPECT_EQ(d.childrenOf("Wrong").size(), GetParam().right ? 0u : 1u);
-  EXPECT_EQ(d.ex().counter, GetParam().right ? 1 : 2);
+  EXPECT_EQ(d.ex().tries(), GetParam().right ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PickAllExercise, ToggleTwiceLeavesTheItemOffAndTheCheckActive) {
   PickAll d;
   d.toggle("ch2");
-  EXPECT_EQ(d.ex().yourAns, Names{"ch2"});
+  EXPECT_EQ(d.ex().picks(), Names{"ch2"});
   d.toggle("ch4");
   d.toggle("ch2");
   EXPECT_EQ(d.on(), Names{"ch4"});
-  EXPECT_EQ(d.ex().yourAns, Names{"ch4"});
+  EXPECT_EQ(d.ex().picks(), Names{"ch4"});
   d.toggle("ch4");
   EXPECT_EQ(d.on(), Names{});
-  EXPECT_TRUE(d.ex().yourAns.empty());
+  EXPECT_TRUE(d.ex().picks().empty());
   EXPECT_TRUE(d.active("checkBtn"));
 }
 
@@ -83,7 +83,7 @@ TEST(PickAllExercise, EverythingOnAndCheckedTwiceWins) {
   d.closeOverlay("Wrong");
   d.check();
   EXPECT_NE(d.overlay("Good"), nullptr);
-  EXPECT_EQ(d.ex().counter, 2);
+  EXPECT_EQ(d.ex().tries(), 2);
 }
 
 TEST(PickAllExercise, CheckAndPlayAgainSilenceEverySound) {
@@ -113,7 +113,7 @@ TEST(PickAllExercise, AKeyNamingNoItemIsLogged) {
   EXPECT_TRUE(d.log_contains("rightAns names ch1 twice"));
   EXPECT_FALSE(d.log_contains("rightAns names ch5"));
   // The duplicate asks for nothing more: ch1 and ch5 would win if ch9 existed.
-  EXPECT_EQ(d.ex().rightAns, (Names{"ch1", "ch9", "ch5"}));
+  EXPECT_EQ(d.ex().right_set(), (Names{"ch1", "ch9", "ch5"}));
 }
 
 TEST(PickAllExercise, MissingItemsAreOneLineThatTheKeyIsNotBlamedFor) {

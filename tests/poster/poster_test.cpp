@@ -7,7 +7,7 @@
 #include "media/clip.hpp"
 #include "media/loader_slot.hpp"
 #include "media/testing/driver.hpp"
-#include "poster/Symbol1copy_1.hpp"
+#include "poster/talking_poster.hpp"
 #include "poster/register_classes.hpp"
 
 namespace {
@@ -70,14 +70,14 @@ TEST_F(PosterTest, EveryPictureIsWiredOnce) {
   show(24);
   auto* poster = driver.find("poster_mc");
   ASSERT_NE(poster, nullptr);
-  auto* behaviour = poster->behaviour_as<course::Symbol1copy_1>();
+  auto* behaviour = poster->behaviour_as<course::TalkingPoster>();
   ASSERT_NE(behaviour, nullptr);
-  EXPECT_EQ(behaviour->objNum, 24);
-  ASSERT_EQ(behaviour->soundArray.size(), 24u);
-  EXPECT_EQ(behaviour->soundArray[23], "sounds/poster/word23.mp3");
-  EXPECT_EQ(behaviour->addSoundArray0, std::vector<std::string>{"sounds/add-U.mp3"});
+  EXPECT_EQ(behaviour->picture_count(), 24);
+  ASSERT_EQ(behaviour->words().size(), 24u);
+  EXPECT_EQ(behaviour->words()[23], "sounds/poster/word23.mp3");
+  EXPECT_STREQ(course::TalkingPoster::opening_sound(), "sounds/add-U.mp3");
 
-  behaviour->init();  // wiring again keeps one handler per event
+  behaviour->wire_pictures();  // wiring again keeps one handler per event
   for (int k = 0; k < 24; ++k) {
     auto* picture = driver.find("btn" + std::to_string(k));
     ASSERT_NE(picture, nullptr) << k;
@@ -106,8 +106,8 @@ TEST_F(PosterTest, SecondPicturePressCutsTheFirstWord) {
   ASSERT_TRUE(driver.release("btn0"));
   ASSERT_TRUE(driver.press("btn2"));
   EXPECT_EQ(sound().now_playing(), std::vector<std::string>{word_of(3, 2)});
-  auto* behaviour = driver.find("poster_mc")->behaviour_as<course::Symbol1copy_1>();
-  EXPECT_EQ(behaviour->Num_, 2u);
+  auto* behaviour = driver.find("poster_mc")->behaviour_as<course::TalkingPoster>();
+  EXPECT_EQ(behaviour->last_pressed(), 2u);
 }
 
 TEST_F(PosterTest, OpeningSoundDoesNotResumeAfterAPress) {
@@ -195,8 +195,8 @@ TEST_F(PosterTest, MissingSoundsLeaveThatPressSilentAndLaterPressesWork) {
   // its three pictures.
   show(5);
   EXPECT_TRUE(sound().now_playing().empty());
-  auto* behaviour = driver.find("poster_mc")->behaviour_as<course::Symbol1copy_1>();
-  EXPECT_EQ(behaviour->objNum, 3);
+  auto* behaviour = driver.find("poster_mc")->behaviour_as<course::TalkingPoster>();
+  EXPECT_EQ(behaviour->picture_count(), 3);
   EXPECT_TRUE(driver.log_contains("objNum")) << "a stored count that differs should be logged";
   EXPECT_TRUE(driver.log_contains("unit5/poster.movie"));
 

@@ -152,7 +152,7 @@ TEST(BadContent, AMissingMenuButtonIsLoggedAndTheOthersWork) {
   EXPECT_TRUE(d.log_contains("has no child btnUnitt13"));
   EXPECT_EQ(d.text("mainMenu_mc/btnUnitt14/txtt"), "15") << "a missing button shifted the numbers";
   ASSERT_TRUE(d.open_from_menu("btnUnitt14"));
-  EXPECT_EQ(d.tab_in("loader1")->ii, 15);
+  EXPECT_EQ(d.tab_in("loader1")->unit(), 15);
 }
 
 TEST(BadContent, AMissingChildIsOneLineInTheOneFormHoweverOftenItsPageShows) {
@@ -185,16 +185,15 @@ TEST(BadContent, AWrongTabSettingIsLoggedAndTheDefaultUsed) {
   ASSERT_TRUE(d.click("mainMenu_mc/next_mc"));
   ASSERT_TRUE(d.open_from_menu("btnUnitt13"));
   EXPECT_TRUE(d.log_contains("setting TabNum is not a number"));
-  EXPECT_EQ(d.tab_in("loader1")->TabNum, 3);
+  EXPECT_EQ(d.tab_in("loader1")->tab_count(), 3);
   EXPECT_EQ(d.find("mainTab_mc/btnTab2")->handler_count(media::MouseEventType::Click), 1u);
 }
 
 TEST(BadContent, ATabScreenOutsideTheMenuLogsItsReturnButton) {
   ShellDriver d;
   ASSERT_NE(d.open("unitTab1"), nullptr);
-  auto* tab = d.find("mainTab_mc")->behaviour_as<mainUnitTab_1>();
-  tab->ii = 14;
-  tab->init();
+  auto* tab = d.find("mainTab_mc")->behaviour_as<TabScreen>();
+  tab->open_unit(14);
   d.settle();
   EXPECT_TRUE(d.log_contains("inside a menu"));
   ASSERT_TRUE(d.click("mainTab_mc/returnBtn"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/MainIntro.hpp"
+#include "shell/intro_screen.hpp"
 #include "shell_test_support.hpp"
 
 namespace course::testing {
@@ -14,7 +14,7 @@ class IntroTest : public ::testing::Test {
     d.settle();
     ASSERT_NE(d.find("mainIntro_mc"), nullptr);
   }
-  MainIntro& intro() { return *d.find("mainIntro_mc")->behaviour_as<MainIntro>(); }
+  IntroScreen& intro() { return *d.find("mainIntro_mc")->behaviour_as<IntroScreen>(); }
 
   ShellDriver d;
 };
@@ -22,7 +22,7 @@ class IntroTest : public ::testing::Test {
 TEST_F(IntroTest, StartUpLeavesOneHandlerPerControlAndOneSlot) {
   media::Clip& clip = *d.find("mainIntro_mc");
   EXPECT_EQ(ShellDriver::count_named(clip, "loader"), 1);
-  EXPECT_EQ(clip.child("loader"), intro().loader.lock().get());
+  EXPECT_EQ(clip.child("loader"), intro().menu_slot().get());
   for (const char* control : {"skip_btn", "countact_mc/website_mc", "countact_mc/aboutus_mc"}) {
     media::Clip* c = d.find(std::string("mainIntro_mc/") + control);
     ASSERT_NE(c, nullptr) << control;
@@ -62,7 +62,7 @@ TEST_F(IntroTest, SkipBeforeTheAnimationEndsShowsFrameTwoAndStartsTheMenuOnce) {
   EXPECT_EQ(d.text("mainMenu_mc/btnUnit9/txt"), "10");
   EXPECT_EQ(d.find("mainMenu_mc/btnUnit0")->handler_count(media::MouseEventType::Click), 1u);
   EXPECT_EQ(ShellDriver::count_named(*d.find("mainMenu_mc"), "loader"), 1);
-  EXPECT_EQ(intro().loader.lock()->complete_handler_count(), 1u);
+  EXPECT_EQ(intro().menu_slot()->complete_handler_count(), 1u);
   // The animation goes on quietly after the skip: its children are gone, which is no fault.
   d.advance(6);
   EXPECT_FALSE(d.log_contains("introTitle"));
@@ -76,15 +76,14 @@ TEST_F(IntroTest, LinksCallThePlatformOncePerClick) {
   const std::string site = d.stage().publisher().website;
   EXPECT_EQ(d.platform().addresses, (std::vector<std::string>{site, site}));
   EXPECT_EQ(d.platform().mails, std::vector<std::string>{d.stage().publisher().sales_email});
-  EXPECT_EQ(intro().URL_, site);
 }
 
 TEST_F(IntroTest, InitAgainReplacesTheSlotAndKeepsOneHandler) {
-  auto first = intro().loader.lock();
+  auto first = intro().menu_slot();
   intro().init();
   media::Clip& clip = *d.find("mainIntro_mc");
   EXPECT_EQ(ShellDriver::count_named(clip, "loader"), 1);
-  EXPECT_NE(intro().loader.lock(), first);
+  EXPECT_NE(intro().menu_slot(), first);
   EXPECT_EQ(d.find("mainIntro_mc/skip_btn")->handler_count(media::MouseEventType::Click), 1u);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/MainIntro.hpp"
-#include "shell/mainScene_1.hpp"
+#include "shell/intro_screen.hpp"
+#include "shell/preloader.hpp"
 #include "shell_test_support.hpp"
 
 namespace course::testing {
@@ -19,9 +19,9 @@ class PreloaderProgress : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(PreloaderProgress, ShowsThePercentageRoundedDown) {
   ShellDriver d;
   ASSERT_NE(d.open("main"), nullptr);
-  auto* scene = d.find("mainScene_mc")->behaviour_as<mainScene_1>();
+  auto* scene = d.find("mainScene_mc")->behaviour_as<Preloader>();
   ASSERT_NE(scene, nullptr);
-  scene->loaderProgress(GetParam().loaded, GetParam().total);
+  scene->show_progress(GetParam().loaded, GetParam().total);
   EXPECT_EQ(d.text("mainScene_mc/loadingTxt"), GetParam().text);
   EXPECT_EQ(d.frame("mainScene_mc/preloader"), GetParam().frame);
 }
@@ -62,15 +62,15 @@ TEST(Launcher, SwitchesToFullScreenAndHandsOverToTheIntroOnce) {
   media::Clip* scene = d.find("mainScene_mc");
   EXPECT_EQ(d.child_names("mainScene_mc"), std::vector<std::string>{"loader"});
   EXPECT_TRUE(d.showing("mainScene_mc/loader/mainIntro_mc"));
-  auto* launcher = scene->behaviour_as<mainScene_1>();
-  EXPECT_TRUE(launcher->preloader.expired());
-  EXPECT_TRUE(launcher->loadingTxt.expired());
+  auto* launcher = scene->behaviour_as<Preloader>();
+  EXPECT_TRUE(launcher->progress_clip().expired());
+  EXPECT_TRUE(launcher->percent_text().expired());
 
   // A second complete event must not start the intro again: its fresh slot stays the same.
-  auto* intro = d.find("mainIntro_mc")->behaviour_as<MainIntro>();
-  auto slot = intro->loader.lock();
-  launcher->mediaLoaded();
-  EXPECT_EQ(intro->loader.lock(), slot);
+  auto* intro = d.find("mainIntro_mc")->behaviour_as<IntroScreen>();
+  auto slot = intro->menu_slot();
+  launcher->hand_over();
+  EXPECT_EQ(intro->menu_slot(), slot);
   EXPECT_EQ(d.platform().full_screen_calls, 1);
 }
 

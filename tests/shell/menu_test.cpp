@@ -88,7 +88,7 @@ TEST_F(MenuTest, DimmedPagingButtonsIgnoreClicks) {
   d.click("mainMenu_mc/next_mc");
   EXPECT_EQ(d.menu_clip().current_frame(), 5);
   // Even called directly, paging never runs onto the loading frames.
-  d.menu().nextFun();
+  d.menu().next_page();
   EXPECT_EQ(d.menu_clip().current_frame(), 5);
 }
 
@@ -118,9 +118,9 @@ TEST_P(MenuOpens, TheClickedButtonLoadsItsScreenInThePageSlot) {
   ASSERT_TRUE(d.open_from_menu(c.button));
   EXPECT_EQ(d.menu_clip().current_frame(), c.loading_frame);
   EXPECT_EQ(ShellDriver::movie_in(d.menu_clip().child(c.slot)), c.movie);
-  mainUnitTab_1* tab = d.tab_in(c.slot);
+  TabScreen* tab = d.tab_in(c.slot);
   ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->ii, c.unit);
+  EXPECT_EQ(tab->unit(), c.unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +143,7 @@ TEST_F(MenuTest, EnteringAPageTwiceLeavesOneHandlerAndOneClickOpensOneScreen) {
   go_to_page(2);
   go_to_page(1);
   go_to_page(2);
-  d.menu().init1();
+  d.menu().set_up_page(2);
   media::Clip& button = at("btnUnitt13");
   EXPECT_EQ(button.handler_count(media::MouseEventType::Click), 1u);
   EXPECT_EQ(button.handler_count(media::MouseEventType::RollOver), 1u);
@@ -161,10 +161,10 @@ TEST_F(MenuTest, TheMenuReviewButtonUsesFrameElevenAndItsOwnSlot) {
   ASSERT_TRUE(d.open_from_menu("review"));
   EXPECT_EQ(d.menu_clip().current_frame(), 11);
   EXPECT_EQ(ShellDriver::movie_in(d.menu_clip().child("loaderreview")), "review");
-  mainUnitTab_1* review = d.tab_in("loaderreview");
+  TabScreen* review = d.tab_in("loaderreview");
   ASSERT_NE(review, nullptr);
   EXPECT_FALSE(review->unit_screen());
-  EXPECT_EQ(review->ii, 0) << "the review gets page 1's currentUnit";
+  EXPECT_EQ(review->unit(), 0) << "the review gets page 1's currentUnit";
 }
 
 TEST_F(MenuTest, TheSongsButtonOpensTheSongsScreenInTheReviewSlot) {
@@ -182,7 +182,7 @@ TEST_F(MenuTest, RollOverGrowsAControlAndRollOutShrinksIt) {
     d.advance(1.2);  // the growth takes 1 s
     EXPECT_NEAR(at(control).scale_x(), 1.1, 1e-9);
     EXPECT_NEAR(at(control).scale_y(), 1.1, 1e-9);
-    EXPECT_EQ(d.menu().page(1).currentClicked.lock().get(), &at(control));
+    EXPECT_EQ(d.menu().page(1).clicked.lock().get(), &at(control));
     d.roll_out();
     d.advance(0.6);  // the shrinking takes 0.5 s
     EXPECT_NEAR(at(control).scale_x(), 1, 1e-9);

@@ -26,10 +26,10 @@ void ScratchPackage::write(std::string_view relative, std::string_view contents)
 
 void ScratchPackage::remove(std::string_view relative) const { std::filesystem::remove(root_ / relative); }
 
-U1menu& ShellDriver::open_menu() {
+UnitMenu& ShellDriver::open_menu() {
   if (!open("menu1")) throw std::runtime_error("menu1 did not open");
-  U1menu& m = menu();
-  m.init();
+  UnitMenu& m = menu();
+  m.set_up_page(1);
   return m;
 }
 
@@ -39,8 +39,8 @@ media::Clip& ShellDriver::menu_clip() {
   return *c;
 }
 
-U1menu& ShellDriver::menu() {
-  U1menu* m = menu_clip().behaviour_as<U1menu>();
+UnitMenu& ShellDriver::menu() {
+  UnitMenu* m = menu_clip().behaviour_as<UnitMenu>();
   if (!m) throw std::runtime_error("mainMenu_mc has no U1menu");
   return *m;
 }
@@ -51,11 +51,11 @@ bool ShellDriver::open_from_menu(std::string_view button) {
   return true;
 }
 
-mainUnitTab_1* ShellDriver::tab_in(std::string_view slot) {
+TabScreen* ShellDriver::tab_in(std::string_view slot) {
   media::Clip* s = menu_clip().child(slot);
   if (!s || s->num_children() == 0) return nullptr;
   media::Clip* tab = s->children().front()->child("mainTab_mc");
-  return tab ? tab->behaviour_as<mainUnitTab_1>() : nullptr;
+  return tab ? tab->behaviour_as<TabScreen>() : nullptr;
 }
 
 std::string ShellDriver::movie_in(const media::Clip* slot) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "media/testing/driver.hpp"
-#include "shell/U1menu.hpp"
-#include "shell/mainUnitTab_1.hpp"
+#include "shell/unit_menu.hpp"
+#include "shell/tab_screen.hpp"
 #include "shell/register_classes.hpp"
 
 namespace course::testing {
@@ -46,13 +46,13 @@ class ShellDriver : public media::testing::Driver {
   // Opens "menu1" at the top of the stage and calls its init, as the intro does once the menu
   // has loaded. Page slots are children of the menu clip, so a tab screen finds the menu three
   // parents up as it would in the full chain.
-  U1menu& open_menu();
-  U1menu& menu();
+  UnitMenu& open_menu();
+  UnitMenu& menu();
   media::Clip& menu_clip();
   // Clicks a menu button (a path below mainMenu_mc) and lets the screen it opens load.
   bool open_from_menu(std::string_view button);
   // The tab screen shown in the named slot of the menu, or null.
-  mainUnitTab_1* tab_in(std::string_view slot);
+  TabScreen* tab_in(std::string_view slot);
   // Path of the movie a slot shows ("" when it shows none).
   static std::string movie_in(const media::Clip* slot);
   // Files of the sounds still playing.

@@ -10,13 +10,13 @@ class TabScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { d.open_menu(); }
   // Opens a unit from its menu page and returns its tab screen.
-  mainUnitTab_1& open_unit(int unit) {
+  TabScreen& open_unit(int unit) {
     const int page = (unit - 1) / 10 + 1;
     while (d.menu_clip().current_frame() < page) d.click("mainMenu_mc/next_mc");
     std::string prefix = "btnUnit" + std::string(static_cast<std::size_t>(page - 1), 't');
     std::string slot = page == 1 ? "loader" : "loader" + std::to_string(page - 1);
     if (!d.open_from_menu(prefix + std::to_string(unit - 1))) throw std::runtime_error("unit button not clickable");
-    mainUnitTab_1* tab = d.tab_in(slot);
+    TabScreen* tab = d.tab_in(slot);
     if (!tab) throw std::runtime_error("no tab screen in " + slot);
     return *tab;
   }
@@ -27,15 +27,15 @@ class TabScreenTest : public ::testing::Test {
 };
 
 TEST_F(TabScreenTest, OpeningUnitFourteenShowsItsNumberTitleAndPoster) {
-  mainUnitTab_1& tab = open_unit(14);
+  TabScreen& tab = open_unit(14);
   EXPECT_EQ(d.text("mainTab_mc/unitText/txt0"), "14");
   EXPECT_EQ(d.text("mainTab_mc/unitText/txt1"), "My Things / My Friends 1");
   EXPECT_EQ(d.frame("mainTab_mc/btnTab0"), 2);
   EXPECT_EQ(d.frame("mainTab_mc/btnTab1"), 1);
   EXPECT_EQ(d.frame("mainTab_mc/btnTab2"), 1);
   EXPECT_EQ(content_movie(), paths::poster(14));
-  EXPECT_EQ(tab.TabtitlePath, (std::vector<std::string>{paths::poster(14), paths::workbook(14)}));
-  EXPECT_EQ(tab.myParent.lock().get(), &d.menu_clip());
+  EXPECT_EQ(tab.tab_movies(), (std::vector<std::string>{paths::poster(14), paths::workbook(14)}));
+  EXPECT_EQ(tab.menu().lock().get(), &d.menu_clip());
   EXPECT_TRUE(d.log_contains("currentUnit is : 14"));
   EXPECT_EQ(d.playing(), std::vector<std::string>{"contents/mainScenes/units/unit14/sounds/add-U.mp3"});
 }
@@ -104,9 +104,9 @@ TEST_F(TabScreenTest, ChoosingTheWorkbookSilencesThePosterAndStartsOnPageOne) {
 }
 
 TEST_F(TabScreenTest, EachTabClickLoadsOneMovieHoweverOftenInitRan) {
-  mainUnitTab_1& tab = open_unit(14);
-  tab.init();
-  tab.init();
+  TabScreen& tab = open_unit(14);
+  tab.open_unit(tab.unit());
+  tab.open_unit(tab.unit());
   d.settle();
   EXPECT_EQ(d.find("mainTab_mc/btnTab1")->handler_count(media::MouseEventType::Click), 1u);
   ASSERT_TRUE(click_tab(1));
@@ -137,7 +137,7 @@ TEST_F(TabScreenTest, ReturningFromUnitFourteenShowsPageTwoWithItsSlotEmptied) {
   EXPECT_TRUE(d.playing().empty()) << "the poster's sound outlived its screen";
   // The menu works again: the same button opens the unit once more.
   ASSERT_TRUE(d.open_from_menu("btnUnitt13"));
-  EXPECT_EQ(d.tab_in("loader1")->ii, 14);
+  EXPECT_EQ(d.tab_in("loader1")->unit(), 14);
 }
 
 TEST_F(TabScreenTest, ReturningFromAPageOneUnitLeavesOneEmptyPageSlot) {

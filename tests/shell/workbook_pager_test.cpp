@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/Main.hpp"
-#include "shell/WorkbookRoot.hpp"
+#include "shell/workbook_pager.hpp"
+#include "shell/workbook.hpp"
 #include "shell/content_paths.hpp"
 #include "shell_test_support.hpp"
 
@@ -39,8 +39,8 @@ TEST_F(PagerTest, TheRootCreatesThePagerBeneathEverything) {
   media::Clip& pager = *root->children().front();
   EXPECT_EQ(pager.x(), 0);
   EXPECT_EQ(pager.y(), 0);
-  EXPECT_NE(pager.behaviour_as<Main>(), nullptr);
-  EXPECT_EQ(root->behaviour_as<WorkbookRoot>()->container_mc.lock().get(), &pager);
+  EXPECT_NE(pager.behaviour_as<WorkbookPager>(), nullptr);
+  EXPECT_EQ(root->behaviour_as<Workbook>()->pager().lock().get(), &pager);
 }
 
 TEST_F(PagerTest, AOnePageWorkbookDimsNextAndKeepsBackDimmed) {

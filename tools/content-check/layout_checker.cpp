@@ -1,57 +1,66 @@
 #include "tools/content-check/layout_checker.hpp"
 
 #include "media/content_package.hpp"
+#include "poster/talking_poster.hpp"
+#include "shell/content_paths.hpp"
+#include "shell/intro_screen.hpp"
+#include "shell/launcher.hpp"
+#include "shell/preloader.hpp"
+#include "shell/review_screen.hpp"
+#include "shell/tab_screen.hpp"
+#include "shell/unit_menu.hpp"
+#include "shell/workbook.hpp"
 #include "tools/content-check/movie_view.hpp"
 #include "tools/content-check/package_file_check.hpp"
 
 namespace content_check {
 namespace {
 
-constexpr int units = 45;
-constexpr int unit_without_workbook = 25;
-constexpr int reviews = 8;
-constexpr int songs = 5;
+namespace paths = course::paths;
+
+const std::string& class_of_tab_screen() { return course::TabScreen::contract().class_name; }
 
 std::string file_of(const std::string& movie_path) {
   return movie_path + std::string(media::ContentPackage::movie_extension);
 }
 
-std::string unit_folder(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit) + "/"; }
-
 }  // namespace
 
 void LayoutChecker::check() {
   need_movie(launcher_, "the launcher");
-  need_root_class(launcher_, "LauncherRoot");
-  need_root_child(launcher_, "mainScene_mc", "mainScene_1");
-  need_movie("intro", "the intro");
-  need_root_child("intro", "mainIntro_mc", "MainIntro");
-  need_movie("menu1", "the unit menu");
-  need_root_child("menu1", "mainMenu_mc", "U1menu");
-  check_unit_tab("unitTab", false);
-  for (int page = 1; page <= 4; ++page) check_unit_tab("unitTab" + std::to_string(page), page == 2);
-  need_movie("review", "the review screen");
-  need_root_child("review", "mainTab_mc", "Story");
-  need_movie("song", "the songs screen");
-  need_root_child("song", "mainTab_mc", "mainUnitTab_1");
+  need_root_class(launcher_, course::Launcher::contract().class_name);
+  need_root_child(launcher_, "mainScene_mc", course::Preloader::contract().class_name);
+  const std::string intro(paths::intro), menu(paths::menu), review(paths::review), song(paths::song);
+  need_movie(intro, "the intro");
+  need_root_child(intro, "mainIntro_mc", course::IntroScreen::contract().class_name);
+  need_movie(menu, "the unit menu");
+  need_root_child(menu, "mainMenu_mc", course::UnitMenu::contract().class_name);
+  // The unit tab screen whose page holds the unit without a workbook hides its workbook tab.
+  const int hiding_page = (paths::unit_without_workbook - 1) / 10 + 1;
+  for (int page = course::first_page; page <= course::last_page; ++page)
+    check_unit_tab(paths::unit_tab(page), page == hiding_page);
+  need_movie(review, "the review screen");
+  need_root_child(review, "mainTab_mc", course::ReviewScreen::contract().class_name);
+  need_movie(song, "the songs screen");
+  need_root_child(song, "mainTab_mc", class_of_tab_screen());
   check_songs_screen();
-  for (int s = 1; s <= songs; ++s) need_movie("song/song" + std::to_string(s), "a song of the songs screen");
-  for (int r = 1; r <= reviews; ++r)
-    need_movie("contents/mainScenes/review/review" + std::to_string(r), "a review of the review screen");
+  for (int s = 1; s <= paths::song_count; ++s) need_movie(paths::song_movie(s), "a song of the songs screen");
+  for (int r = 1; r <= paths::review_count; ++r) need_movie(paths::review_movie(r), "a review of the review screen");
 
-  for (int unit = 1; unit <= units; ++unit) {
-    const std::string poster = unit_folder(unit) + "poster";
+  for (int unit = 1; unit <= paths::unit_count; ++unit) {
+    const std::string poster = paths::poster(unit);
     need_movie(poster, "the unit's poster");
     need_poster_clip(poster);
-    const std::string workbook = unit_folder(unit) + "workbook";
-    if (unit == unit_without_workbook) {
+    const std::string workbook = paths::workbook(unit);
+    if (unit == paths::unit_without_workbook) {
       if (present_.count(workbook))
         report_.add({file_of(workbook), {}, {},
-                     "unit 25 has no workbook: its tab screen hides the workbook tab, so this movie is never shown"});
+                     "unit " + std::to_string(unit) +
+                         " has no workbook: its tab screen hides the workbook tab, so this movie is never shown"});
       continue;
     }
     need_movie(workbook, "the unit's workbook");
-    need_root_class(workbook, "WorkbookRoot");
+    need_root_class(workbook, course::Workbook::contract().class_name);
   }
 }
 
@@ -105,14 +114,15 @@ void LayoutChecker::need_poster_clip(const std::string& path) {
   if (!root) return;
   for (const auto& p : root->placements) {
     const media::Symbol* s = view.symbol_of(p);
-    if (p.spans(1) && s && s->class_name == "Symbol1copy_1") return;
+    if (p.spans(1) && s && s->class_name == course::TalkingPoster::contract().class_name) return;
   }
-  report_.add({view.file(), root->name, {}, "the root holds no poster clip (class Symbol1copy_1) on frame 1"});
+  report_.add({view.file(), root->name, {},
+               "the root holds no poster clip (class " + course::TalkingPoster::contract().class_name + ") on frame 1"});
 }
 
-void LayoutChecker::check_unit_tab(const std::string& path, bool hides_unit_25) {
+void LayoutChecker::check_unit_tab(const std::string& path, bool hides_the_unit_without_workbook) {
   need_movie(path, "a unit tab screen");
-  need_root_child(path, "mainTab_mc", "mainUnitTab_1");
+  need_root_child(path, "mainTab_mc", class_of_tab_screen());
   auto it = movies_.find(path);
   if (it == movies_.end()) return;
   MovieView view(*it->second, file_of(path));
@@ -127,11 +137,13 @@ void LayoutChecker::check_unit_tab(const std::string& path, bool hides_unit_25) 
   const media::Value* unit_screen = setting("unitScreen");
   if (unit_screen && !unit_screen->as_bool(true))
     report_.add({view.file(), tab->name, {}, "setting unitScreen is false: the screen would not show a unit"});
-  if (hides_unit_25) {
+  if (hides_the_unit_without_workbook) {
     const media::Value* hide = setting("hideWorkbookFor");
-    if (!hide || hide->as_number() != unit_without_workbook)
+    const std::string unit = std::to_string(paths::unit_without_workbook);
+    if (!hide || hide->as_number() != paths::unit_without_workbook)
       report_.add({view.file(), tab->name, {},
-                   "setting hideWorkbookFor is not 25: unit 25's workbook tab would show and load a missing workbook"});
+                   "setting hideWorkbookFor is not " + unit + ": unit " + unit +
+                       "'s workbook tab would show and load a missing workbook"});
   }
 }
 
@@ -140,13 +152,14 @@ void LayoutChecker::check_unit_tab(const std::string& path, bool hides_unit_25) 
 namespace content_check {
 
 void LayoutChecker::check_songs_screen() {
-  auto it = movies_.find("song");
+  const std::string song(paths::song);
+  auto it = movies_.find(song);
   if (it == movies_.end()) return;
-  MovieView view(*it->second, file_of("song"));
+  MovieView view(*it->second, file_of(song));
   const media::Symbol* root = view.root();
   const media::Placement* p = root ? view.child(*root, "mainTab_mc", 1) : nullptr;
   const media::Symbol* tab = p ? view.symbol_of(*p) : nullptr;
-  if (!tab || tab->class_name != "mainUnitTab_1") return;
+  if (!tab || tab->class_name != class_of_tab_screen()) return;
   auto flag = tab->settings.find("unitScreen");
   // The class defaults to a unit tab screen, which would put a unit's poster in every tab.
   if (flag == tab->settings.end() || flag->second.as_bool(true))

@@ -31,7 +31,7 @@ class LayoutChecker {
   void need_root_class(const std::string& path, std::string_view class_name);
   void need_root_child(const std::string& path, std::string_view child, std::string_view class_name);
   void need_poster_clip(const std::string& path);
-  void check_unit_tab(const std::string& path, bool hides_unit_25);
+  void check_unit_tab(const std::string& path, bool hides_the_unit_without_workbook);
   void check_songs_screen();
 
   const media::ContentPackage& package_;

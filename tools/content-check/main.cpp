@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/content-check/class_table.hpp"
+#include "tools/content-check/course_classes.hpp"
 #include "tools/content-check/package_checker.hpp"
 
 namespace {
@@ -16,8 +18,10 @@ constexpr int exit_usage = 2;
 
 void usage(std::ostream& out) {
   out << "usage: content-check [--launcher NAME] PACKAGE\n"
+         "       content-check --class-table\n"
          "  Checks every movie of the content package folder PACKAGE.\n"
-         "  --launcher NAME   name of the launcher movie (default \"main\")\n";
+         "  --launcher NAME   name of the launcher movie (default \"main\")\n"
+         "  --class-table     prints the table of classes of docs/content-format.md\n";
 }
 
 }  // namespace
@@ -29,6 +33,10 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       usage(std::cout);
+      return exit_clean;
+    }
+    if (arg == "--class-table") {
+      std::cout << content_check::class_table(content_check::course_classes());
       return exit_clean;
     }
     if (arg == "--launcher" || arg.rfind("--launcher=", 0) == 0) {

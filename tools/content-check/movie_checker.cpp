@@ -1,10 +1,15 @@
 #include "tools/content-check/movie_checker.hpp"
 
-#include <cmath>
 #include <variant>
 
+#include "exercises/choice_exercise.hpp"
+#include "exercises/match_exercise.hpp"
+#include "exercises/pick_all_exercise.hpp"
 #include "media/sdl/picture_library.hpp"
-#include "tools/content-check/known_classes.hpp"
+#include "poster/talking_poster.hpp"
+#include "shell/review_screen.hpp"
+#include "shell/tab_screen.hpp"
+#include "tools/content-check/course_classes.hpp"
 #include "tools/content-check/mp3_check.hpp"
 #include "tools/content-check/package_file_check.hpp"
 
@@ -13,29 +18,25 @@ namespace content_check {
 void MovieChecker::check() {
   for (const auto& [name, symbol] : view_.movie().symbols) {
     if (symbol.class_name.empty()) continue;
-    if (!is_known_class(symbol.class_name)) {
+    const media::BehaviourContract* contract = course_classes().contract(symbol.class_name);
+    if (!contract) {
       problem(&symbol, {}, "unknown class " + symbol.class_name + ": its clips show without behaviour");
       continue;
     }
-    check_symbol(symbol);
+    check_contract(symbol, *contract);
+    check_class_rules(symbol, *contract);
   }
-  if (has_exercise_) check_overlays();
   check_assets();
 }
 
-void MovieChecker::check_symbol(const media::Symbol& symbol) {
-  const std::string& c = symbol.class_name;
-  if (c == "mainScene_1") check_scene(symbol);
-  else if (c == "MainIntro") check_intro(symbol);
-  else if (c == "U1menu") check_menu(symbol);
-  else if (c == "mainUnitTab_1" || c == "Story") check_tabs(symbol);
-  else if (c == "WorkbookRoot") check_workbook_root(symbol);
-  else if (c == "Main") check_pager(symbol);
-  else if (c == "Symbol1copy_1") check_poster(symbol);
-  else if (c == "ChoiceExercise") check_choice(symbol);
-  else if (c == "MatchExercise") check_match(symbol);
-  else if (c == "PickAllExercise") check_pick_all(symbol);
-  // LauncherRoot addresses no child of its own.
+void MovieChecker::check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract) {
+  const std::string& c = contract.class_name;
+  if (c == course::TabScreen::contract().class_name || c == course::ReviewScreen::contract().class_name)
+    check_tab_movies(symbol, contract);
+  else if (c == course::ChoiceExercise::contract().class_name) check_choice(symbol, contract);
+  else if (c == course::MatchExercise::contract().class_name) check_match(symbol, contract);
+  else if (c == course::PickAllExercise::contract().class_name) check_pick_all(symbol, contract);
+  else if (c == course::TalkingPoster::contract().class_name) check_poster(symbol);
 }
 
 void MovieChecker::check_assets() {
@@ -67,8 +68,8 @@ void MovieChecker::problem(const media::Symbol* symbol, std::string child, std::
   report_.add({view_.file(), symbol ? symbol->name : std::string(), std::move(child), std::move(message)});
 }
 
-const media::Placement* MovieChecker::need(const media::Symbol& owner, std::string_view name, int frame,
-                                           std::string_view why, const std::string& shown_as) {
+const media::Placement* MovieChecker::need_placement(const media::Symbol& owner, std::string_view name, int frame,
+                                                     std::string_view why, const std::string& shown_as) {
   const media::Placement* p = view_.child(owner, name, frame);
   if (!p) {
     problem(&owner, shown_as.empty() ? std::string(name) : shown_as,
@@ -77,52 +78,9 @@ const media::Placement* MovieChecker::need(const media::Symbol& owner, std::stri
   return p;
 }
 
-const media::Symbol* MovieChecker::need_clip(const media::Symbol& owner, std::string_view name, int frame, int frames,
-                                             std::string_view why, const std::string& shown_as) {
-  const media::Placement* p = need(owner, name, frame, why, shown_as);
-  if (!p) return nullptr;
-  const std::string label = shown_as.empty() ? std::string(name) : shown_as;
-  const media::Symbol* s = view_.symbol_of(*p);
-  if (!s) {
-    problem(&owner, label, "is a drawing, not a clip (" + std::string(why) + ")");
-    return nullptr;
-  }
-  if (s->frame_count < frames) {
-    problem(&owner, label,
-            "has " + std::to_string(s->frame_count) + " frames, needs " + std::to_string(frames) + " (" +
-                std::string(why) + ")");
-  }
-  return s;
-}
-
-void MovieChecker::need_text(const media::Symbol& owner, std::string_view name, int frame, std::string_view why,
-                             const std::string& shown_as) {
-  const media::Placement* p = need(owner, name, frame, why, shown_as);
-  if (p && !MovieView::is_text_field(*p))
-    problem(&owner, shown_as.empty() ? std::string(name) : shown_as,
-            "is not a text field, so the text set on it does not show (" + std::string(why) + ")");
-}
-
 const media::Value* MovieChecker::setting(const media::Symbol& symbol, std::string_view name) const {
   auto it = symbol.settings.find(name);
   return it == symbol.settings.end() || it->second.is_null() ? nullptr : &it->second;
-}
-
-std::optional<int> MovieChecker::need_count(const media::Symbol& symbol, std::string_view name, int low, int high) {
-  const media::Value* v = setting(symbol, name);
-  const std::string range = std::to_string(low) + " to " + std::to_string(high);
-  if (!v) {
-    problem(&symbol, {}, "setting " + std::string(name) + " is missing (" + symbol.class_name + " needs a whole number " +
-                             range + ")");
-    return {};
-  }
-  const double d = v->as_number();
-  if (!v->is_number() || d < low || d > high || d != std::floor(d)) {
-    problem(&symbol, {}, "setting " + std::string(name) + " must be a whole number " + range);
-    return {};
-  }
-  const int n = static_cast<int>(d);
-  return n;
 }
 
 }  // namespace content_check

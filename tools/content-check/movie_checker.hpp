@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "media/behaviour_contract.hpp"
 #include "media/content_package.hpp"
 #include "media/value.hpp"
 #include "tools/content-check/movie_view.hpp"
@@ -12,9 +14,9 @@
 
 namespace content_check {
 
-// Checks one parsed movie against what its behaviour classes need: the named children each
-// class addresses, settings that agree with those children, the library clips exercises
-// create, and the sounds a poster plays.
+// Checks one parsed movie against what its behaviour classes declare (the named children
+// each class addresses, its settings, frames and library clips), and against the few rules a
+// declaration can't say: settings that agree with the children, and the sounds a poster plays.
 class MovieChecker {
  public:
   MovieChecker(const media::ContentPackage& package, const MovieView& view, Report& report)
@@ -23,22 +25,25 @@ class MovieChecker {
   void check();
 
  private:
-  void check_symbol(const media::Symbol& symbol);
-  // Shell screens.
-  void check_scene(const media::Symbol& symbol);
-  void check_intro(const media::Symbol& symbol);
-  void check_menu(const media::Symbol& symbol);
-  void check_menu_page(const media::Symbol& symbol, int page);
-  void check_tabs(const media::Symbol& symbol);
-  void check_workbook_root(const media::Symbol& symbol);
-  void check_pager(const media::Symbol& symbol);
-  // Exercises and the library clips they create.
-  void check_exercise_buttons(const media::Symbol& symbol);
-  void check_choice(const media::Symbol& symbol);
-  void check_match(const media::Symbol& symbol);
-  void check_pick_all(const media::Symbol& symbol);
-  void check_overlays();
-  // The poster and its sounds.
+  // The declaration of the symbol's class.
+  void check_contract(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  void check_setting_need(const media::Symbol& symbol, const media::SettingNeed& need);
+  void check_child_need(const media::Symbol& owner, const media::BehaviourContract& contract,
+                        const media::ChildNeed& need, const std::string& shown_prefix);
+  void check_child_kind(const media::Symbol& owner, const media::Placement& placement, const media::ChildNeed& need,
+                        const media::BehaviourContract& contract, const std::string& shown);
+  void check_library_need(const media::LibraryNeed& need);
+  // A count as the behaviour reads it: fixed, or a setting's valid value or declared default.
+  std::optional<int> member_count(const media::Symbol& symbol, const media::BehaviourContract& contract,
+                                  const media::MemberCount& count) const;
+  bool flag_on(const media::Symbol& symbol, const media::BehaviourContract& contract, const std::string& name) const;
+
+  // Rules beyond the declarations.
+  void check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  void check_tab_movies(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  void check_choice(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  void check_match(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  void check_pick_all(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_poster(const media::Symbol& symbol);
   void check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,
                    std::string_view what);
@@ -46,23 +51,16 @@ class MovieChecker {
 
   void problem(const media::Symbol* symbol, std::string child, std::string message);
   // A child that must exist on `frame`; reports it and returns null when it does not.
-  const media::Placement* need(const media::Symbol& owner, std::string_view name, int frame,
-                               std::string_view why, const std::string& shown_as = {});
-  // A child that must be a clip with at least `frames` frames.
-  const media::Symbol* need_clip(const media::Symbol& owner, std::string_view name, int frame, int frames,
-                                 std::string_view why, const std::string& shown_as = {});
-  void need_text(const media::Symbol& owner, std::string_view name, int frame, std::string_view why,
-                 const std::string& shown_as = {});
-  // A whole-number setting within [low, high]; reports it and returns nothing otherwise.
-  std::optional<int> need_count(const media::Symbol& symbol, std::string_view name, int low, int high);
+  const media::Placement* need_placement(const media::Symbol& owner, std::string_view name, int frame,
+                                         std::string_view why, const std::string& shown_as = {});
   const media::Value* setting(const media::Symbol& symbol, std::string_view name) const;
 
   const media::ContentPackage& package_;
   const MovieView& view_;
   Report& report_;
-  bool has_exercise_ = false;
-  bool has_choice_ = false;
-  bool has_match_with_lines_ = false;
+  // Library symbols already checked: many exercises of a movie share one `Good`.
+  std::set<std::string> library_checked_;
+  bool wrong_reveal_reported_ = false;
 };
 
 }  // namespace content_check

@@ -1,8 +1,9 @@
-// What the talking poster addresses: its pictures btn0 on, and the sounds it plays from the
-// poster movie's own folder.
+// What the poster's declaration can't say: a stored picture count that agrees with the
+// pictures, and the sounds it plays from the poster movie's own folder.
 #include <sstream>
 #include <string>
 
+#include "poster/talking_poster.hpp"
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/mp3_check.hpp"
 #include "tools/content-check/package_file_check.hpp"
@@ -22,7 +23,6 @@ std::string number_text(const media::Value& v) {
 void MovieChecker::check_poster(const media::Symbol& symbol) {
   int pictures = 0;
   while (view_.child(symbol, "btn" + std::to_string(pictures), 1)) ++pictures;
-  if (pictures == 0) problem(&symbol, "btn0", "missing on frame 1 (the poster's first picture)");
 
   if (const media::Value* stored = setting(symbol, "objNum")) {
     if (!stored->is_number() || stored->as_number() != static_cast<double>(pictures))
@@ -34,15 +34,9 @@ void MovieChecker::check_poster(const media::Symbol& symbol) {
                   "; the pictures are what counts");
   }
 
-  for (int k = 0; k < pictures; ++k) {
-    const std::string name = "btn" + std::to_string(k);
-    const media::Placement* p = view_.child(symbol, name, 1);
-    const media::Symbol* picture = p ? view_.symbol_of(*p) : nullptr;
-    if (!picture) problem(&symbol, name, "is a drawing, not a clip: it cannot play an animation");
-    else if (picture->frame_count < 2) problem(&symbol, name, "has 1 frame: a click plays no animation from frame 2");
-    check_sound(symbol, name, "sounds/poster/word" + std::to_string(k) + ".mp3", "word");
-  }
-  check_sound(symbol, {}, "sounds/add-U.mp3", "opening sound");
+  for (int k = 0; k < pictures; ++k)
+    check_sound(symbol, "btn" + std::to_string(k), "sounds/poster/word" + std::to_string(k) + ".mp3", "word");
+  check_sound(symbol, {}, course::TalkingPoster::opening_sound(), "opening sound");
 }
 
 void MovieChecker::check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,

@@ -6,6 +6,7 @@
 #include <set>
 #include <mutex>
 
+#include "shell/content_paths.hpp"
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/double_click_check.hpp"
@@ -35,7 +36,7 @@ std::vector<PackageMovie> build_exercise_movies(const Course& course) {
   }
   std::vector<PackageMovie> movies;
   for (const auto& info : units) {
-    if (info.number == 25) continue;  // unit 25 has no workbook; its tab screen hides the tab
+    if (info.number == course::paths::unit_without_workbook) continue;  // its tab screen hides the tab
     const auto& source = course.units[static_cast<std::size_t>(info.number - 1)].file;
     try {
       BuiltMovie built = build_workbook(info, units);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
+#include "media/behaviour_contract.hpp"
 #include "media/tween_engine.hpp"
 #include "shell/shell_behaviour.hpp"
 
@@ -12,35 +13,36 @@ namespace course {
 // The intro screen: its picture, title, skip button and contact strip spring in one after the
 // other; the skip loads the unit menu into the intro's slot, the contact strip's links open
 // the publisher's website and a new e-mail to the sales address.
-class MainIntro : public ShellBehaviour {
+class IntroScreen : public ShellBehaviour {
  public:
+  static const media::BehaviourContract& contract();
+  static std::string screen_class_names() { return contract().class_name; }
   void enter_frame(int frame) override;
 
   // Wires the controls, starts the animation and makes a fresh, empty loader slot. Runs twice
   // at start-up (frame 1, then the launcher) and is safe to run again.
   void init();
 
-  // The four steps of the animation, each scheduling the next.
-  void img_();
-  void title_();
-  void btn_();
-  void countact_();
-
-  void onSkipClicked();
-  void mediaLoaded();
-  void gotoWeb();
-  void gotoAbout();
-
-  std::weak_ptr<media::LoaderSlot> loader;
-  std::string URL_;
+  // The slot the menu loads into.
+  std::shared_ptr<media::LoaderSlot> menu_slot() const { return loader_.lock(); }
 
  private:
+  // The four steps of the animation, each scheduling the next.
+  void spring_picture();
+  void spring_title();
+  void spring_skip();
+  void fade_in_contact();
+
+  void skip();
+  void start_menu();
   // Shows frame 1 again when the menu could not be loaded.
   void back_to_intro();
   // Tweens `child` of the intro clip towards `end` values of the given properties.
   void tween_child(std::string_view child, std::initializer_list<media::TweenProperty> properties,
                    double end, double seconds, std::string_view easing, media::EasingParams params = {});
-  void after(double seconds, void (MainIntro::*step)());
+  void then(double seconds, void (IntroScreen::*step)());
+
+  std::weak_ptr<media::LoaderSlot> loader_;
 };
 
 }  // namespace course

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/behaviour.hpp"
+#include "media/behaviour_contract.hpp"
 #include "media/mouse_event.hpp"
 #include "media/sound.hpp"
 
@@ -13,32 +14,37 @@ namespace course {
 // The talking poster of a unit: every picture `btn` + k says its word when pressed and plays
 // its own animation when clicked. The poster starts by itself when its clip first shows and
 // plays the unit's opening sound once.
-class Symbol1copy_1 : public media::Behaviour {
+class TalkingPoster : public media::Behaviour {
  public:
+  static const media::BehaviourContract& contract();
   void enter_frame(int frame) override;
 
-  // N, the number of pictures: the count of `btn` children the clip holds.
-  int objNum = 0;
-  // Entry k is the word of picture k, relative to the poster movie's folder.
-  std::vector<std::string> soundArray;
-  // The opening sound, played once when the poster shows.
-  std::vector<std::string> addSoundArray0;
-  media::Channel myChannel0;
-  // The word started last; none before the first press.
-  std::optional<media::Channel> myChannel;
-  // Index of the picture pressed last.
-  unsigned int Num_ = 0;
+  // Wires every picture: button mode, its animation on click, its word on press. Safe to run
+  // again: each event keeps one handler.
+  void wire_pictures();
 
-  // Wires every picture: button mode, Fun0 on click, word_playsound on press.
-  void init();
-  // Click on a picture: it plays its animation from frame 2, starting over if it runs.
-  void Fun0(const media::MouseEvent& event);
-  // Press on a picture: silences everything and plays that picture's word.
-  void word_playsound(const media::MouseEvent& event);
+  // N, the number of pictures: the count of `btn` children the clip holds.
+  int picture_count() const { return picture_count_; }
+  // Entry k is the word of picture k, relative to the poster movie's folder.
+  const std::vector<std::string>& words() const { return words_; }
+  // The opening sound, played once when the poster shows.
+  static const char* opening_sound();
+  // Index of the picture pressed last.
+  unsigned int last_pressed() const { return last_pressed_; }
 
  private:
-  void setup();
+  void set_up();
   int count_pictures() const;
+  // Click on a picture: it plays its animation from frame 2, starting over if it runs.
+  void animate(const media::MouseEvent& event);
+  // Press on a picture: silences everything and plays that picture's word.
+  void say_word(const media::MouseEvent& event);
+
+  int picture_count_ = 0;
+  std::vector<std::string> words_;
+  // The word started last; none before the first press.
+  std::optional<media::Channel> word_channel_;
+  unsigned int last_pressed_ = 0;
   bool started_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/Main.hpp"
+#include "shell/workbook_pager.hpp"
 
 namespace course {
 
@@ -9,11 +9,23 @@ constexpr double normal = 0;
 
 }  // namespace
 
-void Main::enter_frame(int frame) {
+const media::BehaviourContract& WorkbookPager::contract() {
+  static const media::BehaviourContract c{
+      .class_name = "Main",
+      .placed_on = "a workbook's pager (library symbol `Main`)",
+      .children =
+          {
+              {.name = "next_mc", .last_frame = 0, .role = "pages on"},
+              {.name = "back_mc", .last_frame = 0, .role = "pages back"},
+          },
+  };
+  return c;
+}
+
+void WorkbookPager::enter_frame(int frame) {
   clip().stop();
   if (frame == 1) {
-    color = BrightnessTransform{};
-    initi();
+    set_up_buttons();
   } else {
     // Only page 1 has entry behaviour. Wiring the buttons again here keeps a page whose
     // content places its own paging buttons working; for buttons that span every page it
@@ -22,34 +34,36 @@ void Main::enter_frame(int frame) {
   }
 }
 
-BrightnessTransform& Main::set_brightness(double value) {
-  color.brightness = value;
-  return color;
-}
-
-void Main::wire_paging_buttons() {
+void WorkbookPager::wire_paging_buttons() {
   if (media::Clip* next = required_child("next_mc")) {
-    next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { nextFun(); });
+    next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
   }
   if (media::Clip* back = required_child("back_mc")) {
-    back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { backFun(); });
+    back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
   }
 }
 
-void Main::initi() {
+void WorkbookPager::dim(media::Clip& button) const {
+  button.set_button_mode(false);
+  button.set_mouse_enabled(false);
+  button.set_brightness(dimmed);
+}
+
+void WorkbookPager::undim(media::Clip& button) const {
+  button.set_mouse_enabled(true);
+  button.set_brightness(normal);
+}
+
+void WorkbookPager::set_up_buttons() {
   media::Clip* next = required_child("next_mc");
   media::Clip* back = required_child("back_mc");
   if (next) next->set_button_mode(true);
   if (back) back->set_button_mode(true);
-  if (back && clip().current_frame() == 1) {
-    back->set_mouse_enabled(false);
-    set_brightness(dimmed).apply_to(*back);
-    back->set_button_mode(false);
-  }
+  if (back && clip().current_frame() == 1) dim(*back);
   wire_paging_buttons();
 }
 
-void Main::nextFun() {
+void WorkbookPager::next_page() {
   stop_all_sounds();
   if (media::Clip* next = required_child("next_mc")) next->set_button_mode(true);
   if (media::Clip* back = required_child("back_mc")) back->set_button_mode(true);
@@ -57,28 +71,20 @@ void Main::nextFun() {
   if (clip().current_frame() < last) clip().show_frame(clip().current_frame() + 1);
   const int shown = clip().current_frame();
   if (shown == last) {
-    if (media::Clip* next = required_child("next_mc")) {
-      next->set_button_mode(false);
-      next->set_mouse_enabled(false);
-      set_brightness(dimmed).apply_to(*next);
-    }
+    if (media::Clip* next = required_child("next_mc")) dim(*next);
   }
   if (shown != 1) {
-    if (media::Clip* back = required_child("back_mc")) {
-      back->set_mouse_enabled(true);
-      set_brightness(normal).apply_to(*back);
-    }
+    if (media::Clip* back = required_child("back_mc")) undim(*back);
   }
 }
 
-void Main::backFun() {
+void WorkbookPager::previous_page() {
   // The page turns first (page 1's entry dims back_mc), then the sounds stop.
   if (clip().current_frame() > 1) clip().show_frame(clip().current_frame() - 1);
   stop_all_sounds();
   if (media::Clip* next = required_child("next_mc")) {
     next->set_button_mode(true);
-    next->set_mouse_enabled(true);
-    set_brightness(normal).apply_to(*next);
+    undim(*next);
   }
 }
 

@@ -1,0 +1,162 @@
+#include "exercises/exercise_cycle.hpp"
+
+#include "media/clip.hpp"
+
+namespace course {
+
+using media::Clip;
+using media::MouseEvent;
+using media::MouseEventType;
+
+namespace {
+const std::string good_close_op = "removegood";
+constexpr std::string_view close_button = "exitTry";
+}  // namespace
+
+media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, std::string placed_on) {
+  return media::BehaviourContract{
+      .class_name = std::move(class_name),
+      .placed_on = std::move(placed_on),
+      .children = {{.name = "checkBtn", .role = "the check button"},
+                   {.name = "againBtn", .role = "the play-again button"}},
+      .library = {{.symbol = "Good", .role = "the good overlay of the exercises", .child = std::string(close_button)},
+                  // Shown from frame 2 on, one frame per try; its close button must be on each.
+                  {.symbol = "Wrong",
+                   .role = "the try-again overlay of the exercises",
+                   .child = std::string(close_button),
+                   .child_from = 2}},
+  };
+}
+
+void ExerciseCycle::enter_frame(int frame) {
+  if (frame != 1 || started_) return;
+  started_ = true;
+  clip().stop();
+  // Neither button does anything, nor shows the hand, until the cycle switches it on.
+  deactivate_check();
+  deactivate_play_again();
+  setup();
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void ExerciseCycle::activate_check() {
+  Clip* button = required_child("checkBtn");
+  if (!button) return;
+  button->set_button_mode(true);
+  button->set_mouse_enabled(true);
+  button->on(MouseEventType::Click, key(style_.check_op), [this](const MouseEvent&) { check(); });
+}
+
+void ExerciseCycle::deactivate_check() {
+  Clip* button = clip().child("checkBtn");
+  if (!button) return;
+  button->off(MouseEventType::Click, key(style_.check_op));
+  button->set_button_mode(false);
+  button->set_mouse_enabled(false);
+}
+
+void ExerciseCycle::activate_play_again() {
+  Clip* button = required_child("againBtn");
+  if (!button) return;
+  button->set_button_mode(true);
+  button->set_mouse_enabled(true);
+  button->on(MouseEventType::Click, key(style_.play_again_op), [this](const MouseEvent&) { play_again(); });
+}
+
+void ExerciseCycle::deactivate_play_again() {
+  Clip* button = clip().child("againBtn");
+  if (!button) return;
+  button->off(MouseEventType::Click, key(style_.play_again_op));
+  button->set_button_mode(false);
+  button->set_mouse_enabled(false);
+}
+
+// ---- check -----------------------------------------------------------------------------------
+
+void ExerciseCycle::check() {
+  if (style_.stops_sounds) stop_all_sounds();
+  last_check_right_ = judge();
+  if (last_check_right_)
+    show_good();
+  else
+    show_try_again();
+}
+
+void ExerciseCycle::show_good() {
+  show_overlay("Good", good_close_op, &ExerciseCycle::good_);
+  deactivate_check();
+  activate_play_again();
+  lock_items();
+}
+
+void ExerciseCycle::show_try_again() {
+  ++tries_;
+  // Only one try-again overlay is kept, so one still showing goes before the next comes:
+  // every overlay on screen can then be closed.
+  auto overlay = show_overlay("Wrong", style_.close_try_op, &ExerciseCycle::try_again_);
+  after_try_again(overlay.get());
+}
+
+std::shared_ptr<Clip> ExerciseCycle::show_overlay(std::string_view symbol, const std::string& close_op,
+                                                  std::weak_ptr<Clip> ExerciseCycle::*field) {
+  take_off(this->*field, close_op);
+  auto overlay = create_library_clip(symbol);
+  if (!overlay) {
+    report("the movie has no library clip " + std::string(symbol) + ", so no overlay shows");
+    return nullptr;
+  }
+  clip().add_child(overlay);
+  overlay->set_position(style_.overlay.x, style_.overlay.y);
+  // The try-again overlay stands at the frame of the try (its last when the count passes it).
+  // The frame is shown before the close button is wired, as a new frame may rebuild it.
+  if (field == &ExerciseCycle::try_again_) overlay->show_frame(tries_);
+  this->*field = overlay;
+  if (Clip* close = overlay->child(close_button)) {
+    close->set_button_mode(true);
+    close->on(MouseEventType::Click, key(close_op),
+              [this, close_op, field](const MouseEvent& e) { close_overlay(e, close_op, field); });
+  } else {
+    report("library clip " + std::string(symbol) + " has no child exitTry, so it can't be closed");
+  }
+  return overlay;
+}
+
+// ---- close -----------------------------------------------------------------------------------
+
+void ExerciseCycle::close_overlay(const MouseEvent& event, const std::string& close_op,
+                                  std::weak_ptr<Clip> ExerciseCycle::*field) {
+  Clip* button = event.current_target;
+  if (!button) return;
+  button->off(MouseEventType::Click, key(close_op));
+  // The overlay is the ancestor of the close button that lies directly in the exercise clip.
+  Clip* overlay = button;
+  while (overlay && overlay->parent() != &clip()) overlay = overlay->parent();
+  if (!overlay) return;
+  if ((this->*field).lock().get() == overlay) (this->*field).reset();
+  clip().remove_child(overlay);
+}
+
+void ExerciseCycle::take_off(std::weak_ptr<Clip>& field, const std::string& close_op) {
+  auto overlay = field.lock();
+  field.reset();
+  if (!overlay) return;
+  if (Clip* close = overlay->child(close_button)) close->off(MouseEventType::Click, key(close_op));
+  if (overlay->parent() == &clip()) clip().remove_child(overlay.get());
+}
+
+// ---- play again ------------------------------------------------------------------------------
+
+void ExerciseCycle::play_again() {
+  if (style_.stops_sounds) stop_all_sounds();
+  take_off(good_, good_close_op);
+  take_off(try_again_, style_.close_try_op);
+  tries_ = 1;
+  clear_answers();
+  deactivate_play_again();
+  // The check waits for the next answering action.
+  deactivate_check();
+  init();
+}
+
+}  // namespace course

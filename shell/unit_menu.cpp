@@ -1,0 +1,332 @@
+#include "shell/unit_menu.hpp"
+
+#include <string>
+
+#include "media/platform.hpp"
+#include "shell/content_paths.hpp"
+#include "shell/tab_screen.hpp"
+#include "shell/unit_titles.hpp"
+
+namespace course {
+
+namespace {
+
+constexpr double dimmed = -0.3;
+constexpr double normal = 0;
+constexpr double grown_scale = 1.1;
+constexpr double grow_seconds = 1;
+constexpr double shrink_seconds = 0.5;
+
+std::vector<std::string> page_titles(const MenuPageRow& row) {
+  const auto& all = menu_unit_titles();
+  // Page 1 keeps its own ten titles; the other pages look the whole course up by index.
+  if (row.page == first_page) return {all.begin(), all.begin() + 10};
+  return all;
+}
+
+media::BehaviourContract menu_contract() {
+  using media::ChildKind;
+  media::BehaviourContract c{
+      .class_name = "U1menu",
+      .placed_on = "the menu's `mainMenu_mc`",
+      .min_frames = review_loading_frame,
+  };
+  for (const MenuPageRow& row : menu_page_rows) {
+    const std::string page = std::to_string(row.page);
+    c.labels.push_back({"F" + page, row.page});
+    c.children.push_back({.name = std::string(row.prefix),
+                          .numbered = true,
+                          .first = row.first_index,
+                          .count = {.fixed = row.unit_buttons()},
+                          .kind = ChildKind::Clip,
+                          .first_frame = row.page,
+                          .last_frame = row.page,
+                          .role = "a unit button of page " + page,
+                          .children = {{.name = std::string(row.title_field), .kind = ChildKind::Text,
+                                        .role = "the unit's title"},
+                                       {.name = std::string(row.number_field), .kind = ChildKind::Text,
+                                        .role = "the unit's number"}}});
+    c.children.push_back({.name = std::string(row.prefix) + std::to_string(row.review_index),
+                          .first_frame = row.page,
+                          .last_frame = row.page,
+                          .role = "the review button of page " + page});
+  }
+  for (const char* control : {"next_mc", "back_mc", "exit_btn", "review"})
+    c.children.push_back({.name = control, .first_frame = first_page, .last_frame = last_page,
+                          .role = "wired on every page"});
+  c.children.push_back({.name = "song_btn", .first_frame = first_page, .last_frame = last_page, .optional = true,
+                        .role = "opens the songs screen in the review slot"});
+  return c;
+}
+
+}  // namespace
+
+const media::BehaviourContract& UnitMenu::contract() {
+  static const media::BehaviourContract c = menu_contract();
+  return c;
+}
+
+void UnitMenu::enter_frame(int frame) {
+  clip().stop();
+  if (frame == first_page) {
+    enter_page(menu_page_rows[0]);
+    wire_controls();
+  } else if (frame > first_page && frame <= last_page) {
+    enter_page(menu_page_rows[index_of(frame)]);
+    set_up_page(menu_page_rows[index_of(frame)]);
+  } else if (frame > last_page && frame < review_loading_frame) {
+    start_page_load(menu_page_rows[index_of(frame - last_page)]);
+  } else if (frame == review_loading_frame) {
+    start_review_load();
+  }
+}
+
+void UnitMenu::wire_controls() {
+  wire_paging();
+  wire_exit();
+  wire_review();
+}
+
+void UnitMenu::enter_page(const MenuPageRow& row) {
+  MenuPage& p = page_of(row);
+  p.counter = row.first_unit;
+  p.unit_num = row.unit_num;
+  p.current_unit = 0;
+  p.titles = page_titles(row);
+}
+
+void UnitMenu::set_up_page(int page_number) {
+  if (page_number < first_page || page_number > last_page) return;
+  set_up_page(menu_page_rows[index_of(page_number)]);
+}
+
+void UnitMenu::set_up_page(const MenuPageRow& row) {
+  MenuPage& p = page_of(row);
+  const std::string suffix(row.suffix);
+
+  for (int k = row.first_index; k < row.review_index; ++k) {
+    media::Clip* button = required_child(std::string(row.prefix) + std::to_string(k));
+    if (!button) {
+      ++p.counter;
+      continue;
+    }
+    if (media::Clip* title = required_child(*button, row.title_field)) {
+      if (k >= 0 && static_cast<std::size_t>(k) < p.titles.size()) {
+        title->set_text(p.titles[static_cast<std::size_t>(k)]);
+      } else {
+        report("no title for button index " + std::to_string(k));
+      }
+    }
+    if (media::Clip* number = required_child(*button, row.number_field)) number->set_text(std::to_string(p.counter));
+    ++p.counter;
+  }
+
+  for (int k = row.first_index; k < p.unit_num; ++k) {
+    media::Clip* button = required_child(std::string(row.prefix) + std::to_string(k));
+    if (!button) continue;
+    wire_click(*button, "onUnitNvagation" + suffix, [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
+    wire_growth(*button, row, suffix);
+  }
+
+  discard_slot(p.loader);
+  p.loader = add_slot(row.slot_name);
+}
+
+void UnitMenu::wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix) {
+  control.on(media::MouseEventType::RollOver, key("over" + suffix),
+             [this, &row](const media::MouseEvent& e) { on_over(row, e); });
+  control.on(media::MouseEventType::RollOut, key("out" + suffix),
+             [this, &row](const media::MouseEvent& e) { on_out(row, e); });
+}
+
+void UnitMenu::on_over(const MenuPageRow& row, const media::MouseEvent& e) {
+  if (!e.current_target) return;
+  page_of(row).clicked = e.current_target->shared_from_this();
+  grow(*e.current_target, grown_scale, grow_seconds);
+}
+
+void UnitMenu::on_out(const MenuPageRow& row, const media::MouseEvent& e) {
+  if (!e.current_target) return;
+  page_of(row).clicked = e.current_target->shared_from_this();
+  grow(*e.current_target, 1, shrink_seconds);
+}
+
+void UnitMenu::on_unit_click(const MenuPageRow& row, const media::MouseEvent& e) {
+  if (!e.current_target) return;
+  MenuPage& p = page_of(row);
+  std::optional<int> k = number_after(e.current_target->name(), row.prefix);
+  if (!k || *k < row.first_index || *k > row.review_index) {
+    report("button " + e.current_target->name() + " names no unit of page " + std::to_string(row.page));
+    return;
+  }
+  p.clicked = e.current_target->shared_from_this();
+  p.current_unit = *k + 1;
+  p.clicked_index = *k;
+
+  auto slot = p.loader.lock();
+  if (!slot) {
+    report("page " + std::to_string(row.page) + " has no slot to open a screen in");
+    return;
+  }
+  const std::string suffix(row.suffix);
+  slot->on_complete(key("mediaLoaded" + suffix), [this, &row] { on_loaded(row); });
+  // A screen that can't be loaded must not leave the child on the loading frame: the page
+  // comes back. The loader has already logged why.
+  slot->on_failure(key("mediaFailed" + suffix), [this, &row] {
+    if (clip().current_frame() == row.loading_frame) return_to_page(row.page);
+  });
+  clip().show_frame(row.loading_frame);
+}
+
+void UnitMenu::start_page_load(const MenuPageRow& row) {
+  MenuPage& p = page_of(row);
+  auto slot = p.loader.lock();
+  if (!slot) {
+    report("page " + std::to_string(row.page) + " has no slot to load into");
+    return;
+  }
+  if (p.clicked_index < row.review_index) {
+    slot->load(paths::unit_tab(row.page));
+  } else {
+    slot->load(paths::review);
+  }
+}
+
+void UnitMenu::on_loaded(const MenuPageRow& row) {
+  const MenuPage& p = page_of(row);
+  auto slot = p.loader.lock();
+  if (!slot) return;
+  // A screen that can't be started has no way back of its own: the page comes back instead.
+  auto* tab = screen_behaviour<TabScreen>(slot->content(), "mainTab_mc", "back to page " + std::to_string(row.page));
+  if (!tab) {
+    return_to_page(row.page);
+    return;
+  }
+  tab->open_unit(p.current_unit);
+}
+
+void UnitMenu::return_to_page(int page_number) {
+  discard_page_slot(first_page);
+  clip().show_frame(page_number);
+  if (clip().current_frame() == first_page) set_up_page(first_page);
+  wire_controls();
+}
+
+bool UnitMenu::return_to_label(const std::string& label) {
+  if (!clip().show_label(label)) return false;
+  if (label == "F1") set_up_page(first_page);
+  wire_controls();
+  return true;
+}
+
+void UnitMenu::wire_review() {
+  const MenuPageRow& row = menu_page_rows[0];
+  if (media::Clip* review = required_child("review")) {
+    wire_click(*review, "onUnitNvagationreview",
+               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::review)); });
+    wire_growth(*review, row, "review");
+  }
+  // The songs button is optional content: without it the menu offers no way to the songs.
+  if (media::Clip* song = clip().child("song_btn")) {
+    wire_click(*song, "onUnitNvagationsong",
+               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::song)); });
+    wire_growth(*song, row, "review");
+  }
+  discard_slot(review_slot_);
+  review_slot_ = add_slot("loaderreview");
+}
+
+void UnitMenu::open_from_review_slot(std::string movie) {
+  auto slot = review_slot_.lock();
+  if (!slot) {
+    report("no review slot to open " + movie + " in");
+    return;
+  }
+  review_slot_movie_ = std::move(movie);
+  const int shown = clip().current_frame();
+  review_opened_from_ = shown >= first_page && shown <= last_page ? shown : first_page;
+  slot->on_complete(key("mediaLoadedreview"), [this] { on_review_slot_loaded(); });
+  slot->on_failure(key("mediaFailedreview"), [this] {
+    if (clip().current_frame() == review_loading_frame) return_to_page(review_opened_from_);
+  });
+  clip().show_frame(review_loading_frame);
+}
+
+void UnitMenu::start_review_load() {
+  auto slot = review_slot_.lock();
+  if (!slot || review_slot_movie_.empty()) {
+    report("review loading frame entered with nothing to load");
+    return;
+  }
+  slot->load(review_slot_movie_);
+}
+
+void UnitMenu::on_review_slot_loaded() {
+  auto slot = review_slot_.lock();
+  if (!slot) return;
+  auto* tab = screen_behaviour<TabScreen>(slot->content(), "mainTab_mc",
+                                          "back to page " + std::to_string(review_opened_from_));
+  if (!tab) {
+    return_to_page(review_opened_from_);
+    return;
+  }
+  tab->open_unit(page(first_page).current_unit);
+}
+
+void UnitMenu::wire_exit() {
+  media::Clip* exit = required_child("exit_btn");
+  if (!exit) return;
+  exit->on(media::MouseEventType::Click, key("Exit_F"), [this](const media::MouseEvent&) { platform().quit(); });
+  exit->set_button_mode(true);
+  wire_growth(*exit, menu_page_rows[0], "Exit");
+}
+
+void UnitMenu::dim(media::Clip& button) const {
+  button.set_button_mode(false);
+  button.set_mouse_enabled(false);
+  button.set_brightness(dimmed);
+}
+
+void UnitMenu::undim(media::Clip& button) const {
+  button.set_mouse_enabled(true);
+  button.set_brightness(normal);
+}
+
+void UnitMenu::wire_paging() {
+  media::Clip* next = required_child("next_mc");
+  media::Clip* back = required_child("back_mc");
+  if (next) next->set_button_mode(true);
+  if (back) back->set_button_mode(true);
+  const int shown = clip().current_frame();
+  if (back && shown == first_page) dim(*back);
+  if (next && shown == last_page) dim(*next);
+  if (next) next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
+  if (back) back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
+}
+
+void UnitMenu::next_page() {
+  stop_all_sounds();
+  const int shown = clip().current_frame();
+  // Only the pages lead on; past page 5 lie the loading frames, which no paging may show.
+  if (shown < first_page || shown >= last_page) return;
+  if (media::Clip* next = required_child("next_mc")) next->set_button_mode(true);
+  if (media::Clip* back = required_child("back_mc")) back->set_button_mode(true);
+  clip().show_frame(shown + 1);
+  // The page's entry may have built the paging buttons afresh: look them up again.
+  if (media::Clip* next = required_child("next_mc"); next && clip().current_frame() == last_page) dim(*next);
+  if (media::Clip* back = required_child("back_mc")) undim(*back);
+}
+
+void UnitMenu::previous_page() {
+  stop_all_sounds();
+  const int shown = clip().current_frame();
+  if (shown <= first_page || shown > last_page) return;
+  clip().show_frame(shown - 1);
+  if (clip().current_frame() == first_page) set_up_page(first_page);
+  if (media::Clip* next = required_child("next_mc")) {
+    next->set_button_mode(true);
+    undim(*next);
+  }
+}
+
+}  // namespace course

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "media/behaviour_contract.hpp"
+#include "shell/menu_page.hpp"
+#include "shell/menu_page_row.hpp"
+#include "shell/shell_behaviour.hpp"
+
+namespace course {
+
+// The unit menu: five pages of unit buttons (frames "F1" to "F5"), paging buttons, review
+// buttons and the exit button. A unit button loads its page's unit tab movie into the page's
+// slot and hands the tab screen the unit number. The five pages share one set of page logic,
+// driven by `menu_page_rows`.
+class UnitMenu : public ShellBehaviour {
+ public:
+  static const media::BehaviourContract& contract();
+  static std::string screen_class_names() { return contract().class_name; }
+  void enter_frame(int frame) override;
+
+  // Page set-up: titles, numbers and handlers of the page's buttons, and a fresh page slot.
+  void set_up_page(int page_number);
+  // The next page, as the paging button shows it.
+  void next_page();
+  // A tab screen's return: the frame labelled `label` shows again with its controls wired
+  // (page 1 set up as well). False, with nothing shown, when no frame has that label.
+  bool return_to_label(const std::string& label);
+  // Unloads and forgets a page's slot.
+  void discard_page_slot(int page_number) { discard_slot(pages_.at(index_of(page_number)).loader); }
+
+  const MenuPage& page(int number) const { return pages_.at(index_of(number)); }
+
+ private:
+  // The paging, exit and review buttons of the page shown, wired; a fresh review slot.
+  void wire_controls();
+  void previous_page();
+  // Shows a page again after the screen opened from it could not be loaded or started: the
+  // page's entry runs, then the wiring a tab screen's return does, so every control of the
+  // page works again.
+  void return_to_page(int page_number);
+  static std::size_t index_of(int page_number) { return static_cast<std::size_t>(page_number - 1); }
+  MenuPage& page_of(const MenuPageRow& row) { return pages_.at(index_of(row.page)); }
+  void enter_page(const MenuPageRow& row);
+  void set_up_page(const MenuPageRow& row);
+  void wire_paging();
+  void wire_exit();
+  void wire_review();
+  void on_over(const MenuPageRow& row, const media::MouseEvent& e);
+  void on_out(const MenuPageRow& row, const media::MouseEvent& e);
+  void on_unit_click(const MenuPageRow& row, const media::MouseEvent& e);
+  void on_loaded(const MenuPageRow& row);
+  void start_page_load(const MenuPageRow& row);
+  void open_from_review_slot(std::string movie);
+  void start_review_load();
+  void on_review_slot_loaded();
+  // Wires a control with the page's roll-over growth, under handler names ending in `suffix`.
+  void wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix);
+  // A paging button that leads nowhere: dimmed, no hand cursor, deaf to the mouse.
+  void dim(media::Clip& button) const;
+  void undim(media::Clip& button) const;
+
+  std::array<MenuPage, 5> pages_;
+  std::weak_ptr<media::LoaderSlot> review_slot_;
+  // What the review slot's loading frame loads: the review screen or the songs screen.
+  std::string review_slot_movie_;
+  // The page shown when the review slot's screen was asked for: where a failure goes back to.
+  int review_opened_from_ = first_page;
+};
+
+}  // namespace course
