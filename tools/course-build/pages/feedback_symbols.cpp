@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/exercise_parts.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/look.hpp"
 #include "tools/course-build/pages/seeded_random.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -31,11 +31,11 @@ std::string lowered(const std::string& text) {
 }
 
 // Frame 1 off: a plain card. Frame 2 on: a yellow card with a thick green ring and a tick.
-json item_symbol(MovieBuilder& movie, const Word& word) {
-  json off = art::rect(0, 0, kCard, kCard, palette::kCard, 18, {palette::kCardEdge, 3});
+json item_symbol(MovieBuilder& movie, const CourseWord& word) {
+  json off = art::rect(0, 0, kCard, kCard, look::card, 18, {look::card_edge, 3});
   json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
   json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
-  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, palette::kWhite);
+  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, look::white);
   json picture = art::image(10, 10, kCard - 20, kCard - 20, movie.picture(word.picture));
   return {{"frames", 2},
           {"children",
@@ -56,10 +56,10 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   if (pool.size() < kRightCount)
     throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
                                 std::to_string(pool.size()));
-  std::vector<Word> answers(pool.words().begin(), pool.words().begin() + kRightCount);
-  std::vector<Word> fillers;
-  for (const Word& w : others.words()) {
-    const bool clashes = std::any_of(answers.begin(), answers.end(), [&](const Word& a) {
+  std::vector<CourseWord> answers(pool.words().begin(), pool.words().begin() + kRightCount);
+  std::vector<CourseWord> fillers;
+  for (const CourseWord& w : others.words()) {
+    const bool clashes = std::any_of(answers.begin(), answers.end(), [&](const CourseWord& a) {
       return a.picture == w.picture || lowered(a.text) == lowered(w.text);
     });
     if (!clashes) fillers.push_back(w);
@@ -81,7 +81,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   for (int k = 0; k < page_plan.items; ++k) {
     const std::string name = "ch" + std::to_string(k);
     const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
-    const Word& word = is_right ? answers[next_answer++] : fillers[next_filler++];
+    const CourseWord& word = is_right ? answers[next_answer++] : fillers[next_filler++];
     const std::string item_symbol_name = symbol + "_" + name;
     movie.add_symbol(item_symbol_name, item_symbol(movie, word));
     const int row = k / kColumns;

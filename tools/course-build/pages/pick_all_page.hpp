@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/course-build/pages/exercise_plan.hpp"
-#include "tools/course-build/pages/movie_builder.hpp"
+#include "tools/course-build/movie_builder.hpp"
 #include "tools/course-build/pages/word_pool.hpp"
 
 namespace coursebuild {
