@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/course-build/look.hpp"
+
 namespace coursebuild {
 
 namespace {
@@ -52,6 +54,11 @@ PosterLayout layout_poster(int pictures, double left, double top, double width, 
     best.cards.push_back({row_left + (column + 0.5) * cell_w, first_y + row * row_pitch});
   }
   return best;
+}
+
+PosterLayout layout_unit_poster(int pictures) {
+  return layout_poster(pictures, look::content_left + 10, look::content_top + 8, look::content_width - 20,
+                       look::content_height - 16);
 }
 
 }  // namespace coursebuild

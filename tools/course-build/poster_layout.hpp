@@ -20,5 +20,7 @@ struct PosterLayout {
 };
 
 PosterLayout layout_poster(int pictures, double left, double top, double width, double height);
+// The cards of a unit's poster of that many pictures, inside the content area.
+PosterLayout layout_unit_poster(int pictures);
 
 }  // namespace coursebuild

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
@@ -38,12 +40,17 @@ PackageMovie build_poster(const CourseUnit& unit) {
   movie.add_symbol("Root", {{"children", {art::instance("poster", "Poster", 0, 0)}}});
 
   const int n = static_cast<int>(unit.words.size());
-  const PosterLayout layout = layout_poster(n, look::content_left + 10, look::content_top + 8, look::content_width - 20,
-                                            look::content_height - 16);
+  const PosterLayout layout = layout_unit_poster(n);
   json c = json::array();
   c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
                         look::pastel(unit.number), 28));
   const double cw = layout.card_width, ch = layout.card_height, s = layout.picture;
+  const double text_w = cw - 20;
+  // One size for every label of the poster, the largest at which the longest still fits: a
+  // poster of words in many sizes reads as a jumble.
+  double label_size = layout.text_size;
+  for (const auto& word : unit.words)
+    label_size = std::min(label_size, fitting_text_size(word.text, text_w, layout.text_height, layout.text_size, 12, true));
   for (int k = 0; k < n; ++k) {
     const CourseWord& word = unit.words[static_cast<std::size_t>(k)];
     const std::string symbol = "Picture" + std::to_string(k);
@@ -51,9 +58,7 @@ PackageMovie build_poster(const CourseUnit& unit) {
     json image = art::image(pic_x, pic_y, s, s, movie.picture(word.picture));
     art::on_frames(image, 1, animation_end);
     image["keys"] = picture_keys(k, s, pic_x, pic_y);
-    const double text_w = cw - 12;
-    const double label_size = fitting_text_size(word.text, text_w - 8, layout.text_height, layout.text_size, 12, true);
-    json label = art::text(-cw / 2 + 6, ch / 2 - layout.text_height - 8, text_w, layout.text_height, word.text,
+    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - 8, text_w, layout.text_height, word.text,
                            {label_size, look::ink, art::Align::Center, true});
     movie.add_symbol(symbol, {{"frames", animation_end},
                               {"stop", {1, animation_end}},
