@@ -18,7 +18,7 @@ struct CourseWord {
 struct CourseUnit {
   int number = 0;
   std::string title{};
-  std::string sentence{};          // said when the unit's poster opens
+  std::string sentence{};          // said when the unit's poster opens, and written at its top
   std::vector<CourseWord> words{}; // 3 to 24
   std::filesystem::path file{};    // where it came from, for messages
 };

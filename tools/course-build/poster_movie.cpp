@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "tools/course-build/art.hpp"
+#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
 #include "tools/course-build/movie_builder.hpp"
@@ -44,6 +45,14 @@ PackageMovie build_poster(const CourseUnit& unit) {
   json c = json::array();
   c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
                         look::pastel(unit.number), 28));
+  // The sentence the poster says as it opens, written under the unit's title for the child
+  // to follow.
+  const PosterBox line = poster_sentence_box();
+  const double sentence_size = fitting_text_size(unit.sentence, line.width, line.height, 32, 18, true);
+  if (!text_fits(unit.sentence, sentence_size, line.width, line.height, true))
+    throw CourseError(unit.file.string() + ": sentence: \"" + unit.sentence + "\" is too long for one line of the poster");
+  c.push_back(art::text(line.left, line.top, line.width, line.height, unit.sentence,
+                        {sentence_size, look::ink, art::Align::Center, true}));
   const double cw = layout.card_width, ch = layout.card_height, s = layout.picture;
   const double text_w = cw - 20;
   // One size for every label of the poster, the largest at which the longest still fits: a
@@ -54,11 +63,11 @@ PackageMovie build_poster(const CourseUnit& unit) {
   for (int k = 0; k < n; ++k) {
     const CourseWord& word = unit.words[static_cast<std::size_t>(k)];
     const std::string symbol = "Picture" + std::to_string(k);
-    const double pic_x = -s / 2, pic_y = -ch / 2 + 14;
+    const double pic_x = -s / 2, pic_y = -ch / 2 + card_picture_top;
     json image = art::image(pic_x, pic_y, s, s, movie.picture(word.picture));
     art::on_frames(image, 1, animation_end);
     image["keys"] = picture_keys(k, s, pic_x, pic_y);
-    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - 8, text_w, layout.text_height, word.text,
+    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - card_label_bottom, text_w, layout.text_height, word.text,
                            {label_size, look::ink, art::Align::Center, true});
     movie.add_symbol(symbol, {{"frames", animation_end},
                               {"stop", {1, animation_end}},
