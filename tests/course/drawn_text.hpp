@@ -23,8 +23,19 @@ class DrawnText {
   // with every letter inside the field's box.
   std::string fault(const media::TextGraphic& field) {
     if (field.text.empty()) return "";
-    const auto drawn = rasteriser_.rasterise(field, field.text, 1, 1);
     if (line_height(field) > line_height(one_letter(field))) return "breaks onto a second line";
+    const media::Rect box = ink(field);
+    if (box.empty()) return "draws nothing";
+    if (box.x < 0 || box.right() > field.width || box.y < 0 || box.bottom() > field.height)
+      return "draws letters from (" + std::to_string(box.x) + ", " + std::to_string(box.y) + ") to (" +
+             std::to_string(box.right()) + ", " + std::to_string(box.bottom()) + "), outside its box of " +
+             std::to_string(field.width) + " x " + std::to_string(field.height);
+    return "";
+  }
+
+  // The box of the pixels the letters cover, in the field's coordinates; empty when none.
+  media::Rect ink(const media::TextGraphic& field) {
+    const auto drawn = rasteriser_.rasterise(field, field.text, 1, 1);
     const auto& frame = drawn.frame;
     int left = frame.width, right = -1, top = frame.height, bottom = -1;
     for (int y = 0; y < drawn.bitmap.height; ++y)
@@ -33,14 +44,9 @@ class DrawnText {
           left = std::min(left, x), right = std::max(right, x);
           top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    if (right < 0) return "draws nothing";
-    const double ink_left = frame.box.x + left / frame.sx, ink_right = frame.box.x + (right + 1) / frame.sx;
-    const double ink_top = frame.box.y + top / frame.sy, ink_bottom = frame.box.y + (bottom + 1) / frame.sy;
-    if (ink_left < 0 || ink_right > field.width || ink_top < 0 || ink_bottom > field.height)
-      return "draws letters from (" + std::to_string(ink_left) + ", " + std::to_string(ink_top) + ") to (" +
-             std::to_string(ink_right) + ", " + std::to_string(ink_bottom) + "), outside its box of " +
-             std::to_string(field.width) + " x " + std::to_string(field.height);
-    return "";
+    if (right < 0) return {};
+    return {frame.box.x + left / frame.sx, frame.box.y + top / frame.sy, (right + 1 - left) / frame.sx,
+            (bottom + 1 - top) / frame.sy};
   }
 
  private:

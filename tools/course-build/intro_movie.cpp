@@ -15,12 +15,15 @@ PackageMovie build_intro(const Course& course) {
   movie.add_symbol("Root", {{"children", {art::instance("mainIntro_mc", "Intro", 0, 0)}}});
 
   auto on_first = [](json placement) { return art::on_frames(placement, 1, 1); };
+  constexpr double horizon = 520;
   json sky = on_first(art::rect(0, 0, look::stage_width, look::stage_height, "#dff3ff"));
-  json grass = on_first(art::rect(0, 520, look::stage_width, 200, "#d8f0c8"));
+  json grass = on_first(art::rect(0, horizon, look::stage_width, look::stage_height - horizon, "#d8f0c8"));
   json calm = art::rect(0, 0, look::stage_width, look::stage_height, look::paper);
   art::on_frames(calm, 2, 2);
-  json image = on_first(art::instance("intro_image", "IntroImage", 640, 250));
-  json title = on_first(art::instance("introTitle", "IntroTitle", 640, 455));
+  // The title and the subtitle under it end above the horizon, and above the Start button
+  // at the largest scale its elastic growth reaches (about 1.37 times, up to y 516).
+  json image = on_first(art::instance("intro_image", "IntroImage", 640, 240));
+  json title = on_first(art::instance("introTitle", "IntroTitle", 640, 440));
   json skip = on_first(art::instance("skip_btn", "SkipButton", 640, 585));
   json contact = on_first(art::instance("countact_mc", "Contact", 0, 0));
   contact["alpha"] = 0;
@@ -28,7 +31,7 @@ PackageMovie build_intro(const Course& course) {
                              {"frames", 2},
                              {"children", {sky, grass, calm, image, title, skip, contact}}});
 
-  // The picture: a rainbow with pictures of the course around it, spanning y -190..140.
+  // The picture: pictures of the course around a big one, spanning y -190..130.
   const auto& pics = course.intro_pictures;
   json art_children = json::array();
   const double positions[][3] = {{-160, -190, 320}, {-380, -60, 170}, {210, -60, 170}, {-520, -180, 120}, {400, -180, 120}};
