@@ -43,16 +43,21 @@ json item_symbol(MovieBuilder& movie, const CourseWord& word) {
             art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
 }
 
-}  // namespace
-
-std::vector<std::string> pick_all_right_items(int items) {
-  if (items == 27) return {"ch2", "ch9", "ch13", "ch18", "ch24"};
-  return {"ch3", "ch8", "ch14", "ch19", "ch25"};
+// Where the five right pictures go: one in each fifth of the grid, at a place of it the seed
+// picks, so they are spread over the grid and no two pages hide them in the same cells.
+std::vector<std::string> right_items(int items, SeededRandom& random) {
+  std::vector<std::string> names;
+  for (int k = 0; k < kRightCount; ++k) {
+    const int first = k * items / kRightCount, next = (k + 1) * items / kRightCount;
+    names.push_back("ch" + std::to_string(first + random.below(next - first)));
+  }
+  return names;
 }
+
+}  // namespace
 
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double width, unsigned seed) {
-  const std::vector<std::string> right = pick_all_right_items(page_plan.items);
   if (pool.size() < kRightCount)
     throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
                                 std::to_string(pool.size()));
@@ -72,6 +77,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   SeededRandom random(seed);
   random.shuffle(fillers);
   fillers.resize(filler_count);
+  const std::vector<std::string> right = right_items(page_plan.items, random);
 
   const int rows = (page_plan.items + kColumns - 1) / kColumns;
   const double cell_w = (width - 2 * kGridMargin) / kColumns;
