@@ -26,6 +26,14 @@ using namespace layout;
 // frame (and a match with lines its answer reveal) after two tries and others after five.
 int wrong_frames_for(int number) { return 3 + number % 4; }
 
+// Whether an exercise of the plan shows its answers at the last try: a match with lines does.
+bool shows_answers(const std::vector<ExerciseSpec>& plan) {
+  return std::any_of(plan.begin(), plan.end(), [](const ExerciseSpec& e) {
+    const auto* match = std::get_if<MatchSpec>(&e);
+    return match && match->lines;
+  });
+}
+
 // Words a page asks about, so the next page can start after them.
 std::size_t words_used(const ExerciseSpec& page_plan) {
   return std::visit(
@@ -71,7 +79,7 @@ PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit
 
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, kAreaWidth, wrong_frames_for(unit.number));
+  add_feedback_symbols(movie, kAreaWidth, wrong_frames_for(unit.number), shows_answers(plan));
 
   const WordPool pool = WordPool::for_unit(unit, all_units);
   const int pages = static_cast<int>(plan.size());
@@ -112,7 +120,7 @@ PackageMovie build_review(int review_number, const std::vector<CourseUnit>& all_
   const double width = (kAreaWidth - (count - 1) * kGap) / count;
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, width, wrong_frames_for(review_number));
+  add_feedback_symbols(movie, width, wrong_frames_for(review_number), shows_answers(plan));
 
   const auto [first, last] = review_units(review_number);
   const WordPool pool = WordPool::for_units(first, last, all_units);
