@@ -4,7 +4,8 @@
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/double_click_check.hpp"
-#include "tools/course-build/movie_parts.hpp"
+#include "tools/course-build/art.hpp"
+#include "tools/course-build/movie_builder.hpp"
 
 namespace {
 
@@ -13,13 +14,11 @@ using namespace coursebuild;
 // A screen of one button: a 100 x 60 plate placed at (x, y) inside the screen clip, itself
 // placed at (20, 10) in the root.
 PackageMovie one_button_screen(const std::string& path, const std::string& button, double x, double y) {
-  PackageMovie m;
-  m.path = path;
-  m.document = movie_document("Root");
-  m.document["symbols"]["Root"] = {{"children", {place_symbol("screen_mc", "Screen", 20, 10)}}};
-  m.document["symbols"]["Screen"] = {{"children", {place_symbol(button, "Plate", x, y)}}};
-  m.document["symbols"]["Plate"] = {{"children", {place_shape(rect_shape(100, 60, "#ffffff"), 0, 0)}}};
-  return m;
+  MovieBuilder m;
+  m.add_symbol("Root", {{"children", {art::instance("screen_mc", "Screen", 20, 10)}}});
+  m.add_symbol("Screen", {{"children", {art::instance(button, "Plate", x, y)}}});
+  m.add_symbol("Plate", {{"children", {art::rect(0, 0, 100, 60, "#ffffff")}}});
+  return m.finish(path, "Root");
 }
 
 DoubleClickRules back_and_exit(double reach) {

@@ -7,13 +7,17 @@ namespace {
 
 using namespace coursebuild;
 
-// Every poster size keeps its cards inside the content area, apart from one another, and
-// big enough for a small hand.
+// Every poster size keeps its cards inside the area below the sentence, apart from one
+// another, and big enough for a small hand.
 TEST(PosterLayout, CardsFitTheAreaWithoutOverlapAtEverySize) {
-  const double left = look::content_left, top = look::content_top, w = look::content_width, h = look::content_height;
+  const PosterBox sentence = poster_sentence_box(), area = poster_cards_box();
+  EXPECT_GE(sentence.top, look::content_top);
+  EXPECT_GE(area.top, sentence.top + sentence.height) << "cards over the sentence";
+  EXPECT_LE(area.top + area.height, look::content_bottom);
+  const double left = area.left, top = area.top, w = area.width, h = area.height;
   for (int n = 3; n <= 24; ++n) {
     SCOPED_TRACE("pictures " + std::to_string(n));
-    const PosterLayout l = layout_poster(n, left, top, w, h);
+    const PosterLayout l = layout_unit_poster(n);
     ASSERT_EQ(static_cast<int>(l.cards.size()), n);
     EXPECT_GE(l.picture, 96) << "pictures too small to hit";
     EXPECT_GE(l.text_size, 26);

@@ -10,14 +10,14 @@
 namespace pagestest {
 namespace {
 
-using coursebuild::UnitInfo;
+using coursebuild::CourseUnit;
 
-std::vector<UnitInfo> tiny_course() {
-  std::vector<UnitInfo> units;
+std::vector<CourseUnit> tiny_course() {
+  std::vector<CourseUnit> units;
   for (int n : {19, 33})
-    units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
-                                 {"dog" + std::to_string(n), "b" + std::to_string(n)},
-                                 {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
+    units.push_back({.number = n, .title = "Unit", .words = {{.text = "cat" + std::to_string(n), .picture = "a" + std::to_string(n)},
+                                                           {.text = "dog" + std::to_string(n), .picture = "b" + std::to_string(n)},
+                                                           {.text = "hen" + std::to_string(n), .picture = "c" + std::to_string(n)}}});
   return units;
 }
 
@@ -42,11 +42,11 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
        {"unit 33 workbook page 1", "9 different words", "the course has 6"}},
       {"28 pictures from six", [&] { coursebuild::build_workbook(units[0], units); },
        {"unit 19 workbook page 2", "28 different pictures"}},
-      {"unit 25", [&] { coursebuild::build_workbook({25, "Guess Who I Am", units[0].words}, units); },
+      {"unit 25", [&] { coursebuild::build_workbook({.number = 25, .title = "Guess Who I Am", .words = units[0].words}, units); },
        {"unit 25 has no workbook"}},
       {"a word too long to write on a card",
        [&] {
-         UnitInfo unit{1, "Unit", units[0].words};
+         CourseUnit unit{.number = 1, .title = "Unit", .words = units[0].words};
          unit.words[0].text = "supercalifragilisticexpialidocious";
          coursebuild::build_workbook(unit, units);
        },
@@ -64,11 +64,11 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
 // Unit 2's match page needs four words and the unit has three: it takes the fourth from the
 // unit just before it, and the rest of its pages stay on its own words.
 TEST(BadInput, SmallUnitsBorrowFromTheUnitBefore) {
-  std::vector<UnitInfo> units;
+  std::vector<CourseUnit> units;
   for (int n : {1, 2, 3})
-    units.push_back({n, "Unit", {{"cat" + std::to_string(n), "a" + std::to_string(n)},
-                                 {"dog" + std::to_string(n), "b" + std::to_string(n)},
-                                 {"hen" + std::to_string(n), "c" + std::to_string(n)}}});
+    units.push_back({.number = n, .title = "Unit", .words = {{.text = "cat" + std::to_string(n), .picture = "a" + std::to_string(n)},
+                                                           {.text = "dog" + std::to_string(n), .picture = "b" + std::to_string(n)},
+                                                           {.text = "hen" + std::to_string(n), .picture = "c" + std::to_string(n)}}});
   const auto built = coursebuild::build_workbook(units[1], units);
   const auto parsed = parse(built, workbook_path(2));
   ASSERT_TRUE(parsed.movie) << parsed.error;

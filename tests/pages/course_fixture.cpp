@@ -9,24 +9,23 @@
 
 namespace pagestest {
 
-using coursebuild::UnitInfo;
-using coursebuild::Word;
+using coursebuild::CourseUnit;
 
-const std::vector<UnitInfo>& synthetic_course() {
-  static const std::vector<UnitInfo> units = [] {
+const std::vector<CourseUnit>& synthetic_course() {
+  static const std::vector<CourseUnit> units = [] {
     static const int sizes[] = {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24};
     static const char* const stems[] = {"cat", "dog", "apple", "pencil", "teacher", "umbrella", "butterfly",
                                         "strawberry", "refrigerator", "sun", "ball", "kite", "banana", "zebra",
                                         "grandmother", "tree", "shoe", "bus", "watermelon", "hat"};
-    std::vector<UnitInfo> out;
+    std::vector<CourseUnit> out;
     int picture = 0x1f300;
     for (int n = 1; n <= 45; ++n) {
-      UnitInfo unit{n, "Unit " + std::to_string(n), {}};
+      CourseUnit unit{.number = n, .title = "Unit " + std::to_string(n)};
       const int count = sizes[(n - 1) % 14];
       for (int k = 0; k < count; ++k) {
         char code[16];
         std::snprintf(code, sizeof code, "%x", picture++);
-        unit.words.push_back(Word{std::string(stems[(n + k) % 20]) + std::to_string(n), code});
+        unit.words.push_back({.text = std::string(stems[(n + k) % 20]) + std::to_string(n), .picture = code});
       }
       out.push_back(unit);
     }
@@ -43,7 +42,7 @@ std::set<std::string> EveryCourse::words_of_picture(const std::string& code_poin
   return words;
 }
 
-ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path) {
+ParsedMovie parse(const coursebuild::PackageMovie& built, const std::string& movie_path) {
   ParsedMovie out;
   auto result = media::read_movie(built.document.dump(), movie_path, movie_path + ".movie",
                                   [&](std::string_view w) { out.warnings.emplace_back(w); });
@@ -57,7 +56,7 @@ std::string review_path(int review) { return "contents/mainScenes/review/review"
 
 namespace {
 
-BuiltCourse build_all(std::vector<UnitInfo> units_in) {
+BuiltCourse build_all(std::vector<CourseUnit> units_in) {
     BuiltCourse c;
     c.units = std::move(units_in);
     const auto& units = c.units;
@@ -78,17 +77,17 @@ BuiltCourse build_all(std::vector<UnitInfo> units_in) {
 
 // The course source as the course's own files give it: one file per unit with its number,
 // title and words.
-std::optional<std::vector<UnitInfo>> sample_units() {
+std::optional<std::vector<CourseUnit>> sample_units() {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(COURSE_SOURCE_DIR) / "units";
-  std::vector<UnitInfo> units;
+  std::vector<CourseUnit> units;
   for (int n = 1; n <= 45; ++n) {
     std::ifstream in(folder / ("unit" + std::to_string(n) + ".json"));
     if (!in) return std::nullopt;
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.contains("words")) return std::nullopt;
-    UnitInfo unit{doc.value("number", n), doc.value("title", ""), {}};
-    for (const auto& w : doc["words"]) unit.words.push_back({w.value("word", ""), w.value("picture", "")});
+    CourseUnit unit{.number = doc.value("number", n), .title = doc.value("title", "")};
+    for (const auto& w : doc["words"]) unit.words.push_back({.text = w.value("word", ""), .picture = w.value("picture", "")});
     units.push_back(unit);
   }
   return units;

@@ -17,19 +17,19 @@ namespace pagestest {
 
 // 45 units whose word counts run through the fourteen poster sizes (3, 4, 6 ... 16, 24), with
 // made-up pictures and words of 3 to 14 letters, some of them long enough to test the fit.
-const std::vector<coursebuild::UnitInfo>& synthetic_course();
+const std::vector<coursebuild::CourseUnit>& synthetic_course();
 
 struct ParsedMovie {
   std::shared_ptr<media::Movie> movie;
   std::string error;
   std::vector<std::string> warnings;
 };
-ParsedMovie parse(const coursebuild::BuiltMovie& built, const std::string& movie_path);
+ParsedMovie parse(const coursebuild::PackageMovie& built, const std::string& movie_path);
 
 // Every workbook and review of a course, built and parsed once for all tests.
 struct BuiltCourse {
-  std::vector<coursebuild::UnitInfo> units;
-  std::map<std::string, coursebuild::BuiltMovie> built;   // by movie path
+  std::vector<coursebuild::CourseUnit> units;
+  std::map<std::string, coursebuild::PackageMovie> built;   // by movie path
   std::map<std::string, ParsedMovie> parsed;              // by movie path
   std::vector<std::string> workbook_paths;                // units 1..45 but 25
   std::vector<std::string> review_paths;                  // reviews 1..8

@@ -104,6 +104,11 @@ TEST_P(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
     const int items = s->settings.at("numOfQuestion").as_int();
     auto right = s->settings.at("rightAns").as_strings();
     EXPECT_EQ(right.size(), 5u) << s->name;
+    // Spread over the grid: one right picture in each fifth of the items (fifth k starts at item
+    // k * items / 5, rounded down).
+    std::set<int> fifths;
+    for (const auto& name : right) fifths.insert((5 * std::stoi(name.substr(2)) + 4) / items);
+    EXPECT_EQ(fifths.size(), 5u) << s->name;
     std::sort(right.begin(), right.end());
     keys_by_size[items].insert(right);
     ++count_by_size[items];
@@ -111,7 +116,8 @@ TEST_P(Coverage, PickAllComesWith27And28ItemsAndFiveRightOnes) {
   EXPECT_EQ(count_by_size.size(), 2u);
   EXPECT_TRUE(count_by_size.contains(27));
   EXPECT_GE(count_by_size[28], 2);
-  EXPECT_EQ(keys_by_size[28].size(), 1u) << "the 28-item exercises share their five right names";
+  for (const auto& [items, keys] : keys_by_size)
+    EXPECT_EQ(static_cast<int>(keys.size()), count_by_size[items]) << "two pick-alls of " << items << " hide their pictures in the same places";
 }
 
 // Every choice child takes part: a child's page holds nothing that does nothing when pressed

@@ -26,7 +26,7 @@ TEST_P(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
   std::set<std::string> given;
   for (const auto& u : course().units)
     for (const auto& w : u.words) given.insert(w.picture);
-  auto check = [&](const std::string& path, const coursebuild::BuiltMovie& built) {
+  auto check = [&](const std::string& path, const coursebuild::PackageMovie& built) {
     const auto& movie = *course().parsed.at(path).movie;
     std::set<std::string> expected_assets;
     for (const auto& cp : built.pictures) {

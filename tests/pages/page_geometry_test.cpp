@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/pages/course_fixture.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tests/course/drawn_text.hpp"
 
 namespace pagestest {
 namespace {
@@ -60,7 +60,21 @@ TEST_P(PageGeometry, EveryPageAndOverlayStaysInTheContentArea) {
   }
 }
 
+// The field as the player draws it, centred in its box.
+media::TextGraphic drawn_field(const PlacedText& t) {
+  media::TextGraphic field;
+  field.text = t.text;
+  field.size = t.size;
+  field.bold = t.bold;
+  field.width = t.box.width;
+  field.height = t.box.height;
+  field.align = media::TextGraphic::Align::Center;
+  return field;
+}
+
 TEST_P(PageGeometry, TextsFitTheirBoxesAndNeverOverlap) {
+  course_test::DrawnText drawn;
+  ASSERT_TRUE(drawn.has_font()) << "no Andika font; run scripts/setup";
   for (const auto& [path, parsed] : course().parsed) {
     const auto& movie = *parsed.movie;
     for (const auto& [name, symbol] : movie.symbols) {
@@ -68,9 +82,7 @@ TEST_P(PageGeometry, TextsFitTheirBoxesAndNeverOverlap) {
         const auto texts = texts_of(movie, symbol, f);
         for (std::size_t a = 0; a < texts.size(); ++a) {
           const auto& t = texts[a];
-          EXPECT_TRUE(coursebuild::text_fits(t.text, t.size, t.box.width, t.box.height, t.bold))
-              << path << " " << name << ": \"" << t.text << "\" at " << t.size << " px in " << t.box.width << " x "
-              << t.box.height;
+          EXPECT_EQ(drawn.fault(drawn_field(t)), "") << path << " " << name << ": \"" << t.text << "\" at " << t.size << " px";
           EXPECT_GE(t.size, 16) << path << " " << name << ": \"" << t.text << "\" is too small to read";
           for (std::size_t b = a + 1; b < texts.size(); ++b) {
             const media::Rect& o = texts[b].box;

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "tools/course-build/movie_parts.hpp"
+#include <nlohmann/json.hpp>
+
+#include "tools/course-build/movie_builder.hpp"
 
 namespace coursebuild {
 
@@ -21,7 +23,7 @@ struct ButtonLook {
   bool centred = true;             // origin at the plate's centre, or at its top left
 };
 
-// The children of a symbol that draws `look`; adds the picture to `pictures`.
-json button_children(const ButtonLook& look, std::set<std::string>& pictures);
+// The children of a symbol that draws `button`; the picture is recorded in `movie`.
+nlohmann::json button_children(const ButtonLook& button, MovieBuilder& movie);
 
 }  // namespace coursebuild

@@ -12,9 +12,9 @@
 #include "tools/course-build/double_click_check.hpp"
 #include "tools/course-build/job_pool.hpp"
 #include "tools/course-build/package_writer.hpp"
+#include "tools/course-build/pages/pages.hpp"
 #include "tools/course-build/song_audio.hpp"
 
-#include "tools/course-build/pages/pages.hpp"
 
 namespace coursebuild {
 
@@ -28,29 +28,19 @@ std::string folder_of(const std::string& movie_path) {
 }
 
 std::vector<PackageMovie> build_exercise_movies(const Course& course) {
-  std::vector<UnitInfo> units;
-  for (const auto& u : course.units) {
-    UnitInfo info{u.number, u.title, {}};
-    for (const auto& w : u.words) info.words.push_back(Word{w.text, w.picture});
-    units.push_back(std::move(info));
-  }
   std::vector<PackageMovie> movies;
-  for (const auto& info : units) {
-    if (info.number == course::paths::unit_without_workbook) continue;  // its tab screen hides the tab
-    const auto& source = course.units[static_cast<std::size_t>(info.number - 1)].file;
+  for (const auto& unit : course.units) {
+    if (unit.number == course::paths::unit_without_workbook) continue;  // its tab screen hides the tab
     try {
-      BuiltMovie built = build_workbook(info, units);
-      movies.push_back({unit_folder(info.number) + "/workbook", std::move(built.document), std::move(built.pictures)});
+      movies.push_back(build_workbook(unit, course.units));
     } catch (const std::exception& e) {
-      throw CourseError(source.string() + ": words: the workbook of unit " + std::to_string(info.number) +
+      throw CourseError(unit.file.string() + ": words: the workbook of unit " + std::to_string(unit.number) +
                         " cannot be built: " + e.what());
     }
   }
   for (int r = 1; r <= 8; ++r) {
     try {
-      BuiltMovie built = build_review(r, units);
-      movies.push_back({"contents/mainScenes/review/review" + std::to_string(r), std::move(built.document),
-                        std::move(built.pictures)});
+      movies.push_back(build_review(r, course.units));
     } catch (const std::exception& e) {
       throw CourseError("review " + std::to_string(r) + " cannot be built from the units' words: " + e.what());
     }

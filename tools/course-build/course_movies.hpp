@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/course-build/course_source.hpp"
 #include "tools/course-build/package_movie.hpp"
 #include "tools/course-build/song_audio.hpp"
 
 namespace coursebuild {
+
+using nlohmann::json;
 
 // The movies of the shell, each named and laid out so that its screen's behaviour finds the
 // children it addresses.
@@ -24,8 +28,7 @@ PackageMovie build_poster(const CourseUnit& unit);
 // Song n's movie, "song/songN", animated over the length of its music "music/songN.mp3".
 PackageMovie build_song(const CourseSong& song, const SongAudio& audio);
 
-// Folder of unit N within the package, and the movie names of the unit tab screens.
-std::string unit_folder(int unit);
+// The movie names of the unit tab screens.
 std::string unit_tab_name(int page);
 
 }  // namespace coursebuild

@@ -10,17 +10,17 @@ namespace coursebuild {
 // One word of a unit's poster: what is written under the picture, the Twemoji code point of the
 // picture, and what the voice says (usually the word itself).
 struct CourseWord {
-  std::string text;
-  std::string picture;
-  std::string spoken;
+  std::string text{};
+  std::string picture{};
+  std::string spoken{};
 };
 
 struct CourseUnit {
   int number = 0;
-  std::string title;
-  std::string sentence;            // said when the unit's poster opens
-  std::vector<CourseWord> words;   // 3 to 24
-  std::filesystem::path file;      // where it came from, for messages
+  std::string title{};
+  std::string sentence{};          // said when the unit's poster opens, and written at its top
+  std::vector<CourseWord> words{}; // 3 to 24
+  std::filesystem::path file{};    // where it came from, for messages
 };
 
 struct SongNote {

@@ -1,6 +1,9 @@
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
+#include "tools/course-build/movie_builder.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -8,64 +11,59 @@ namespace coursebuild {
 // Each animated element is drawn around its own origin, so that stretching it from scale 0
 // grows it from its middle. The strip starts clear because the intro fades it in.
 PackageMovie build_intro(const Course& course) {
-  PackageMovie movie;
-  movie.path = "intro";
-  json doc = movie_document("Root");
-  auto& symbols = doc["symbols"];
-  symbols["Root"] = {{"children", {place_symbol("mainIntro_mc", "Intro", 0, 0)}}};
+  MovieBuilder movie;
+  movie.add_symbol("Root", {{"children", {art::instance("mainIntro_mc", "Intro", 0, 0)}}});
 
-  json sky = place_shape(rect_shape(look::stage_width, look::stage_height, "#dff3ff"), 0, 0);
-  sky["frames"] = 1;
-  json grass = place_shape(rect_shape(look::stage_width, 200, "#d8f0c8"), 0, 520);
-  grass["frames"] = 1;
-  json calm = place_shape(rect_shape(look::stage_width, look::stage_height, look::paper), 0, 0);
-  calm["frames"] = 2;
-  json image = place_symbol("intro_image", "IntroImage", 640, 250);
-  image["frames"] = 1;
-  json title = place_symbol("introTitle", "IntroTitle", 640, 455);
-  title["frames"] = 1;
-  json skip = place_symbol("skip_btn", "SkipButton", 640, 585);
-  skip["frames"] = 1;
-  json contact = place_symbol("countact_mc", "Contact", 0, 0);
-  contact["frames"] = 1;
+  auto on_first = [](json placement) { return art::on_frames(placement, 1, 1); };
+  constexpr double horizon = 520;
+  json sky = on_first(art::rect(0, 0, look::stage_width, look::stage_height, "#dff3ff"));
+  json grass = on_first(art::rect(0, horizon, look::stage_width, look::stage_height - horizon, "#d8f0c8"));
+  json calm = art::rect(0, 0, look::stage_width, look::stage_height, look::paper);
+  art::on_frames(calm, 2, 2);
+  // The title and the subtitle under it end above the horizon, and above the Start button
+  // at the largest scale its elastic growth reaches (about 1.37 times, up to y 516).
+  json image = on_first(art::instance("intro_image", "IntroImage", 640, 240));
+  json title = on_first(art::instance("introTitle", "IntroTitle", 640, 440));
+  json skip = on_first(art::instance("skip_btn", "SkipButton", 640, 585));
+  json contact = on_first(art::instance("countact_mc", "Contact", 0, 0));
   contact["alpha"] = 0;
-  symbols["Intro"] = {{"class", "MainIntro"}, {"frames", 2}, {"children", {sky, grass, calm, image, title, skip, contact}}};
+  movie.add_symbol("Intro", {{"class", "MainIntro"},
+                             {"frames", 2},
+                             {"children", {sky, grass, calm, image, title, skip, contact}}});
 
-  // The picture: a rainbow with pictures of the course around it, spanning y -190..140.
+  // The picture: pictures of the course around a big one, spanning y -190..130.
   const auto& pics = course.intro_pictures;
-  json art = json::array();
+  json art_children = json::array();
   const double positions[][3] = {{-160, -190, 320}, {-380, -60, 170}, {210, -60, 170}, {-520, -180, 120}, {400, -180, 120}};
-  for (std::size_t i = 0; i < pics.size() && i < 5; ++i) {
-    movie.pictures.insert(pics[i]);
-    art.push_back(place_image(image_graphic(picture_path(pics[i]), positions[i][2], positions[i][2]),
-                              positions[i][0], positions[i][1]));
-  }
-  symbols["IntroImage"] = {{"children", art}};
+  for (std::size_t i = 0; i < pics.size() && i < 5; ++i)
+    art_children.push_back(art::image(positions[i][0], positions[i][1], positions[i][2], positions[i][2],
+                                      movie.picture(pics[i])));
+  movie.add_symbol("IntroImage", {{"children", art_children}});
 
-  symbols["IntroTitle"] = {
-      {"children",
-       {place_text("", text_graphic(course.title, fitting_size(course.title, 72, 1100), look::ink, 1100, 90, "center", true),
-                   -550, -70),
-        place_text("", text_graphic(course.subtitle, fitting_size(course.subtitle, 38, 1000), look::sea, 1000, 50),
-                   -500, 22)}}};
+  const double title_size = fitting_text_size(course.title, 1100, 90, 72, 12, true);
+  const double subtitle_size = fitting_text_size(course.subtitle, 1000, 50, 38, 12);
+  movie.add_symbol("IntroTitle",
+                   {{"children",
+                     {art::text(-550, -70, 1100, 90, course.title, {title_size, look::ink, art::Align::Center, true}),
+                      art::text(-500, 22, 1000, 50, course.subtitle, {subtitle_size, look::sea, art::Align::Center, false})}}});
 
   ButtonLook start{"Start", "", 280, 96, look::leaf, look::leaf_dark, look::white, 48};
-  json start_art = button_children(start, movie.pictures);
-  start_art.push_back(place_shape(polygon_shape({{0, 0}, {34, 20}, {0, 40}}, look::white), 80, -20));
+  json start_art = button_children(start, movie);
+  start_art.push_back(art::polygon(80, -20, {{0, 0}, {34, 20}, {0, 40}}, look::white));
   start_art[1]["x"] = -120;  // the label sits left of the arrow
   start_art[1]["text"]["width"] = 200;
-  symbols["SkipButton"] = {{"children", start_art}};
+  movie.add_symbol("SkipButton", {{"children", start_art}});
 
   ButtonLook web{"Our website", course.pictures.at("website"), 320, 64, look::white, look::sea, look::ink, 30};
   web.centred = false;
   ButtonLook mail{"Write to us", course.pictures.at("email"), 320, 64, look::white, look::sea, look::ink, 30};
   mail.centred = false;
-  symbols["WebsiteLink"] = {{"children", button_children(web, movie.pictures)}};
-  symbols["AboutLink"] = {{"children", button_children(mail, movie.pictures)}};
-  symbols["Contact"] = {
-      {"children", {place_symbol("website_mc", "WebsiteLink", 40, 644), place_symbol("aboutus_mc", "AboutLink", 920, 644)}}};
-  movie.document = std::move(doc);
-  return movie;
+  movie.add_symbol("WebsiteLink", {{"children", button_children(web, movie)}});
+  movie.add_symbol("AboutLink", {{"children", button_children(mail, movie)}});
+  movie.add_symbol("Contact", {{"children",
+                                {art::instance("website_mc", "WebsiteLink", 40, 644),
+                                 art::instance("aboutus_mc", "AboutLink", 920, 644)}}});
+  return movie.finish("intro", "Root");
 }
 
 }  // namespace coursebuild

@@ -2,10 +2,12 @@
 
 #include <string>
 
+// The look every movie of the sample course shares: the stage, the regions every screen agrees
+// on, and the one palette of colours.
 namespace coursebuild::look {
 
-// The stage and the regions every screen agrees on: the tab strip and the return button sit
-// above `content_top`; posters, workbooks, reviews and songs draw inside the content area.
+// The tab strip and the return button sit above `content_top`; posters, workbooks, reviews
+// and songs draw inside the content area, x 40..1240 and y 130..700.
 inline constexpr double stage_width = 1280;
 inline constexpr double stage_height = 720;
 inline constexpr int fps = 24;
@@ -14,8 +16,10 @@ inline constexpr double content_left = 40;
 inline constexpr double content_top = 130;
 inline constexpr double content_width = 1200;
 inline constexpr double content_height = 570;
+inline constexpr double content_right = content_left + content_width;
+inline constexpr double content_bottom = content_top + content_height;
 
-// Bright, calm colours.
+// Bright, calm colours. The screens around the lessons:
 inline const std::string paper = "#fff8e7";      // screen background
 inline const std::string bars = "#f4ebd9";       // around the stage
 inline const std::string sky = "#8ecae6";        // header bands
@@ -28,6 +32,19 @@ inline const std::string leaf = "#90be6d";       // go buttons
 inline const std::string leaf_dark = "#5a8f3d";
 inline const std::string berry = "#ef476f";      // number badges
 inline const std::string soft_red = "#f28482";   // exit
+
+// The exercise pages, whose cards sit on a paler panel and whose words are a bluer ink:
+inline const std::string panel = "#fffaf0";
+inline const std::string panel_edge = "#f2d9a6";
+inline const std::string card = "#ffffff";
+inline const std::string card_edge = "#9fc5e8";
+inline const std::string stripe = "#eef6fc";     // behind a row of choices
+inline const std::string page_ink = "#2d3e50";
+inline const std::string check = "#4caf50";      // Check and OK
+inline const std::string again = "#f39c34";
+inline const std::string pager = "#5b9bd5";      // the pager's arrows
+inline const std::string star = "#ffd54f";
+inline const std::string dock = "#e3eef8";       // where a match word waits
 
 // Pastel panels, one after the other by unit or page.
 inline const std::string pastels[] = {"#fde2e4", "#e2f0cb", "#dbeafe", "#fff1c1", "#e9d5ff", "#cdeae5"};

@@ -1,8 +1,11 @@
 #include <algorithm>
 
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
+#include "tools/course-build/movie_builder.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 namespace {
@@ -25,101 +28,100 @@ const MenuPage pages[] = {
     {"btnUnittttt", "unitTxttt", "txttt", 40, 5},
 };
 
-constexpr double unit_w = 560, unit_h = 84;
+constexpr double unit_w = 560, unit_h = 84, title_w = unit_w - 110;
 
 // A unit button: a plate, a round badge for the number and a field for the title; the menu
 // writes both texts. The title size fits the longest title the menu can write.
 json unit_button(const MenuPage& page, const std::string& fill, double title_size) {
   json c = json::array();
-  c.push_back(place_shape(rect_shape(unit_w, unit_h, fill, 22, look::sea, 3), -unit_w / 2, -unit_h / 2));
-  c.push_back(place_shape(ellipse_shape(66, 66, look::berry, look::white, 3), -unit_w / 2 + 12, -33));
-  c.push_back(place_text(page.number_field, text_graphic("", 32, look::white, 66, 66, "center", true),
-                         -unit_w / 2 + 12, -33));
-  c.push_back(place_text(page.title_field, text_graphic("", title_size, look::ink, unit_w - 110, 70, "left", true),
-                         -unit_w / 2 + 94, -35));
+  c.push_back(art::rect(-unit_w / 2, -unit_h / 2, unit_w, unit_h, fill, 22, {look::sea, 3}));
+  c.push_back(art::ellipse(-unit_w / 2 + 12, -33, 66, 66, look::berry, {look::white, 3}));
+  c.push_back(art::named(art::text(-unit_w / 2 + 12, -33, 66, 66, "", {32, look::white, art::Align::Center, true}),
+                         page.number_field));
+  c.push_back(art::named(art::text(-unit_w / 2 + 94, -35, title_w, 70, "", {title_size, look::ink, art::Align::Left, true}),
+                         page.title_field));
   return json{{"children", c}};
 }
 
 }  // namespace
 
 PackageMovie build_menu(const Course& course) {
-  PackageMovie movie;
-  movie.path = "menu1";
-  json doc = movie_document("Root");
-  auto& symbols = doc["symbols"];
-  symbols["Root"] = {{"children", {place_symbol("mainMenu_mc", "Menu", 0, 0)}}};
+  MovieBuilder movie;
+  movie.add_symbol("Root", {{"children", {art::instance("mainMenu_mc", "Menu", 0, 0)}}});
 
   // The menu writes its own titles, which differ from the tab screens' in two units.
   double title_size = 32;
-  for (const auto& unit : course.units) title_size = std::min(title_size, fitting_size(unit.title, 32, unit_w - 120));
-  for (const char* t : {"These Are My Friends", "My Home"}) title_size = std::min(title_size, fitting_size(t, 32, unit_w - 120));
+  auto fit_title = [&](const std::string& title) {
+    title_size = std::min(title_size, fitting_text_size(title, title_w - 10, 70, 32, 12, true));
+  };
+  for (const auto& unit : course.units) fit_title(unit.title);
+  for (const char* t : {"These Are My Friends", "My Home"}) fit_title(t);
 
   json c = json::array();
   auto span = [](json p, int first, int last) {
     p["frames"] = json::array({first, last});
     return p;
   };
-  c.push_back(span(place_shape(rect_shape(look::stage_width, look::stage_height, look::paper), 0, 0), 1, 11));
-  c.push_back(span(place_shape(rect_shape(look::stage_width, 110, look::sky), 0, 0), 1, 5));
+  c.push_back(span(art::rect(0, 0, look::stage_width, look::stage_height, look::paper), 1, 11));
+  c.push_back(span(art::rect(0, 0, look::stage_width, 110, look::sky), 1, 5));
   // The title stands at the top left, where the tab screens have their return button: a
   // double click on that button lands on words, not on a control.
-  c.push_back(span(place_text("", text_graphic("Choose a unit", 46, look::ink, 560, 62, "left", true), 40, 6), 1, 5));
+  c.push_back(span(art::text(40, 6, 560, 62, "Choose a unit", {46, look::ink, art::Align::Left, true}), 1, 5));
   for (int p = 1; p <= 5; ++p)
-    c.push_back(span(place_text("", text_graphic("Page " + std::to_string(p) + " of 5", 28, look::ink, 560, 40, "left"), 40, 66),
+    c.push_back(span(art::text(40, 66, 560, 40, "Page " + std::to_string(p) + " of 5", {28, look::ink, art::Align::Left, false}),
                      p, p));
 
   // The loading frames: a quiet page under the screen that opens.
-  c.push_back(span(place_text("", text_graphic("Loading...", 52, look::sea, 800, 80, "center", true), 240, 320), 6, 11));
+  c.push_back(span(art::text(240, 320, 800, 80, "Loading...", {52, look::sea, art::Align::Center, true}), 6, 11));
 
   const std::string page_fills[] = {"#ffd166", "#a0e7e5", "#b4f8c8", "#fbe7c6", "#e4c1f9"};
   for (int p = 0; p < 5; ++p) {
     const MenuPage& page = pages[p];
     const std::string button_symbol = "UnitButton" + std::to_string(p + 1);
-    symbols[button_symbol] = unit_button(page, page_fills[p], title_size);
+    movie.add_symbol(button_symbol, unit_button(page, page_fills[p], title_size));
     for (int i = 0; i < page.unit_buttons; ++i) {
       const int column = i / 5, row = i % 5;
       const double x = column == 0 ? 335 : 945;
       const double y = 172 + row * 96;
-      c.push_back(span(place_symbol(page.prefix + std::to_string(page.first_index + i), button_symbol, x, y), p + 1, p + 1));
+      c.push_back(span(art::instance(page.prefix + std::to_string(page.first_index + i), button_symbol, x, y), p + 1, p + 1));
     }
     // The page's review button: one past its last unit button.
-    c.push_back(span(place_symbol(page.prefix + std::to_string(page.first_index + page.unit_buttons), "PageReview", 520, 660),
+    c.push_back(span(art::instance(page.prefix + std::to_string(page.first_index + page.unit_buttons), "PageReview", 520, 660),
                      p + 1, p + 1));
   }
 
   ButtonLook review_look{"Review", course.pictures.at("review"), 230, 84, "#ffe08a", look::orange, look::ink, 32};
-  symbols["PageReview"] = {{"children", button_children(review_look, movie.pictures)}};
+  movie.add_symbol("PageReview", {{"children", button_children(review_look, movie)}});
   ButtonLook all_reviews{"Reviews", course.pictures.at("all_reviews"), 200, 80, "#ffe08a", look::orange, look::ink, 28};
-  symbols["ReviewButton"] = {{"children", button_children(all_reviews, movie.pictures)}};
+  movie.add_symbol("ReviewButton", {{"children", button_children(all_reviews, movie)}});
   ButtonLook exit_look{"Exit", course.pictures.at("exit"), 170, 80, look::soft_red, "#c0504d", look::ink, 30};
-  symbols["ExitButton"] = {{"children", button_children(exit_look, movie.pictures)}};
+  movie.add_symbol("ExitButton", {{"children", button_children(exit_look, movie)}});
   ButtonLook songs_look{"Songs", course.pictures.at("songs"), 230, 84, "#cdb4db", "#8e6aa8", look::ink, 32};
-  symbols["SongButton"] = {{"children", button_children(songs_look, movie.pictures)}};
+  movie.add_symbol("SongButton", {{"children", button_children(songs_look, movie)}});
 
   // Paging buttons: a plate with a big arrow and a word.
   ButtonLook next_look{"Next", "", 200, 84, look::leaf, look::leaf_dark, look::ink, 32};
-  json next_art = button_children(next_look, movie.pictures);
+  json next_art = button_children(next_look, movie);
   next_art[1]["x"] = -92;
   next_art[1]["text"]["width"] = 120;
-  next_art.push_back(place_shape(polygon_shape({{0, 0}, {40, 24}, {0, 48}}, look::white), 40, -24));
-  symbols["NextButton"] = {{"children", next_art}};
-  json back_art = button_children(ButtonLook{"Back", "", 200, 84, look::leaf, look::leaf_dark, look::ink, 32}, movie.pictures);
+  next_art.push_back(art::polygon(40, -24, {{0, 0}, {40, 24}, {0, 48}}, look::white));
+  movie.add_symbol("NextButton", {{"children", next_art}});
+  json back_art = button_children(ButtonLook{"Back", "", 200, 84, look::leaf, look::leaf_dark, look::ink, 32}, movie);
   back_art[1]["x"] = -28;
   back_art[1]["text"]["width"] = 120;
-  back_art.push_back(place_shape(polygon_shape({{40, 0}, {0, 24}, {40, 48}}, look::white), -80, -24));
-  symbols["BackButton"] = {{"children", back_art}};
+  back_art.push_back(art::polygon(-80, -24, {{40, 0}, {0, 24}, {40, 48}}, look::white));
+  movie.add_symbol("BackButton", {{"children", back_art}});
 
-  c.push_back(span(place_symbol("back_mc", "BackButton", 130, 660), 1, 5));
-  c.push_back(span(place_symbol("next_mc", "NextButton", 1150, 660), 1, 5));
-  c.push_back(span(place_symbol("song_btn", "SongButton", 790, 660), 1, 5));
-  c.push_back(span(place_symbol("review", "ReviewButton", 960, 55), 1, 5));
-  c.push_back(span(place_symbol("exit_btn", "ExitButton", 1170, 55), 1, 5));
+  c.push_back(span(art::instance("back_mc", "BackButton", 130, 660), 1, 5));
+  c.push_back(span(art::instance("next_mc", "NextButton", 1150, 660), 1, 5));
+  c.push_back(span(art::instance("song_btn", "SongButton", 790, 660), 1, 5));
+  c.push_back(span(art::instance("review", "ReviewButton", 960, 55), 1, 5));
+  c.push_back(span(art::instance("exit_btn", "ExitButton", 1170, 55), 1, 5));
 
   json labels = json::object();
   for (int p = 1; p <= 5; ++p) labels["F" + std::to_string(p)] = p;
-  symbols["Menu"] = {{"class", "U1menu"}, {"frames", 11}, {"labels", labels}, {"children", c}};
-  movie.document = std::move(doc);
-  return movie;
+  movie.add_symbol("Menu", {{"class", "U1menu"}, {"frames", 11}, {"labels", labels}, {"children", c}});
+  return movie.finish("menu1", "Root");
 }
 
 }  // namespace coursebuild

@@ -16,4 +16,8 @@ struct PackageMovie {
   std::set<std::string> pictures;
 };
 
+// Where the movies of a unit and of a review lie in the package.
+inline std::string unit_folder(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit); }
+inline std::string review_movie_path(int review) { return "contents/mainScenes/review/review" + std::to_string(review); }
+
 }  // namespace coursebuild

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/course-build/look.hpp"
+
 namespace coursebuild {
 
 namespace {
 
 constexpr double gap = 14;          // between cards
 constexpr double max_picture = 230;
+constexpr double margin = 8;        // between the content area's edge and what a poster draws
+constexpr double sentence_height = 44;
 
 struct Fit {
   double picture, text_size, text_height;
@@ -18,18 +22,29 @@ Fit fit_cell(double cell_w, double cell_h) {
   const double card_w = cell_w - gap, card_h = cell_h - gap;
   const double text_size = std::clamp(std::floor(card_h * 0.2), 26.0, 44.0);
   const double text_height = std::ceil(text_size * 1.3);
-  const double picture = std::min({card_w - 24, card_h - text_height - 28, max_picture});
+  const double picture = std::min(
+      {card_w - 24, card_h - text_height - card_picture_top - card_label_gap - card_label_bottom, max_picture});
   return {std::floor(picture), text_size, text_height};
 }
 
 }  // namespace
 
-PosterLayout layout_poster(int pictures, double left, double top, double width, double height) {
+PosterBox poster_sentence_box() {
+  return {look::content_left + 2 * margin, look::content_top + margin, look::content_width - 4 * margin, sentence_height};
+}
+
+PosterBox poster_cards_box() {
+  const PosterBox sentence = poster_sentence_box();
+  const double top = sentence.top + sentence.height;
+  return {look::content_left + margin, top, look::content_width - 2 * margin, look::content_bottom - margin - top};
+}
+
+PosterLayout layout_poster(int pictures, const PosterBox& area) {
   PosterLayout best;
   for (int columns = 1; columns <= pictures; ++columns) {
     const int rows = (pictures + columns - 1) / columns;
     if ((rows - 1) * columns >= pictures) continue;  // an empty last row
-    const Fit f = fit_cell(width / columns, height / rows);
+    const Fit f = fit_cell(area.width / columns, area.height / rows);
     if (f.picture > best.picture) {
       best.columns = columns;
       best.rows = rows;
@@ -38,20 +53,22 @@ PosterLayout layout_poster(int pictures, double left, double top, double width, 
       best.text_height = f.text_height;
     }
   }
-  const double cell_w = width / best.columns, cell_h = height / best.rows;
+  const double cell_w = area.width / best.columns, cell_h = area.height / best.rows;
   best.card_width = std::min(cell_w - gap, best.picture + 90);
-  best.card_height = best.picture + best.text_height + 28;
+  best.card_height = best.picture + best.text_height + card_picture_top + card_label_gap + card_label_bottom;
   // Rows close together in the middle of the area when the cards are shorter than the cells.
   const double row_pitch = std::min(cell_h, best.card_height + gap * 2);
   const double block_h = row_pitch * best.rows;
-  const double first_y = top + (height - block_h) / 2 + row_pitch / 2;
+  const double first_y = area.top + (area.height - block_h) / 2 + row_pitch / 2;
   for (int i = 0; i < pictures; ++i) {
     const int row = i / best.columns, column = i % best.columns;
     const int in_row = std::min(best.columns, pictures - row * best.columns);
-    const double row_left = left + (width - in_row * cell_w) / 2;
+    const double row_left = area.left + (area.width - in_row * cell_w) / 2;
     best.cards.push_back({row_left + (column + 0.5) * cell_w, first_y + row * row_pitch});
   }
   return best;
 }
+
+PosterLayout layout_unit_poster(int pictures) { return layout_poster(pictures, poster_cards_box()); }
 
 }  // namespace coursebuild

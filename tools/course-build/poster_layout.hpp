@@ -14,11 +14,26 @@ struct PosterLayout {
   int columns = 0, rows = 0;
   double card_width = 0, card_height = 0;
   double picture = 0;                  // picture side
-  double text_size = 0;                // font size of the words
+  double text_size = 0;                // largest font size of the words
   double text_height = 0;
   std::vector<PosterCard> cards;
 };
 
-PosterLayout layout_poster(int pictures, double left, double top, double width, double height);
+// Inside a card, from its top: a margin, the picture, a gap, the label, a margin.
+inline constexpr double card_picture_top = 8;
+inline constexpr double card_label_gap = 4;
+inline constexpr double card_label_bottom = 6;
+
+struct PosterBox {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+// A unit's poster writes its sentence on a line at the top of the content area and lays its
+// cards out below it.
+PosterBox poster_sentence_box();
+PosterBox poster_cards_box();
+
+PosterLayout layout_poster(int pictures, const PosterBox& area);
+// The cards of a unit's poster of that many pictures, in `poster_cards_box`.
+PosterLayout layout_unit_poster(int pictures);
 
 }  // namespace coursebuild

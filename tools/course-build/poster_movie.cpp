@@ -1,7 +1,12 @@
+#include <algorithm>
+
+#include "tools/course-build/art.hpp"
+#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
-#include "tools/course-build/movie_parts.hpp"
+#include "tools/course-build/movie_builder.hpp"
 #include "tools/course-build/poster_layout.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 namespace {
@@ -32,42 +37,48 @@ json picture_keys(int k, double s, double x, double y) {
 }  // namespace
 
 PackageMovie build_poster(const CourseUnit& unit) {
-  PackageMovie movie;
-  movie.path = unit_folder(unit.number) + "/poster";
-  json doc = movie_document("Root");
-  auto& symbols = doc["symbols"];
-  symbols["Root"] = {{"children", {place_symbol("poster", "Poster", 0, 0)}}};
+  MovieBuilder movie;
+  movie.add_symbol("Root", {{"children", {art::instance("poster", "Poster", 0, 0)}}});
 
   const int n = static_cast<int>(unit.words.size());
-  const PosterLayout layout = layout_poster(n, look::content_left + 10, look::content_top + 8, look::content_width - 20,
-                                            look::content_height - 16);
+  const PosterLayout layout = layout_unit_poster(n);
   json c = json::array();
-  c.push_back(place_shape(rect_shape(look::content_width, look::content_height, look::pastel(unit.number), 28),
-                          look::content_left, look::content_top));
+  c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
+                        look::pastel(unit.number), 28));
+  // The sentence the poster says as it opens, written under the unit's title for the child
+  // to follow.
+  const PosterBox line = poster_sentence_box();
+  const double sentence_size = fitting_text_size(unit.sentence, line.width, line.height, 32, 18, true);
+  if (!text_fits(unit.sentence, sentence_size, line.width, line.height, true))
+    throw CourseError(unit.file.string() + ": sentence: \"" + unit.sentence + "\" is too long for one line of the poster");
+  c.push_back(art::text(line.left, line.top, line.width, line.height, unit.sentence,
+                        {sentence_size, look::ink, art::Align::Center, true}));
   const double cw = layout.card_width, ch = layout.card_height, s = layout.picture;
+  const double text_w = cw - 20;
+  // One size for every label of the poster, the largest at which the longest still fits: a
+  // poster of words in many sizes reads as a jumble.
+  double label_size = layout.text_size;
+  for (const auto& word : unit.words)
+    label_size = std::min(label_size, fitting_text_size(word.text, text_w, layout.text_height, layout.text_size, 12, true));
   for (int k = 0; k < n; ++k) {
     const CourseWord& word = unit.words[static_cast<std::size_t>(k)];
-    movie.pictures.insert(word.picture);
     const std::string symbol = "Picture" + std::to_string(k);
-    const double pic_x = -s / 2, pic_y = -ch / 2 + 14;
-    json image = place_image(image_graphic(picture_path(word.picture), s, s), pic_x, pic_y);
-    image["frames"] = json::array({1, animation_end});
+    const double pic_x = -s / 2, pic_y = -ch / 2 + card_picture_top;
+    json image = art::image(pic_x, pic_y, s, s, movie.picture(word.picture));
+    art::on_frames(image, 1, animation_end);
     image["keys"] = picture_keys(k, s, pic_x, pic_y);
-    const double text_w = cw - 12;
-    json label = place_text("", text_graphic(word.text, fitting_size(word.text, layout.text_size, text_w - 8), look::ink,
-                                             text_w, layout.text_height, "center", true),
-                            -cw / 2 + 6, ch / 2 - layout.text_height - 8);
-    symbols[symbol] = {{"frames", animation_end},
-                       {"stop", {1, animation_end}},
-                       {"loop", false},
-                       {"children",
-                        {place_shape(rect_shape(cw, ch, look::white, 22, look::sea, 3), -cw / 2, -ch / 2), image, label}}};
+    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - card_label_bottom, text_w, layout.text_height, word.text,
+                           {label_size, look::ink, art::Align::Center, true});
+    movie.add_symbol(symbol, {{"frames", animation_end},
+                              {"stop", {1, animation_end}},
+                              {"loop", false},
+                              {"children",
+                               {art::rect(-cw / 2, -ch / 2, cw, ch, look::white, 22, {look::sea, 3}), image, label}}});
     const auto& card = layout.cards[static_cast<std::size_t>(k)];
-    c.push_back(place_symbol("btn" + std::to_string(k), symbol, card.centre_x, card.centre_y));
+    c.push_back(art::instance("btn" + std::to_string(k), symbol, card.centre_x, card.centre_y));
   }
-  symbols["Poster"] = {{"class", "Symbol1copy_1"}, {"settings", {{"objNum", n}}}, {"children", c}};
-  movie.document = std::move(doc);
-  return movie;
+  movie.add_symbol("Poster", {{"class", "Symbol1copy_1"}, {"settings", {{"objNum", n}}}, {"children", c}});
+  return movie.finish(unit_folder(unit.number) + "/poster", "Root");
 }
 
 }  // namespace coursebuild

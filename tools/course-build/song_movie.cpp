@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
-#include "tools/course-build/movie_parts.hpp"
+#include "tools/course-build/movie_builder.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -11,20 +13,17 @@ namespace coursebuild {
 // each line lit while it is sung. The clip plays once, as long as the music, which starts on
 // its first frame.
 PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
-  PackageMovie movie;
-  movie.path = "song/song" + std::to_string(song.number);
-  json doc = movie_document("Root");
-  auto& symbols = doc["symbols"];
-  symbols["Root"] = {{"children", {place_symbol("song_mc", "Song", 0, 0)}}};
+  MovieBuilder movie;
+  movie.add_symbol("Root", {{"children", {art::instance("song_mc", "Song", 0, 0)}}});
 
   const int frames = static_cast<int>(std::ceil(audio.seconds * look::fps)) + 1;
   auto frame_at = [&](double seconds) { return std::clamp(1 + static_cast<int>(std::lround(seconds * look::fps)), 1, frames); };
 
   json c = json::array();
-  c.push_back(place_shape(rect_shape(look::content_width, look::content_height, look::pastel(song.number + 2), 28),
-                          look::content_left, look::content_top));
-  c.push_back(place_text("", text_graphic(song.title, fitting_size(song.title, 48, 1100), look::ink, 1100, 64, "center", true),
-                         90, 140));
+  c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
+                        look::pastel(song.number + 2), 28));
+  const double title_size = fitting_text_size(song.title, 1100, 64, 48, 12, true);
+  c.push_back(art::text(90, 140, 1100, 64, song.title, {title_size, look::ink, art::Align::Center, true}));
 
   // Pictures hop in turn, one per beat, from the first beat of the music to its end.
   const double pic = 140;
@@ -45,9 +44,8 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
     keys[i].push_back({{"frame", end}, {"y", base_y}});
   }
   for (int i = 0; i < count; ++i) {
-    movie.pictures.insert(song.pictures[i]);
-    json p = place_image(image_graphic(picture_path(song.pictures[i]), pic, pic),
-                         look::content_left + spacing * (i + 0.5) - pic / 2, base_y);
+    json p = art::image(look::content_left + spacing * (i + 0.5) - pic / 2, base_y, pic, pic,
+                        movie.picture(song.pictures[i]));
     p["keys"] = keys[i];
     c.push_back(p);
   }
@@ -55,10 +53,10 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
   // The rhyme: every line dim until its slot, bright while it is sung, dim again after.
   const double line_h = 58, first_line = 400;
   double size = 40;
-  for (const auto& line : song.lines) size = std::min(size, fitting_size(line, 40, 1120));
+  for (const auto& line : song.lines) size = std::min(size, fitting_text_size(line, 1120, line_h, 40, 12, true));
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
-    json line = place_text("", text_graphic(song.lines[i], size, look::ink, 1140, line_h, "center", true), 70,
-                           first_line + static_cast<double>(i) * (line_h + 8));
+    json line = art::text(70, first_line + static_cast<double>(i) * (line_h + 8), 1140, line_h, song.lines[i],
+                          {size, look::ink, art::Align::Center, true});
     const int on = frame_at(audio.line_starts[i]);
     const int off = frame_at(audio.line_starts[i] + audio.line_seconds);
     json k = json::array({{{"frame", 1}, {"alpha", 0.35}}});
@@ -70,13 +68,12 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
     c.push_back(line);
   }
 
-  symbols["Song"] = {{"frames", frames},
-                     {"autoplay", true},
-                     {"loop", false},
-                     {"sounds", {{{"frame", 1}, {"path", "music/song" + std::to_string(song.number) + ".mp3"}}}},
-                     {"children", c}};
-  movie.document = std::move(doc);
-  return movie;
+  movie.add_symbol("Song", {{"frames", frames},
+                            {"autoplay", true},
+                            {"loop", false},
+                            {"sounds", {{{"frame", 1}, {"path", "music/song" + std::to_string(song.number) + ".mp3"}}}},
+                            {"children", c}});
+  return movie.finish("song/song" + std::to_string(song.number), "Root");
 }
 
 }  // namespace coursebuild

@@ -1,8 +1,8 @@
 #include "tools/course-build/pages/button_symbols.hpp"
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/look.hpp"
 
 namespace coursebuild {
 
@@ -11,8 +11,8 @@ namespace {
 using nlohmann::json;
 using namespace layout;
 
-json labelled_button(const char* fill, const char* label, double width, double height) {
-  art::TextStyle style{36, palette::kWhite, art::Align::Center, true};
+json labelled_button(const std::string& fill, const char* label, double width, double height) {
+  art::TextStyle style{36, look::white, art::Align::Center, true};
   return {{"children",
            {art::rect(0, 0, width, height, fill, 22, {"#ffffff", 3}),
             art::text(0, 0, width, height, label, style)}}};
@@ -25,18 +25,18 @@ json arrow_button(bool pointing_right) {
                                                   {75, 68}, {75, 50}, {35, 50}};
   if (!pointing_right)
     for (auto& [x, y] : right) x = w - x;
-  return {{"children", {art::rect(0, 0, w, h, palette::kPager, 24, {"#ffffff", 3}), art::polygon(0, 0, right, palette::kWhite)}}};
+  return {{"children", {art::rect(0, 0, w, h, look::pager, 24, {"#ffffff", 3}), art::polygon(0, 0, right, look::white)}}};
 }
 
 }  // namespace
 
 void add_button_symbols(MovieBuilder& movie) {
-  movie.add_symbol(kCheckButton, labelled_button(palette::kCheck, "Check", kButtonWidth, kButtonHeight));
-  movie.add_symbol(kAgainButton, labelled_button(palette::kAgain, "Again", kButtonWidth, kButtonHeight));
-  movie.add_symbol(kCloseButton, labelled_button(palette::kCheck, "OK", 150, 66));
+  movie.add_symbol(kCheckButton, labelled_button(look::check, "Check", kButtonWidth, kButtonHeight));
+  movie.add_symbol(kAgainButton, labelled_button(look::again, "Again", kButtonWidth, kButtonHeight));
+  movie.add_symbol(kCloseButton, labelled_button(look::check, "OK", 150, 66));
   movie.add_symbol(kNextButton, arrow_button(true));
   movie.add_symbol(kBackButton, arrow_button(false));
-  movie.add_symbol(kDecorStar, {{"children", {art::star(0, 0, 34, palette::kStar)}}});
+  movie.add_symbol(kDecorStar, {{"children", {art::star(0, 0, 34, look::star)}}});
 }
 
 }  // namespace coursebuild

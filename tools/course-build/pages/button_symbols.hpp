@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/course-build/pages/movie_builder.hpp"
+#include "tools/course-build/movie_builder.hpp"
 
 namespace coursebuild {
 

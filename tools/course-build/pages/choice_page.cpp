@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/exercise_parts.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/look.hpp"
 #include "tools/course-build/pages/seeded_random.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -57,14 +57,14 @@ Grid grid_for(const ChoiceSpec& page_plan, double width) {
 
 json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold) {
   const double size = required_text_size(word, width, height, largest, 16, bold);
-  return art::text(x, y, width, height, word, {size, palette::kInk, art::Align::Center, bold});
+  return art::text(x, y, width, height, word, {size, look::page_ink, art::Align::Center, bold});
 }
 
 // A choice: a white card holding a written word or a picture; the card's box is what the
 // selector frames.
-json choice_symbol(MovieBuilder& movie, const Word& word, const ChoiceSpec& page_plan, const Grid& g) {
+json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g) {
   json children = json::array();
-  children.push_back(art::rect(0, 0, g.choice_width, g.cell, palette::kCard, 16, {palette::kCardEdge, 3}));
+  children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::card, 16, {look::card_edge, 3}));
   if (page_plan.style == ChoiceStyle::PictureToWords) {
     children.push_back(word_text(8, 0, g.choice_width - 16, g.cell, word.text, 36, false));
   } else {
@@ -108,8 +108,8 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
   const std::string bonus_symbol = symbol + "_bonus";
   if (page_plan.extra_column)
     movie.add_symbol(bonus_symbol, {{"children",
-                                     {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {palette::kPanelEdge, 3}),
-                                      art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, palette::kStar)}}});
+                                     {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {look::panel_edge, 3}),
+                                      art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, look::star)}}});
 
   for (int r = 0; r < page_plan.rows; ++r) {
     const int column = r / g.rows_per_column, place = r % g.rows_per_column;
@@ -117,9 +117,9 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     const double row_y = g.top + place * g.row_height;
     const double x0 = column_x + (g.column_width - g.row_width) / 2;
     const double y0 = row_y + kRowPadding / 2;
-    stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, palette::kStripe, 16));
+    stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, look::stripe, 16));
 
-    const Word& answer = pool[static_cast<std::size_t>(r)];
+    const CourseWord& answer = pool[static_cast<std::size_t>(r)];
     if (page_plan.style == ChoiceStyle::PictureToWords)
       questions.push_back(art::image(x0, y0, g.cell, g.cell, movie.picture(answer.picture)));
     else
@@ -130,7 +130,7 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     std::size_t next_other = 0;
     for (int c = 1; c <= page_plan.choices; ++c) {
       const std::size_t offset = 1 + next_other * step;
-      const Word& word = (c == key[static_cast<std::size_t>(r)])
+      const CourseWord& word = (c == key[static_cast<std::size_t>(r)])
                              ? answer
                              : pool[(static_cast<std::size_t>(r) + offset) % span];
       if (c != key[static_cast<std::size_t>(r)]) ++next_other;

@@ -1,10 +1,10 @@
 #include "tools/course-build/pages/exercise_parts.hpp"
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/look.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -13,14 +13,14 @@ using namespace layout;
 
 json exercise_panel(double exercise_width) {
   // Inset by the stroke's half width, so the drawn edge stays inside the content area.
-  return art::rect(2, 2, exercise_width - 4, kPanelBottom - 2, palette::kPanel, 24, {palette::kPanelEdge, 3});
+  return art::rect(2, 2, exercise_width - 4, kPanelBottom - 2, look::panel, 24, {look::panel_edge, 3});
 }
 
 json exercise_instruction(double exercise_width, const std::string& words, double box_width) {
   if (box_width <= 0) box_width = exercise_width - 20;
   const double size = required_text_size(words, box_width, kInstructionHeight, 34, 18);
   return art::text((exercise_width - box_width) / 2, kInstructionTop, box_width, kInstructionHeight, words,
-                   {size, palette::kInk, art::Align::Center, false});
+                   {size, look::page_ink, art::Align::Center, false});
 }
 
 json check_button_placement(double exercise_width) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -59,18 +59,19 @@ json good_symbol(double exercise_width) {
   return {{"frames", 12}, {"autoplay", true}, {"loop", false}, {"children", children}};
 }
 
-json wrong_symbol(double exercise_width, int frames) {
+json wrong_symbol(double exercise_width, int frames, bool last_shows_answers) {
   const Card card = overlay_card(exercise_width);
+  const double hint_width = card.width - 40;
   json children = json::array();
   children.push_back(art::rect(card.x, card.y, card.width, card.height, "#e8f4ff", 30, {"#5b9bd5", 6}));
   for (int f = 1; f <= frames; ++f) {
-    json message = heading(card, try_again_message(f), 30, "#2c6fb7");
+    const TryAgainWords words = try_again_words(f, frames, last_shows_answers);
+    json message = heading(card, words.heading, 30, "#2c6fb7");
     children.push_back(art::on_frames(message, f, f));
+    json hint = art::text(card.x + 20, card.y + 130, hint_width, 44, words.hint,
+                          {fitting_text_size(words.hint, hint_width, 44, 30, 20), look::page_ink, art::Align::Center, false});
+    children.push_back(art::on_frames(hint, f, f));
   }
-  const std::string hint = "Look again, then press Check.";
-  const double hint_width = card.width - 40;
-  children.push_back(art::text(card.x + 20, card.y + 130, hint_width, 44, hint,
-                               {fitting_text_size(hint, hint_width, 44, 30, 20), "#2d3e50", art::Align::Center, false}));
   children.push_back(close_button(card));
   return {{"frames", frames}, {"children", children}};
 }
@@ -100,16 +101,20 @@ json selector_symbol() {
 
 }  // namespace
 
-const char* try_again_message(int frame) {
-  static const char* const messages[] = {"Try again!", "Try again!", "Try once more!", "One more try!",
-                                         "Have another go!", "Keep trying!"};
+TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
+  // The last frame comes back at every try after it, so it sets no count of tries left.
+  if (frame >= frames) {
+    if (last_shows_answers) return {"Here are the answers", "Press Again to play once more."};
+    return {"Keep trying!", "Look again, then press Check."};
+  }
+  static const char* const messages[] = {"Try again!", "Try again!", "Try once more!", "One more try!", "Have another go!"};
   constexpr int count = static_cast<int>(std::size(messages));
-  return messages[std::clamp(frame, 1, count) - 1];
+  return {messages[std::clamp(frame, 1, count) - 1], "Look again, then press Check."};
 }
 
-void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames) {
+void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames, bool last_shows_answers) {
   movie.add_symbol("Good", good_symbol(exercise_width));
-  movie.add_symbol("Wrong", wrong_symbol(exercise_width, wrong_frames));
+  movie.add_symbol("Wrong", wrong_symbol(exercise_width, wrong_frames, last_shows_answers));
   movie.add_symbol("Selector", selector_symbol());
 }
 

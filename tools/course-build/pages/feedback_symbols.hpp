@@ -1,15 +1,24 @@
 #pragma once
 
-#include "tools/course-build/pages/movie_builder.hpp"
+#include <string>
+
+#include "tools/course-build/movie_builder.hpp"
 
 namespace coursebuild {
 
 // The overlays and the selector that the exercises of one movie create by name: `Good` (a short
 // cheerful animation), `Wrong` (one frame per try) and `Selector` (one look per frame). The
-// overlays are drawn for exercises `exercise_width` wide, centred over their work area.
-void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames);
+// overlays are drawn for exercises `exercise_width` wide, centred over their work area. A match
+// with lines shows its answers, and takes no more checks, at the try that reaches Wrong's last
+// frame: `last_shows_answers` says the movie holds one.
+void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames, bool last_shows_answers);
 
-// What frame f of `Wrong` says (frame 1 is never shown by an exercise).
-const char* try_again_message(int frame);
+// What frame `frame` of a `Wrong` of `frames` frames says (frame 1 is never shown by an
+// exercise): its heading and the hint under it.
+struct TryAgainWords {
+  std::string heading;
+  std::string hint;
+};
+TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers);
 
 }  // namespace coursebuild

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "tools/course-build/look.hpp"
+
 // Where things sit on an exercise page. The workbook and review movies are shown in the tab
 // screen's content area, whose origin is the stage's: all artwork stays within x 40..1240 and
 // y 130..700, below the tab strip and the return button.
 namespace coursebuild::layout {
 
-constexpr double kAreaLeft = 40;
-constexpr double kAreaTop = 130;
-constexpr double kAreaRight = 1240;
-constexpr double kAreaBottom = 700;
-constexpr double kAreaWidth = kAreaRight - kAreaLeft;    // 1200
-constexpr double kAreaHeight = kAreaBottom - kAreaTop;   // 570
+constexpr double kAreaLeft = look::content_left;
+constexpr double kAreaTop = look::content_top;
+constexpr double kAreaRight = look::content_right;
+constexpr double kAreaBottom = look::content_bottom;
+constexpr double kAreaWidth = look::content_width;
+constexpr double kAreaHeight = look::content_height;
 
 // Inside an exercise clip, whose origin is the area's top-left corner.
 constexpr double kInstructionTop = 6;

@@ -4,13 +4,13 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/exercise_parts.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/look.hpp"
 #include "tools/course-build/pages/seeded_random.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -41,18 +41,18 @@ std::vector<Spot> spots(int count, int per_row, double width, const std::vector<
 
 // Pictures and words are drawn centred on their origin, so an item moved onto a target's
 // position covers the target's middle, and a line from home to target joins two centres.
-json drop_symbol(MovieBuilder& movie, const Word& word, double card) {
+json drop_symbol(MovieBuilder& movie, const CourseWord& word, double card) {
   return {{"children",
-           {art::rect(-card / 2, -card / 2, card, card, palette::kCard, 18, {palette::kCardEdge, 3}),
+           {art::rect(-card / 2, -card / 2, card, card, look::card, 18, {look::card_edge, 3}),
             art::image(-card / 2 + 10, -card / 2 + 10, card - 20, card - 20, movie.picture(word.picture))}}};
 }
 
-json drag_symbol(const Word& word, double width) {
+json drag_symbol(const CourseWord& word, double width) {
   const double size = required_text_size(word.text, width - 20, kDragHeight, 32, 16, true);
   return {{"children",
            {art::rect(-width / 2, -kDragHeight / 2, width, kDragHeight, "#ffe9a8", 28, {"#e0a800", 3}),
             art::text(-width / 2 + 10, -kDragHeight / 2, width - 20, kDragHeight, word.text,
-                      {size, palette::kInk, art::Align::Center, true})}}};
+                      {size, look::page_ink, art::Align::Center, true})}}};
 }
 
 // Places for the little stars that fill the artwork up to the line position: the margins of
@@ -111,7 +111,7 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
     const Spot t = targets[k], h = homes[home_of[k]];
     shadows.push_back(art::rect(t.x - card / 2 + 6, t.y - card / 2 + 6, card, card, "#dde7f0", 18));
     docks.push_back(art::rect(h.x - drag_width / 2 - 6, h.y - kDragHeight / 2 - 6, drag_width + 12, kDragHeight + 12,
-                              palette::kDock, 32));
+                              look::dock, 32));
     const std::string drop_name = symbol + "_drop" + std::to_string(i);
     const std::string drag_name = symbol + "_drag" + std::to_string(i);
     movie.add_symbol(drop_name, drop_symbol(movie, pool[k], card));

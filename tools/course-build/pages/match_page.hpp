@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/course-build/pages/exercise_plan.hpp"
-#include "tools/course-build/pages/movie_builder.hpp"
+#include "tools/course-build/movie_builder.hpp"
 #include "tools/course-build/pages/word_pool.hpp"
 
 namespace coursebuild {

@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <variant>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/choice_page.hpp"
 #include "tools/course-build/pages/exercise_plan.hpp"
 #include "tools/course-build/pages/feedback_symbols.hpp"
 #include "tools/course-build/pages/layout.hpp"
 #include "tools/course-build/pages/match_page.hpp"
-#include "tools/course-build/pages/movie_builder.hpp"
+#include "tools/course-build/movie_builder.hpp"
 #include "tools/course-build/pages/pick_all_page.hpp"
 #include "tools/course-build/pages/word_pool.hpp"
 
@@ -26,6 +26,14 @@ using namespace layout;
 // frame (and a match with lines its answer reveal) after two tries and others after five.
 int wrong_frames_for(int number) { return 3 + number % 4; }
 
+// Whether an exercise of the plan shows its answers at the last try: a match with lines does.
+bool shows_answers(const std::vector<ExerciseSpec>& plan) {
+  return std::any_of(plan.begin(), plan.end(), [](const ExerciseSpec& e) {
+    const auto* match = std::get_if<MatchSpec>(&e);
+    return match && match->lines;
+  });
+}
+
 // Words a page asks about, so the next page can start after them.
 std::size_t words_used(const ExerciseSpec& page_plan) {
   return std::visit(
@@ -38,7 +46,7 @@ std::size_t words_used(const ExerciseSpec& page_plan) {
       page_plan);
 }
 
-std::pair<int, int> course_range(const std::vector<UnitInfo>& all_units) {
+std::pair<int, int> course_range(const std::vector<CourseUnit>& all_units) {
   int lowest = 1, highest = 1;
   bool first = true;
   for (const auto& u : all_units) {
@@ -50,7 +58,7 @@ std::pair<int, int> course_range(const std::vector<UnitInfo>& all_units) {
 }
 
 void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExerciseSpec& page_plan, const WordPool& pool,
-                  const std::vector<UnitInfo>& all_units, double width, unsigned seed) {
+                  const std::vector<CourseUnit>& all_units, double width, unsigned seed) {
   if (const auto* c = std::get_if<ChoiceSpec>(&page_plan)) {
     add_choice_exercise(movie, symbol, *c, pool, width);
   } else if (const auto* m = std::get_if<MatchSpec>(&page_plan)) {
@@ -64,14 +72,14 @@ void add_exercise(MovieBuilder& movie, const std::string& symbol, const Exercise
 
 }  // namespace
 
-BuiltMovie build_workbook(const UnitInfo& unit, const std::vector<UnitInfo>& all_units) {
+PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit>& all_units) {
   const std::vector<ExerciseSpec> plan = workbook_plan(unit.number);
   if (plan.empty())
     throw std::invalid_argument("unit " + std::to_string(unit.number) + " has no workbook");
 
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, kAreaWidth, wrong_frames_for(unit.number));
+  add_feedback_symbols(movie, kAreaWidth, wrong_frames_for(unit.number), shows_answers(plan));
 
   const WordPool pool = WordPool::for_unit(unit, all_units);
   const int pages = static_cast<int>(plan.size());
@@ -99,10 +107,10 @@ BuiltMovie build_workbook(const UnitInfo& unit, const std::vector<UnitInfo>& all
   main_children.push_back(art::on_frames(next, 1, pages));
   movie.add_symbol("Main", {{"frames", pages}, {"class", "Main"}, {"children", main_children}});
   movie.add_symbol("Workbook", {{"class", "WorkbookRoot"}});
-  return movie.finish("Workbook");
+  return movie.finish(unit_folder(unit.number) + "/workbook", "Workbook");
 }
 
-BuiltMovie build_review(int review_number, const std::vector<UnitInfo>& all_units) {
+PackageMovie build_review(int review_number, const std::vector<CourseUnit>& all_units) {
   const std::vector<ExerciseSpec> plan = review_plan(review_number);
   if (plan.empty())
     throw std::invalid_argument("there is no review " + std::to_string(review_number) + " (reviews are 1 to 8)");
@@ -112,7 +120,7 @@ BuiltMovie build_review(int review_number, const std::vector<UnitInfo>& all_unit
   const double width = (kAreaWidth - (count - 1) * kGap) / count;
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, width, wrong_frames_for(review_number));
+  add_feedback_symbols(movie, width, wrong_frames_for(review_number), shows_answers(plan));
 
   const auto [first, last] = review_units(review_number);
   const WordPool pool = WordPool::for_units(first, last, all_units);
@@ -132,7 +140,7 @@ BuiltMovie build_review(int review_number, const std::vector<UnitInfo>& all_unit
                                      kAreaLeft + static_cast<double>(k) * (width + kGap), kAreaTop));
   }
   movie.add_symbol("Review", {{"children", children}});
-  return movie.finish("Review");
+  return movie.finish(review_movie_path(review_number), "Review");
 }
 
 }  // namespace coursebuild

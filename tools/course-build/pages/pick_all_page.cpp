@@ -4,12 +4,12 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 #include "tools/course-build/pages/exercise_parts.hpp"
 #include "tools/course-build/pages/layout.hpp"
-#include "tools/course-build/pages/palette.hpp"
+#include "tools/course-build/look.hpp"
 #include "tools/course-build/pages/seeded_random.hpp"
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
 
@@ -31,11 +31,11 @@ std::string lowered(const std::string& text) {
 }
 
 // Frame 1 off: a plain card. Frame 2 on: a yellow card with a thick green ring and a tick.
-json item_symbol(MovieBuilder& movie, const Word& word) {
-  json off = art::rect(0, 0, kCard, kCard, palette::kCard, 18, {palette::kCardEdge, 3});
+json item_symbol(MovieBuilder& movie, const CourseWord& word) {
+  json off = art::rect(0, 0, kCard, kCard, look::card, 18, {look::card_edge, 3});
   json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
   json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
-  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, palette::kWhite);
+  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, look::white);
   json picture = art::image(10, 10, kCard - 20, kCard - 20, movie.picture(word.picture));
   return {{"frames", 2},
           {"children",
@@ -43,23 +43,28 @@ json item_symbol(MovieBuilder& movie, const Word& word) {
             art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
 }
 
-}  // namespace
-
-std::vector<std::string> pick_all_right_items(int items) {
-  if (items == 27) return {"ch2", "ch9", "ch13", "ch18", "ch24"};
-  return {"ch3", "ch8", "ch14", "ch19", "ch25"};
+// Where the five right pictures go: one in each fifth of the grid, at a place of it the seed
+// picks, so they are spread over the grid and no two pages hide them in the same cells.
+std::vector<std::string> right_items(int items, SeededRandom& random) {
+  std::vector<std::string> names;
+  for (int k = 0; k < kRightCount; ++k) {
+    const int first = k * items / kRightCount, next = (k + 1) * items / kRightCount;
+    names.push_back("ch" + std::to_string(first + random.below(next - first)));
+  }
+  return names;
 }
+
+}  // namespace
 
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double width, unsigned seed) {
-  const std::vector<std::string> right = pick_all_right_items(page_plan.items);
   if (pool.size() < kRightCount)
     throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
                                 std::to_string(pool.size()));
-  std::vector<Word> answers(pool.words().begin(), pool.words().begin() + kRightCount);
-  std::vector<Word> fillers;
-  for (const Word& w : others.words()) {
-    const bool clashes = std::any_of(answers.begin(), answers.end(), [&](const Word& a) {
+  std::vector<CourseWord> answers(pool.words().begin(), pool.words().begin() + kRightCount);
+  std::vector<CourseWord> fillers;
+  for (const CourseWord& w : others.words()) {
+    const bool clashes = std::any_of(answers.begin(), answers.end(), [&](const CourseWord& a) {
       return a.picture == w.picture || lowered(a.text) == lowered(w.text);
     });
     if (!clashes) fillers.push_back(w);
@@ -72,6 +77,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   SeededRandom random(seed);
   random.shuffle(fillers);
   fillers.resize(filler_count);
+  const std::vector<std::string> right = right_items(page_plan.items, random);
 
   const int rows = (page_plan.items + kColumns - 1) / kColumns;
   const double cell_w = (width - 2 * kGridMargin) / kColumns;
@@ -81,7 +87,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   for (int k = 0; k < page_plan.items; ++k) {
     const std::string name = "ch" + std::to_string(k);
     const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
-    const Word& word = is_right ? answers[next_answer++] : fillers[next_filler++];
+    const CourseWord& word = is_right ? answers[next_answer++] : fillers[next_filler++];
     const std::string item_symbol_name = symbol + "_" + name;
     movie.add_symbol(item_symbol_name, item_symbol(movie, word));
     const int row = k / kColumns;

@@ -4,19 +4,15 @@
 #include <vector>
 
 #include "tools/course-build/pages/exercise_plan.hpp"
-#include "tools/course-build/pages/movie_builder.hpp"
+#include "tools/course-build/movie_builder.hpp"
 #include "tools/course-build/pages/word_pool.hpp"
 
 namespace coursebuild {
 
-// The item names that answer every pick-all exercise of a given size: all exercises of one
-// size share them, as the course's content always has.
-std::vector<std::string> pick_all_right_items(int items);
-
 // Adds a PickAllExercise symbol: `items` two-frame pictures `ch<k>` in a grid, the first five
-// words of `pool` at the right places and pictures of `others` everywhere else (none of them
-// sharing a text or a picture with the five). Throws std::invalid_argument when there are
-// too few different pictures.
+// words of `pool` at right places spread over it by `seed`, and pictures of `others` everywhere
+// else (none of them sharing a text or a picture with the five). Throws std::invalid_argument when
+// there are too few different pictures.
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed);
 

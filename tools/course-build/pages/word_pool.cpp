@@ -13,7 +13,7 @@ std::string folded(const std::string& text) {
   return out;
 }
 
-const UnitInfo* find_unit(const std::vector<UnitInfo>& all_units, int number) {
+const CourseUnit* find_unit(const std::vector<CourseUnit>& all_units, int number) {
   for (const auto& u : all_units)
     if (u.number == number) return &u;
   return nullptr;
@@ -21,16 +21,16 @@ const UnitInfo* find_unit(const std::vector<UnitInfo>& all_units, int number) {
 
 }  // namespace
 
-void WordPool::add(const Word& word) {
+void WordPool::add(const CourseWord& word) {
   if (word.text.empty() || word.picture.empty()) return;
   const std::string key = folded(word.text);
-  const bool seen = std::any_of(words_.begin(), words_.end(), [&](const Word& w) {
+  const bool seen = std::any_of(words_.begin(), words_.end(), [&](const CourseWord& w) {
     return folded(w.text) == key || w.picture == word.picture;
   });
   if (!seen) words_.push_back(word);
 }
 
-WordPool WordPool::for_unit(const UnitInfo& unit, const std::vector<UnitInfo>& all_units) {
+WordPool WordPool::for_unit(const CourseUnit& unit, const std::vector<CourseUnit>& all_units) {
   WordPool pool;
   for (const auto& w : unit.words) pool.add(w);
   pool.own_ = pool.words_.size();
@@ -40,21 +40,21 @@ WordPool WordPool::for_unit(const UnitInfo& unit, const std::vector<UnitInfo>& a
     highest = std::max(highest, u.number);
   }
   for (int n = unit.number - 1; n >= lowest; --n)
-    if (const UnitInfo* u = find_unit(all_units, n)) for (const auto& w : u->words) pool.add(w);
+    if (const CourseUnit* u = find_unit(all_units, n)) for (const auto& w : u->words) pool.add(w);
   for (int n = unit.number + 1; n <= highest; ++n)
-    if (const UnitInfo* u = find_unit(all_units, n)) for (const auto& w : u->words) pool.add(w);
+    if (const CourseUnit* u = find_unit(all_units, n)) for (const auto& w : u->words) pool.add(w);
   return pool;
 }
 
-WordPool WordPool::for_units(int first, int last, const std::vector<UnitInfo>& all_units) {
+WordPool WordPool::for_units(int first, int last, const std::vector<CourseUnit>& all_units) {
   WordPool pool;
-  std::vector<const UnitInfo*> band;
+  std::vector<const CourseUnit*> band;
   for (int n = first; n <= last; ++n)
-    if (const UnitInfo* u = find_unit(all_units, n)) band.push_back(u);
+    if (const CourseUnit* u = find_unit(all_units, n)) band.push_back(u);
   std::size_t longest = 0;
-  for (const UnitInfo* u : band) longest = std::max(longest, u->words.size());
+  for (const CourseUnit* u : band) longest = std::max(longest, u->words.size());
   for (std::size_t k = 0; k < longest; ++k)
-    for (const UnitInfo* u : band)
+    for (const CourseUnit* u : band)
       if (k < u->words.size()) pool.add(u->words[k]);
   pool.own_ = pool.words_.size();
   for (const auto& u : all_units)

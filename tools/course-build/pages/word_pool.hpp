@@ -13,10 +13,10 @@ class WordPool {
  public:
   // A unit's own words, then those of the units before it (the nearest first), then those after:
   // a small unit borrows what its children have just learnt.
-  static WordPool for_unit(const UnitInfo& unit, const std::vector<UnitInfo>& all_units);
+  static WordPool for_unit(const CourseUnit& unit, const std::vector<CourseUnit>& all_units);
   // The words of units first..last taken in turn, one from each unit, so a review mixes them;
   // then the rest of the course.
-  static WordPool for_units(int first, int last, const std::vector<UnitInfo>& all_units);
+  static WordPool for_units(int first, int last, const std::vector<CourseUnit>& all_units);
 
   // The same pool with its first `span` words turned by `by` places, so that later pages of a
   // workbook start on words the earlier pages have not asked about.
@@ -25,12 +25,12 @@ class WordPool {
   std::size_t own_count() const { return own_; }
 
   std::size_t size() const { return words_.size(); }
-  const Word& operator[](std::size_t k) const { return words_[k]; }
-  const std::vector<Word>& words() const { return words_; }
+  const CourseWord& operator[](std::size_t k) const { return words_[k]; }
+  const std::vector<CourseWord>& words() const { return words_; }
 
  private:
-  void add(const Word& word);
-  std::vector<Word> words_;
+  void add(const CourseWord& word);
+  std::vector<CourseWord> words_;
   std::size_t own_ = 0;
 };
 

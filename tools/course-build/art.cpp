@@ -1,4 +1,4 @@
-#include "tools/course-build/pages/art.hpp"
+#include "tools/course-build/art.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -97,6 +97,11 @@ json instance(const std::string& name, const std::string& symbol, double x, doub
 json& on_frames(json& placement, int first, int last) {
   if (first == last) placement["frames"] = first;
   else placement["frames"] = {first, last};
+  return placement;
+}
+
+json named(json placement, const std::string& name) {
+  placement["name"] = name;
   return placement;
 }
 

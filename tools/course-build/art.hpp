@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/course-build/look.hpp"
+
 // Placements of the movie format, written as JSON: drawn shapes, text fields, pictures and
 // instances of library symbols. Each returns a placement at (x, y); callers add names, frame
 // ranges and keys where they need them.
@@ -31,7 +33,7 @@ json star(double x, double y, double size, const std::string& fill);
 enum class Align { Left, Center, Right };
 struct TextStyle {
   double size = 32;
-  std::string color = "#2d3e50";
+  std::string color = look::page_ink;
   Align align = Align::Center;
   bool bold = false;
 };
@@ -43,5 +45,7 @@ json instance(const std::string& name, const std::string& symbol, double x, doub
 
 // Limits a placement to frames first..last.
 json& on_frames(json& placement, int first, int last);
+// Gives a placement the child name its screen's behaviour finds it by.
+json named(json placement, const std::string& name);
 
 }  // namespace coursebuild::art

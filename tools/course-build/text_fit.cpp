@@ -1,37 +1,28 @@
-#include "tools/course-build/pages/text_fit.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "tools/course-build/text_measure.hpp"
+
 namespace coursebuild {
 
-namespace {
-
-// Characters of a UTF-8 text (continuation bytes don't start a character).
-double character_count(std::string_view text) {
-  double n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
-double estimated_text_width(std::string_view text, double size, bool bold) {
-  return character_count(text) * size * (bold ? 0.65 : 0.6);
-}
-
 bool text_fits(std::string_view text, double size, double width, double height, bool bold) {
-  // A line needs about 1.25 em of height for ascenders and descenders.
-  return estimated_text_width(text, size, bold) <= width && size * 1.25 <= height;
+  if (text.empty()) return true;
+  // The player draws at the nearest whole pixel size, breaks lines at the field's whole width
+  // and centres the drawn line in the field, rounding to a pixel.
+  const auto line = TextMeasure::andika().line(text, static_cast<int>(std::lround(size)), bold);
+  if (line.width > std::floor(width)) return false;
+  const double top = std::round((height - line.height) / 2);
+  return top + line.ink_top >= 0 && top + line.ink_bottom <= height;
 }
 
 double fitting_text_size(std::string_view text, double width, double height, double largest, double smallest,
                          bool bold) {
-  double size = largest;
+  double size = std::floor(largest);
   while (size > smallest && !text_fits(text, size, width, height, bold)) size -= 1;
-  return std::floor(size);
+  return size;
 }
 
 double required_text_size(std::string_view text, double width, double height, double largest, double smallest,

@@ -5,22 +5,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/course-build/pages/pages.hpp"
+#include "tools/course-build/package_movie.hpp"
 
 namespace coursebuild {
 
 // Collects the library of one movie and the pictures it names, then writes the document.
 class MovieBuilder {
  public:
-  // Adds a library symbol; a name used twice is a fault of the page code, not of the course.
+  // Adds a library symbol; a name used twice is a fault of the builder, not of the course.
   void add_symbol(const std::string& name, nlohmann::json symbol);
   bool has_symbol(const std::string& name) const { return symbols_.contains(name); }
   // The movie-relative path of a Twemoji picture, recorded so the builder copies its file.
   std::string picture(const std::string& code_point);
-  BuiltMovie finish(const std::string& root_symbol) const;
+  // The stage a first movie opens (size, frame rate, colour around it).
+  void set_stage(nlohmann::json stage) { stage_ = std::move(stage); }
+  // The movie at package path `path` (without its extension) whose root is `root_symbol`.
+  PackageMovie finish(const std::string& path, const std::string& root_symbol) const;
 
  private:
   nlohmann::json symbols_ = nlohmann::json::object();
+  nlohmann::json stage_;
   std::set<std::string> pictures_;
 };
 

@@ -1,0 +1,62 @@
+// What the try-again overlay says on each try: a call to press Check while Check still works,
+// and what the page shows once a match with lines has shown its answers.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "course_fixture.hpp"
+#include "media/movie.hpp"
+#include "media/movie_reader.hpp"
+#include "tools/course-build/course_source.hpp"
+#include "tools/course-build/pages/pages.hpp"
+
+namespace {
+
+using namespace coursebuild;
+
+std::string said_on(const media::Symbol& wrong, int frame) {
+  std::string said;
+  for (const auto& p : wrong.placements) {
+    const auto* text = p.graphic ? std::get_if<media::TextGraphic>(p.graphic.get()) : nullptr;
+    if (text && p.spans(frame)) said += text->text + " / ";
+  }
+  return said;
+}
+
+bool has_match_with_lines(const media::Movie& movie) {
+  for (const auto& [name, symbol] : movie.symbols)
+    if (symbol.class_name == "MatchExercise" && symbol.settings.at("lines").as_bool()) return true;
+  return false;
+}
+
+TEST(TryAgain, TheLastFrameSaysWhatTheExercisesOfItsMovieDoThere) {
+  if (!course_test::have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const Course course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  std::vector<PackageMovie> movies;
+  for (const auto& unit : course.units)
+    if (unit.number != 25) movies.push_back(build_workbook(unit, course.units));
+  for (int r = 1; r <= 8; ++r) movies.push_back(build_review(r, course.units));
+  int revealing = 0;
+  for (const auto& built : movies) {
+    SCOPED_TRACE(built.path);
+    auto parsed = media::read_movie(built.document.dump(), built.path, built.path + ".movie", [](std::string_view) {});
+    ASSERT_TRUE(parsed.movie) << parsed.error;
+    const media::Symbol& wrong = *parsed.movie->symbol("Wrong");
+    const int last = wrong.frame_count;
+    for (int f = 2; f < last; ++f) EXPECT_NE(said_on(wrong, f).find("press Check"), std::string::npos) << "frame " << f;
+    const std::string at_last = said_on(wrong, last);
+    if (has_match_with_lines(*parsed.movie)) {
+      ++revealing;
+      EXPECT_NE(at_last.find("Here are the answers"), std::string::npos) << at_last;
+      EXPECT_EQ(at_last.find("Check"), std::string::npos) << "Check no longer works: " << at_last;
+    } else {
+      // Shown again at every try after it: it promises no end to the tries.
+      EXPECT_NE(at_last.find("press Check"), std::string::npos) << at_last;
+      EXPECT_EQ(at_last.find("once more"), std::string::npos) << at_last;
+      EXPECT_EQ(at_last.find("One more"), std::string::npos) << at_last;
+    }
+  }
+  EXPECT_GT(revealing, 0);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace coursebuild {
+
+// Whether `text` draws at `size` in a field of width x height as the player draws it: on one
+// line no wider than the field, every letter inside the field's box once the line is centred
+// in it (Andika's line is taller than its letters, so a box may be shorter than the line).
+bool text_fits(std::string_view text, double size, double width, double height, bool bold = false);
+
+// The largest whole size up to `largest` at which the text fits in width x height, but never
+// below `smallest` (a child can't read smaller): callers check `text_fits` when they can't
+// shrink further.
+double fitting_text_size(std::string_view text, double width, double height, double largest, double smallest = 20,
+                         bool bold = false);
+
+// The same, for a text from the course: one that can't fit even at `smallest` is an error of
+// the course (std::invalid_argument naming the text), not something to draw clipped.
+double required_text_size(std::string_view text, double width, double height, double largest, double smallest,
+                          bool bold = false);
+
+}  // namespace coursebuild
