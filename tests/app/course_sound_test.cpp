@@ -26,8 +26,8 @@ using app_test::ChildProcess;
 using app_test::on_path;
 using app_test::read_file;
 
-// The disk driver writes 44.1 kHz signed 16-bit stereo in real time.
-constexpr std::uintmax_t bytes_per_second = 44100 * 2 * 2;
+// The disk driver writes 44.1 kHz signed 16-bit stereo in real time, silence included, so the
+// file's size is a clock and its samples are what a child hears.
 
 // Root mean square of the left channel of each 50 ms window of the file from `offset` on.
 std::vector<double> loudness(const fs::path& file, std::uintmax_t offset) {
