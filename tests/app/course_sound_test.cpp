@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "course_click_points.hpp"
 #include "png_image.hpp"
 #include "xvfb_server.hpp"
 
@@ -24,8 +26,8 @@ using app_test::ChildProcess;
 using app_test::on_path;
 using app_test::read_file;
 
-// The disk driver writes 44.1 kHz signed 16-bit stereo in real time.
-constexpr std::uintmax_t bytes_per_second = 44100 * 2 * 2;
+// The disk driver writes 44.1 kHz signed 16-bit stereo in real time, silence included, so the
+// file's size is a clock and its samples are what a child hears.
 
 // Root mean square of the left channel of each 50 ms window of the file from `offset` on.
 std::vector<double> loudness(const fs::path& file, std::uintmax_t offset) {
@@ -46,6 +48,15 @@ std::vector<double> loudness(const fs::path& file, std::uintmax_t offset) {
   return out;
 }
 
+// Whether the sound from some window on was loud and has since been quiet for half a second:
+// a sentence or a word heard to its end.
+bool heard_to_its_end(const std::vector<double>& windows) {
+  constexpr std::size_t quiet_windows = 10;
+  const auto loud = std::find_if(windows.begin(), windows.end(), [](double v) { return v > 500; });
+  if (loud == windows.end() || windows.end() - loud < static_cast<std::ptrdiff_t>(quiet_windows)) return false;
+  return std::all_of(windows.end() - quiet_windows, windows.end(), [](double v) { return v < 50; });
+}
+
 struct CourseSound : ::testing::Test {
   fs::path dir;
   void SetUp() override {
@@ -57,24 +68,43 @@ struct CourseSound : ::testing::Test {
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
   }
-  bool wait_for_log(const std::string& log, const std::string& line, double seconds) {
+  // Polls every 50 ms until `done` holds, at most `seconds`.
+  template <typename Done>
+  static bool wait_until(Done done, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (read_file(log).find(line) != std::string::npos) return true;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return true;
   }
-  static bool click(const std::string& display, int x, int y) {
-    std::string line = "DISPLAY=" + display + " xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                       " click 1 >/dev/null 2>&1";
+  static bool logged(const std::string& log, const std::string& line) {
+    return read_file(log).find(line) != std::string::npos;
+  }
+  static bool click(const std::string& display, media::Point at) {
+    std::string line = "DISPLAY=" + display + " xdotool mousemove " + std::to_string(std::lround(at.x)) + " " +
+                       std::to_string(std::lround(at.y)) + " click 1 >/dev/null 2>&1";
     return std::system(line.c_str()) == 0;
+  }
+  // Clicks at `at` every 300 ms until the log shows `line` (a button that is still growing in
+  // takes no click), at most `seconds`.
+  static bool click_until_logged(const std::string& display, media::Point at, const std::string& log,
+                                 const std::string& line, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (!click(display, at)) return false;
+      if (wait_until([&] { return logged(log, line); }, 0.3)) return true;
+    }
+    return false;
   }
 };
 
 TEST_F(CourseSound, APressOnAPosterPictureIsFollowedByItsWord) {
+  // Unit 2, "In the Living Room"; its word1 is the TV (about 1.4 s).
+  const auto at = app_test::CourseClickPoints::find(COURSE_PACKAGE, COURSE_LAUNCHER, 2, 1);
+  ASSERT_TRUE(at.missing.empty()) << "walking the package headless found no " << at.missing;
   // The screen is the stage's own size, so stage positions are screen positions.
-  app_test::XvfbServer x(1280, 720);
+  app_test::XvfbServer x(at.stage_width, at.stage_height);
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   const std::string log = (dir / "course.log").string();
   const fs::path audio = dir / "audio.raw";
@@ -83,24 +113,25 @@ TEST_F(CourseSound, APressOnAPosterPictureIsFollowedByItsWord) {
                        (dir / "output.txt").string());
   ASSERT_TRUE(program.started());
 
-  ASSERT_TRUE(wait_for_log(log, "loaded movie intro", 30)) << read_file((dir / "output.txt").string());
-  std::this_thread::sleep_for(std::chrono::seconds(5));  // the Start button grows in
-  ASSERT_TRUE(click(x.display(), 640, 585));              // Start
-  ASSERT_TRUE(wait_for_log(log, "loaded movie menu1", 20)) << read_file(log);
-  ASSERT_TRUE(click(x.display(), 334, 268));              // unit 2, "In the Living Room"
-  ASSERT_TRUE(wait_for_log(log, "unit2/poster", 20)) << read_file(log);
+  ASSERT_TRUE(wait_until([&] { return logged(log, "loaded movie intro"); }, 30))
+      << read_file((dir / "output.txt").string());
+  ASSERT_TRUE(click_until_logged(x.display(), at.start, log, "loaded movie menu1", 20)) << read_file(log);
+  ASSERT_TRUE(click_until_logged(x.display(), at.unit, log, "unit2/poster", 20)) << read_file(log);
 
   // The opening sentence (about 5.4 s) is heard, then the poster is quiet.
-  std::this_thread::sleep_for(std::chrono::seconds(8));
-  std::uintmax_t before_press = fs::file_size(audio);
-  auto opening = loudness(audio, before_press > 8 * bytes_per_second ? before_press - 8 * bytes_per_second : 0);
-  ASSERT_FALSE(opening.empty());
+  std::error_code ec;
+  const std::uintmax_t size_now = fs::file_size(audio, ec);
+  const std::uintmax_t poster_shown = ec ? 0 : size_now;
+  std::vector<double> opening;
+  const bool opening_ended = wait_until([&] { return heard_to_its_end(opening = loudness(audio, poster_shown)); }, 20);
+  ASSERT_FALSE(opening.empty()) << "the program wrote no sound to " << audio;
   EXPECT_GT(*std::max_element(opening.begin(), opening.end()), 500) << "the opening sentence was heard";
-  EXPECT_LT(opening.back(), 50) << "the opening sentence has ended";
+  ASSERT_TRUE(opening_ended) << "the opening sentence has ended";
 
-  ASSERT_TRUE(click(x.display(), 492, 277));  // the TV picture, word1 of unit 2 (about 1.4 s)
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  auto heard = loudness(audio, before_press);
+  const std::uintmax_t before_press = fs::file_size(audio);
+  ASSERT_TRUE(click(x.display(), at.word));
+  std::vector<double> heard;
+  wait_until([&] { return heard_to_its_end(heard = loudness(audio, before_press)); }, 10);
   std::size_t first_loud = heard.size(), loud_windows = 0;
   for (std::size_t i = 0; i < heard.size(); ++i)
     if (heard[i] > 500) {

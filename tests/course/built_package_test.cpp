@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "media/movie.hpp"
 #include "media/movie_reader.hpp"
 #include "tests/course/course_fixture.hpp"
@@ -11,26 +14,34 @@ namespace {
 using namespace course_test;
 using namespace coursebuild;
 
+// A build of the sample course's source, or a broken copy of it, into `out`. The voice cache is
+// the one the shared package was built with, so every sound is found in it.
 BuildOptions options_for(const fs::path& course, const fs::path& out) {
   BuildOptions o;
   o.course_dir = course;
   o.picture_dir = COURSE_PICTURES_DIR;
   o.out_dir = out;
-  o.cache_dir = COURSE_TEST_CACHE;
-  o.launcher_name = "main";
+  o.cache_dir = COURSE_VOICE_CACHE;
+  o.launcher_name = COURSE_LAUNCHER;
   return o;
 }
 
-// The sample course, built once for all tests of this file.
+// The files of a package by their path inside it, with their sizes.
+std::map<std::string, std::uintmax_t> files_of(const fs::path& package) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const auto& e : fs::recursive_directory_iterator(package))
+    if (e.is_regular_file()) files[fs::relative(e.path(), package).generic_string()] = e.file_size();
+  return files;
+}
+
+// The sample course as the build wrote it (the package target), shared by every test of the run:
+// the tests here only read it, and a test that must change a package works on a copy.
 class BuiltPackage : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!have_pictures()) return;
-    package_ = fresh_folder("package") / "content";
-    first_ = build_course(options_for(COURSE_SOURCE_DIR, package_));
-  }
   void SetUp() override {
     if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+    ASSERT_TRUE(fs::is_regular_file(package_ / (std::string(COURSE_LAUNCHER) + ".movie")))
+        << "no sample course in " << package_ << "; the build makes it (target course_package)";
   }
   static std::shared_ptr<media::Movie> read(const std::string& movie_path, std::vector<std::string>* warnings = nullptr) {
     std::ifstream in(package_ / (movie_path + ".movie"));
@@ -47,8 +58,7 @@ class BuiltPackage : public ::testing::Test {
     return nullptr;
   }
 
-  static inline fs::path package_;
-  static inline BuildReport first_;
+  static inline const fs::path package_ = COURSE_PACKAGE;
 };
 
 TEST_F(BuiltPackage, EveryMovieReadsCleanlyAndNamesOnlyFilesThatExist) {
@@ -64,24 +74,22 @@ TEST_F(BuiltPackage, EveryMovieReadsCleanlyAndNamesOnlyFilesThatExist) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     for (const auto& asset : movie->assets) EXPECT_TRUE(fs::is_regular_file(package_ / asset)) << asset;
   }
-  EXPECT_EQ(movies, first_.movies);
+  EXPECT_GE(movies, 45) << "a poster for each unit at least";
 }
 
 TEST_F(BuiltPackage, HoldsEveryScreenOfTheLayoutAndNoWorkbookForUnit25) {
-  for (const char* m : {"main", "intro", "menu1", "unitTab", "unitTab1", "unitTab2", "unitTab3", "unitTab4", "review", "song"})
+  for (const char* m : {COURSE_LAUNCHER, "intro", "menu1", "unitTab", "unitTab1", "unitTab2", "unitTab3", "unitTab4", "review", "song"})
     EXPECT_TRUE(fs::is_regular_file(package_ / (std::string(m) + ".movie"))) << m;
   for (int s = 1; s <= 5; ++s) {
     EXPECT_TRUE(fs::is_regular_file(package_ / ("song/song" + std::to_string(s) + ".movie")));
     EXPECT_GT(fs::file_size(package_ / ("song/music/song" + std::to_string(s) + ".mp3")), 10000u);
   }
-  if (first_.with_exercises) {
-    for (int r = 1; r <= 8; ++r)
-      EXPECT_TRUE(fs::is_regular_file(package_ / ("contents/mainScenes/review/review" + std::to_string(r) + ".movie")));
-  }
+  for (int r = 1; r <= 8; ++r)
+    EXPECT_TRUE(fs::is_regular_file(package_ / ("contents/mainScenes/review/review" + std::to_string(r) + ".movie")));
   for (int n = 1; n <= 45; ++n) {
     SCOPED_TRACE("unit " + std::to_string(n));
     const fs::path unit = package_ / ("contents/mainScenes/units/unit" + std::to_string(n));
-    EXPECT_EQ(fs::is_regular_file(unit / "workbook.movie"), first_.with_exercises && n != 25);
+    EXPECT_EQ(fs::is_regular_file(unit / "workbook.movie"), n != 25);
     EXPECT_TRUE(fs::is_regular_file(unit / "sounds/add-U.mp3"));
     // The poster's pictures and its word sounds agree: btn k says sounds/poster/word k.
     auto poster = read("contents/mainScenes/units/unit" + std::to_string(n) + "/poster");
@@ -109,7 +117,7 @@ TEST_F(BuiltPackage, HoldsEveryScreenOfTheLayoutAndNoWorkbookForUnit25) {
 }
 
 TEST_F(BuiltPackage, ThePreloaderShowsEachPercentOnItsOwnFrame) {
-  auto launcher = read("main");
+  auto launcher = read(COURSE_LAUNCHER);
   ASSERT_TRUE(launcher && launcher->stage);
   EXPECT_EQ(launcher->stage->width, 1280);
   EXPECT_EQ(launcher->stage->height, 720);
@@ -128,16 +136,25 @@ TEST_F(BuiltPackage, ThePreloaderShowsEachPercentOnItsOwnFrame) {
   EXPECT_DOUBLE_EQ(*bar.keys[1].scale_x, 1.0);
 }
 
-TEST_F(BuiltPackage, ARebuildMakesNoSound) {
+// A second build from the same source and cache makes no sound and writes the same files.
+TEST_F(BuiltPackage, ARebuildMakesNoSoundAndTheSamePackage) {
   const fs::path out = fresh_folder("package-again") / "content";
   const auto again = build_course(options_for(COURSE_SOURCE_DIR, out));
   EXPECT_EQ(again.sounds_made, 0);
-  EXPECT_EQ(again.sounds, first_.sounds);
+  const auto built = files_of(package_), rebuilt = files_of(out);
+  EXPECT_EQ(rebuilt, built);
+  int movies = 0, sounds = 0;
+  for (const auto& [path, size] : rebuilt) {
+    movies += fs::path(path).extension() == ".movie";
+    sounds += fs::path(path).extension() == ".mp3";
+  }
+  EXPECT_EQ(again.movies, movies);
+  EXPECT_EQ(again.sounds, sounds);
 }
 
 TEST_F(BuiltPackage, ABrokenSourceStopsTheBuildAndKeepsTheGoodPackage) {
   const fs::path out = fresh_folder("package-kept") / "content";
-  build_course(options_for(COURSE_SOURCE_DIR, out));
+  fs::copy(package_, out, fs::copy_options::recursive);
   const auto intro_size = fs::file_size(out / "intro.movie");
 
   const fs::path broken = copy_of_course("broken-course");

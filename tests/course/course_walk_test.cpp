@@ -9,36 +9,22 @@
 #include "poster/register_classes.hpp"
 #include "shell/register_classes.hpp"
 #include "tests/course/course_fixture.hpp"
-#include "tools/course-build/course_builder.hpp"
 
 namespace {
 
 using namespace course_test;
 
-fs::path walk_package() {
-  static const fs::path package = [] {
-    const fs::path out = fresh_folder("walk") / "content";
-    coursebuild::BuildOptions o;
-    o.course_dir = COURSE_SOURCE_DIR;
-    o.picture_dir = COURSE_PICTURES_DIR;
-    o.out_dir = out;
-    o.cache_dir = COURSE_TEST_CACHE;
-    coursebuild::build_course(o);
-    return out;
-  }();
-  return package;
-}
-
 class CourseWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-    d = std::make_unique<media::testing::Driver>(walk_package(), [](media::ClassRegistry& r) {
+    // The package the build made, shared with the other tests of the run: the walk only reads it.
+    d = std::make_unique<media::testing::Driver>(COURSE_PACKAGE, [](media::ClassRegistry& r) {
       course::register_shell_classes(r);
       course::register_poster_classes(r);
       course::register_exercise_classes(r);
     });
-    ASSERT_NE(d->open("main"), nullptr);
+    ASSERT_NE(d->open(COURSE_LAUNCHER), nullptr);
     d->settle();
     d->advance(7);
     ASSERT_TRUE(d->click("mainIntro_mc/skip_btn"));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "media/movie.hpp"
 #include "media/movie_reader.hpp"
@@ -39,13 +44,38 @@ const media::Placement* placement(const media::Symbol& s, std::string_view name)
   return nullptr;
 }
 
+// A document naming one symbol, "Root", with `root_body`; `extra` goes at the top level.
+std::string movie_with(const std::string& root_body, const std::string& extra = "") {
+  return R"({"format": "course-movie", "version": 1, "root": "Root", )" + extra + R"("symbols": {"Root": )" +
+         root_body + "}}";
+}
+
+// The movie read from `text`, which must read; its warnings in `warnings`.
+media::Movie read_good(std::string_view text, std::vector<std::string>& warnings,
+                       const std::string& movie_path = "good/full") {
+  auto r = read(text, movie_path);
+  warnings = r.warnings;
+  if (!r.result.movie) {
+    ADD_FAILURE() << r.result.error;
+    return {};
+  }
+  return *r.result.movie;
+}
+
+// Whether one warning starts with the file's name and holds both fragments.
+bool warned(const std::vector<std::string>& warnings, std::string_view file, std::string_view a, std::string_view b) {
+  for (const auto& w : warnings)
+    if (w.rfind(std::string(file) + ": ", 0) == 0 && w.find(a) != std::string::npos && w.find(b) != std::string::npos)
+      return true;
+  return false;
+}
+
 }  // namespace
 
-TEST(Reader, AGoodMovieIsReadWhole) {
-  auto r = read(fixture("good/full.movie"), "good/full");
-  ASSERT_NE(r.result.movie, nullptr) << r.result.error;
-  const media::Movie& m = *r.result.movie;
-
+TEST(Reader, TheStageAndTheRootAreRead) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with("{}", R"("stage": {"width": 800, "height": 600, "fps": 30, "background": "#10203040"},)"),
+                           warnings);
   ASSERT_TRUE(m.stage.has_value());
   EXPECT_EQ(m.stage->width, 800);
   EXPECT_EQ(m.stage->height, 600);
@@ -53,8 +83,16 @@ TEST(Reader, AGoodMovieIsReadWhole) {
   EXPECT_EQ(m.stage->background, (media::Color{0x10, 0x20, 0x30, 0x40}));
   EXPECT_EQ(m.root, "Root");
   EXPECT_EQ(m.path, "good/full");
-  ASSERT_EQ(m.symbols.size(), 2u);
+  EXPECT_EQ(m.symbols.size(), 1u);
+  EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+  const auto without = read_good(movie_with("{}"), warnings);
+  EXPECT_FALSE(without.stage.has_value()) << "a movie loaded into a slot has no stage of its own";
+}
 
+TEST(Reader, ASymbolsTimelineLabelsStopsAndClassAreRead) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"frames": 4, "labels": {"F1": 1, "end": 4}, "stop": [2, 4],
+      "autoplay": true, "loop": false, "class": "ChoiceExercise"})"), warnings);
   const media::Symbol& root = *m.symbol("Root");
   EXPECT_EQ(root.name, "Root");
   EXPECT_EQ(root.frame_count, 4);
@@ -65,36 +103,65 @@ TEST(Reader, AGoodMovieIsReadWhole) {
   EXPECT_TRUE(root.autoplay);
   EXPECT_FALSE(root.loop);
   EXPECT_EQ(root.class_name, "ChoiceExercise");
+}
 
-  // Settings of every kind a behaviour reads.
-  EXPECT_EQ(root.settings.at("numOfQuestion").as_int(), 3);
-  EXPECT_EQ(root.settings.at("rightAns").as_strings(), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_TRUE(root.settings.at("lines").as_bool());
-  EXPECT_EQ(root.settings.at("title").as_string(), "Fruit");
-  EXPECT_DOUBLE_EQ(root.settings.at("offset").as_number(), -14.85);
+TEST(Reader, SettingsOfEveryKindABehaviourReads) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"settings": {"numOfQuestion": 3, "rightAns": ["1", "2", 3], "lines": true,
+      "title": "Fruit", "offset": -14.85}})"), warnings);
+  const auto& settings = m.symbol("Root")->settings;
+  EXPECT_EQ(settings.at("numOfQuestion").as_int(), 3);
+  EXPECT_EQ(settings.at("rightAns").as_strings(), (std::vector<std::string>{"1", "2", "3"})) << "a number in a list reads as text";
+  EXPECT_TRUE(settings.at("lines").as_bool());
+  EXPECT_EQ(settings.at("title").as_string(), "Fruit");
+  EXPECT_DOUBLE_EQ(settings.at("offset").as_number(), -14.85);
+}
 
-  // The sound is resolved against the movie's folder; the one climbing out is dropped.
+TEST(Reader, SoundsResolveAgainstTheMoviesFolderAndOneClimbingOutIsDropped) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"frames": 2, "sounds": [{"frame": 2, "path": "sounds/hello.mp3"},
+      {"path": "../../outside.mp3"}]})"), warnings);
+  const media::Symbol& root = *m.symbol("Root");
   ASSERT_EQ(root.sounds.size(), 1u);
   EXPECT_EQ(root.sounds[0].frame, 2);
   EXPECT_EQ(root.sounds[0].path, "good/sounds/hello.mp3");
+  EXPECT_EQ(m.assets, (std::vector<std::string>{"good/sounds/hello.mp3"}));
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warned(warnings, "good/full.movie", "symbols.Root.sounds[1].path", "../../outside.mp3")) << warnings[0];
+}
 
-  // The placement of a missing symbol is skipped; the others keep their authored order.
-  ASSERT_EQ(root.placements.size(), 7u);
+TEST(Reader, APlacementOfAMissingSymbolIsSkippedAndTheOthersKeepTheirOrder) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"children": [{"name": "a", "symbol": "Pic"}, {"name": "ghost", "symbol": "Nowhere"},
+      {"name": "b", "symbol": "Pic"}, {"shape": {"type": "rect"}}]}, "Pic": {})"), warnings);
+  const media::Symbol& root = *m.symbol("Root");
   EXPECT_EQ(placement(root, "ghost"), nullptr);
   std::vector<int> indexes;
-  for (const auto& p : root.placements) indexes.push_back(p.index);
-  EXPECT_EQ(indexes, (std::vector<int>{0, 2, 3, 4, 5, 6, 7}));
+  std::vector<std::string> names;
+  for (const auto& p : root.placements) {
+    indexes.push_back(p.index);
+    names.push_back(p.name);
+  }
+  EXPECT_EQ(indexes, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", ""}));
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warned(warnings, "good/full.movie", "symbols.Root.children[1]", "Nowhere")) << warnings[0];
+  EXPECT_TRUE(warned(warnings, "good/full.movie", "ghost", "skipped")) << warnings[0];
+}
 
-  const media::Placement& back = root.placements[0];
-  EXPECT_EQ(back.first, 1) << "frames default to the whole timeline";
-  EXPECT_EQ(back.last, 4);
-  const auto& rect = std::get<media::ShapeGraphic>(*back.graphic);
-  EXPECT_EQ(rect.kind, media::ShapeGraphic::Kind::Rect);
-  EXPECT_EQ(rect.width, 100);
-  EXPECT_EQ(rect.radius, 8);
-  EXPECT_EQ(rect.fill, (media::Color{255, 0, 0, 0x80}));
-  EXPECT_EQ(rect.stroke, (media::Color{0, 0, 0, 255}));
-  EXPECT_EQ(rect.stroke_width, 4);
+TEST(Reader, APlacementsFramesPlaceAndKeysAreRead) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"frames": 4, "children": [
+      {"name": "whole", "symbol": "Pic"},
+      {"name": "cat", "symbol": "Pic", "frames": [2, 3], "x": 10, "y": 20, "scale_x": 2, "scale_y": 0.5,
+       "alpha": 0.25, "visible": false,
+       "keys": [{"frame": 3, "x": 30}, {"frame": 1, "alpha": 1}, {"frame": 9, "y": 5}, {"frame": 2, "x": 15}]},
+      {"name": "only2", "symbol": "Pic", "frames": 2}]}, "Pic": {})"), warnings);
+  const media::Symbol& root = *m.symbol("Root");
+  const media::Placement& whole = *placement(root, "whole");
+  EXPECT_EQ(whole.first, 1) << "frames default to the whole timeline";
+  EXPECT_EQ(whole.last, 4);
+  EXPECT_TRUE(whole.visible);
 
   const media::Placement& cat = *placement(root, "cat");
   EXPECT_EQ(cat.symbol, "Pic");
@@ -120,8 +187,46 @@ TEST(Reader, AGoodMovieIsReadWhole) {
   const media::Placement& only2 = *placement(root, "only2");
   EXPECT_EQ(only2.first, 2);
   EXPECT_EQ(only2.last, 2);
+  EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
 
-  const auto& caption = std::get<media::TextGraphic>(*placement(root, "caption")->graphic);
+TEST(Reader, ShapesAreRead) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"children": [
+      {"shape": {"type": "rect", "width": 100, "height": 50, "radius": 8, "fill": "#ff000080", "stroke": "#000000",
+                 "stroke_width": 4}},
+      {"shape": {"type": "polygon", "points": [[0, 0], [10, 0], [5, 8]], "fill": "#00ff00", "fill_rule": "evenodd"}},
+      {"shape": {"type": "ellipse", "width": 40, "height": 20, "stroke": "#0000ff"}}]})"), warnings);
+  const media::Symbol& root = *m.symbol("Root");
+  ASSERT_EQ(root.placements.size(), 3u);
+  const auto& rect = std::get<media::ShapeGraphic>(*root.placements[0].graphic);
+  EXPECT_EQ(rect.kind, media::ShapeGraphic::Kind::Rect);
+  EXPECT_EQ(rect.width, 100);
+  EXPECT_EQ(rect.height, 50);
+  EXPECT_EQ(rect.radius, 8);
+  EXPECT_EQ(rect.fill, (media::Color{255, 0, 0, 0x80}));
+  EXPECT_EQ(rect.stroke, (media::Color{0, 0, 0, 255}));
+  EXPECT_EQ(rect.stroke_width, 4);
+
+  const auto& poly = std::get<media::ShapeGraphic>(*root.placements[1].graphic);
+  EXPECT_EQ(poly.kind, media::ShapeGraphic::Kind::Polygon);
+  ASSERT_EQ(poly.points.size(), 3u);
+  EXPECT_EQ(poly.points[2].x, 5);
+  EXPECT_EQ(poly.points[2].y, 8);
+  EXPECT_TRUE(poly.even_odd);
+
+  const auto& ellipse = std::get<media::ShapeGraphic>(*root.placements[2].graphic);
+  EXPECT_EQ(ellipse.kind, media::ShapeGraphic::Kind::Ellipse);
+  EXPECT_FALSE(ellipse.fill.has_value());
+  EXPECT_EQ(ellipse.stroke_width, 1) << "a stroke without a width is one pixel wide";
+  EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST(Reader, TextIsRead) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"children": [{"name": "caption", "text": {"text": "Hello", "size": 30,
+      "color": "#334455", "width": 300, "height": 40, "align": "center", "bold": true}}]})"), warnings);
+  const auto& caption = std::get<media::TextGraphic>(*placement(*m.symbol("Root"), "caption")->graphic);
   EXPECT_EQ(caption.text, "Hello");
   EXPECT_EQ(caption.size, 30);
   EXPECT_EQ(caption.color, (media::Color{0x33, 0x44, 0x55, 255}));
@@ -129,23 +234,15 @@ TEST(Reader, AGoodMovieIsReadWhole) {
   EXPECT_EQ(caption.height, 40);
   EXPECT_EQ(caption.align, media::TextGraphic::Align::Center);
   EXPECT_TRUE(caption.bold);
+}
 
-  const auto& poly = std::get<media::ShapeGraphic>(*root.placements[4].graphic);
-  EXPECT_EQ(poly.kind, media::ShapeGraphic::Kind::Polygon);
-  ASSERT_EQ(poly.points.size(), 3u);
-  EXPECT_EQ(poly.points[2].x, 5);
-  EXPECT_EQ(poly.points[2].y, 8);
-  EXPECT_TRUE(poly.even_odd);
-  const auto& ellipse = std::get<media::ShapeGraphic>(*root.placements[5].graphic);
-  EXPECT_EQ(ellipse.kind, media::ShapeGraphic::Kind::Ellipse);
-  EXPECT_FALSE(ellipse.fill.has_value());
-  EXPECT_EQ(ellipse.stroke_width, 1) << "a stroke without a width is one pixel wide";
-
-  // An absolute picture path keeps its box but names no file.
-  const auto& escaped = std::get<media::ImageGraphic>(*placement(root, "escaped")->graphic);
-  EXPECT_EQ(escaped.path, "");
-  EXPECT_EQ(escaped.width, 5);
-
+TEST(Reader, PicturesResolveAgainstTheMoviesFolderAndAnAbsolutePathNamesNoFile) {
+  std::vector<std::string> warnings;
+  const auto m = read_good(movie_with(R"({"children": [{"name": "cat", "symbol": "Pic"},
+      {"name": "escaped", "image": {"path": "/etc/passwd", "width": 5, "height": 5}}]},
+      "Pic": {"children": [{"image": {"path": "pics/cat.svg", "width": 64, "height": 48}},
+                           {"image": {"path": "./pics/../pics/cat.svg", "width": 32, "height": 32}},
+                           {"image": {"path": "pics/missing.png", "width": 10, "height": 10}}]})"), warnings);
   const media::Symbol& pic = *m.symbol("Pic");
   ASSERT_EQ(pic.placements.size(), 3u);
   const auto& image = std::get<media::ImageGraphic>(*pic.placements[0].graphic);
@@ -154,22 +251,25 @@ TEST(Reader, AGoodMovieIsReadWhole) {
   EXPECT_EQ(image.height, 48);
   EXPECT_EQ(std::get<media::ImageGraphic>(*pic.placements[1].graphic).path, "good/pics/cat.svg");
 
+  // The absolute path keeps its box but names no file.
+  const auto& escaped = std::get<media::ImageGraphic>(*placement(*m.symbol("Root"), "escaped")->graphic);
+  EXPECT_EQ(escaped.path, "");
+  EXPECT_EQ(escaped.width, 5);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warned(warnings, "good/full.movie", "symbols.Root.children[1].image.path", "/etc/passwd")) << warnings[0];
+
   // Every distinct file the movie names, once; files that don't exist are the loader's business.
   std::vector<std::string> assets = m.assets;
   std::sort(assets.begin(), assets.end());
-  EXPECT_EQ(assets, (std::vector<std::string>{"good/pics/cat.svg", "good/pics/missing.png", "good/sounds/hello.mp3"}));
+  EXPECT_EQ(assets, (std::vector<std::string>{"good/pics/cat.svg", "good/pics/missing.png"}));
+}
 
-  ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
-  auto warned = [&](std::string_view a, std::string_view b) {
-    for (const auto& w : r.warnings)
-      if (w.find(a) != std::string::npos && w.find(b) != std::string::npos && w.rfind("good/full.movie: ", 0) == 0)
-        return true;
-    return false;
-  };
-  EXPECT_TRUE(warned("symbols.Root.children[1]", "Nowhere")) << "the skipped child names file, place and symbol";
-  EXPECT_TRUE(warned("ghost", "skipped"));
-  EXPECT_TRUE(warned("symbols.Root.sounds[1].path", "../../outside.mp3"));
-  EXPECT_TRUE(warned("symbols.Root.children[7].image.path", "/etc/passwd"));
+// The fixture the loader tests share reads with the warnings they count on.
+TEST(Reader, TheSharedGoodFixtureReadsWithItsThreeWarnings) {
+  auto r = read(fixture("good/full.movie"), "good/full");
+  ASSERT_NE(r.result.movie, nullptr) << r.result.error;
+  EXPECT_EQ(r.result.movie->symbols.size(), 2u);
+  EXPECT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
 }
 
 TEST(Reader, JsonSyntaxErrorsGiveFileLineAndColumn) {

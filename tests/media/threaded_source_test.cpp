@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "media/content_package.hpp"
@@ -128,10 +130,23 @@ TEST(SourceFrames, EachFrameGetsAtMostOneProgressALoadAndCompletionOnAFrameOfIts
 }
 
 TEST(SourceLifetime, DestroyingWithLoadsQueuedStopsTheWorker) {
-  media::ContentPackage package(std::string(COURSE_FIXTURES) + "/media");
-  media::Log log;
-  auto source = std::make_unique<media::ThreadedMovieSource>(package, log);
-  for (std::uint64_t t = 1; t <= 50; ++t) source->start(t, "good/full");
-  source.reset();  // joins; a hang or a crash here is the failure
-  SUCCEED();
+  // The source is destroyed on a thread of its own so that a worker that never stops fails the
+  // test with a message instead of hanging the run. The thread owns everything it touches, so a
+  // hung one left behind reaches nothing of this test's.
+  struct World {
+    media::ContentPackage package{std::string(COURSE_FIXTURES) + "/media"};
+    media::Log log;
+    std::unique_ptr<media::ThreadedMovieSource> source;
+  };
+  auto world = std::make_shared<World>();
+  world->source = std::make_unique<media::ThreadedMovieSource>(world->package, world->log);
+  for (std::uint64_t t = 1; t <= 50; ++t) world->source->start(t, "good/full");
+  std::promise<void> destroyed;
+  std::future<void> done = destroyed.get_future();
+  std::thread([world, destroyed = std::move(destroyed)]() mutable {
+    world->source.reset();  // joins the worker
+    destroyed.set_value();
+  }).detach();
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "destroying a source with 50 loads queued did not stop its worker within 30 s";
 }

@@ -2,8 +2,11 @@
 // sees the good overlay on every kind of page.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "exercises/register_classes.hpp"
 #include "media/clip.hpp"
@@ -20,8 +23,9 @@ namespace fs = std::filesystem;
 class WinAPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("pages-win-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Named after the process too: other build trees run the same tests at the same time.
+    root_ = fs::temp_directory_path() / ("pages-win-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
   }
   void TearDown() override { fs::remove_all(root_); }

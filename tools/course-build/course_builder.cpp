@@ -90,7 +90,6 @@ BuildReport build_course(const BuildOptions& options) {
   // A double click on a button that opens a screen must not end the course on that screen.
   check_double_clicks(movies, sample_double_click_rules());
   for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
-  report.with_exercises = true;
 
   PackageWriter writer(options.out_dir);
   std::set<std::string> copied;  // package paths of pictures already copied

@@ -22,7 +22,6 @@ struct BuildReport {
   int sounds = 0;
   int sounds_made = 0;                 // not found in the cache
   int pictures = 0;
-  bool with_exercises = false;         // workbooks and reviews were built
 };
 
 // Builds the whole package from the course's source. Throws CourseError; the package in

@@ -64,7 +64,6 @@ int main(int argc, char** argv) {
     const auto report = coursebuild::build_course(options);
     std::cout << "course-build: " << report.movies << " movies, " << report.sounds << " sounds (" << report.sounds_made
               << " made, the rest from the cache), " << report.pictures << " pictures in " << options.out_dir.string()
-              << (report.with_exercises ? "" : " (no workbooks or reviews: the exercise pages are not built yet)")
               << "\n";
     return 0;
   } catch (const coursebuild::CourseError& e) {
