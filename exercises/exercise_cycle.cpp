@@ -1,6 +1,9 @@
 #include "exercises/exercise_cycle.hpp"
 
+#include <algorithm>
+
 #include "media/clip.hpp"
+#include "media/symbol.hpp"
 
 namespace course {
 
@@ -22,7 +25,8 @@ media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, s
       .library = {{.symbol = "Good", .role = "the good overlay of the exercises", .child = std::string(close_button)},
                   // Shown from frame 2 on, one frame per try; its close button must be on each.
                   {.symbol = "Wrong",
-                   .role = "the try-again overlay of the exercises",
+                   .role = "the try-again overlay of the exercises (a frame labelled `answers` is shown only "
+                           "by a match with lines that reveals its answers; the others stop on the frame before)",
                    .child = std::string(close_button),
                    .child_from = 2}},
   };
@@ -98,6 +102,15 @@ void ExerciseCycle::show_try_again() {
   after_try_again(overlay.get());
 }
 
+// One overlay serves every exercise of a movie. Its frame labelled `answers` says the answers are
+// on show, so only a mechanic that shows them goes there; the others stay on the frame before it.
+int ExerciseCycle::try_again_frame(const Clip& overlay) const {
+  const media::Symbol* symbol = overlay.symbol();
+  const int answers = symbol ? symbol->frame_of("answers") : 0;
+  if (answers > 1 && !reveals_answers()) return std::min(tries_, answers - 1);
+  return tries_;
+}
+
 std::shared_ptr<Clip> ExerciseCycle::show_overlay(std::string_view symbol, const std::string& close_op,
                                                   std::weak_ptr<Clip> ExerciseCycle::*field) {
   take_off(this->*field, close_op);
@@ -110,7 +123,7 @@ std::shared_ptr<Clip> ExerciseCycle::show_overlay(std::string_view symbol, const
   overlay->set_position(style_.overlay.x, style_.overlay.y);
   // The try-again overlay stands at the frame of the try (its last when the count passes it).
   // The frame is shown before the close button is wired, as a new frame may rebuild it.
-  if (field == &ExerciseCycle::try_again_) overlay->show_frame(tries_);
+  if (field == &ExerciseCycle::try_again_) overlay->show_frame(try_again_frame(*overlay));
   this->*field = overlay;
   if (Clip* close = overlay->child(close_button)) {
     close->set_button_mode(true);

@@ -65,6 +65,9 @@ class ExerciseCycle : public media::Behaviour {
   virtual void clear_answers() = 0;
   // After a try-again overlay was shown (null when the movie has no `Wrong`).
   virtual void after_try_again(media::Clip* overlay) { (void)overlay; }
+  // Whether this mechanic shows its answers on the try-again overlay's frame labelled `answers`
+  // (a match with lines, when its tries run out). The others never stand on that frame.
+  virtual bool reveals_answers() const { return false; }
 
   // ---- the cycle -------------------------------------------------------------------------------
   // The answering action: `checkBtn` becomes active with the check as its click handler.
@@ -85,6 +88,8 @@ class ExerciseCycle : public media::Behaviour {
   void show_try_again();
   // Click on the active play-again button: overlays off, counter 1, answers cleared, init.
   void play_again();
+  // The frame the try-again overlay shows for the present try.
+  int try_again_frame(const media::Clip& overlay) const;
   std::shared_ptr<media::Clip> show_overlay(std::string_view symbol, const std::string& close_op,
                                             std::weak_ptr<media::Clip> ExerciseCycle::*field);
   void close_overlay(const media::MouseEvent& event, const std::string& close_op,

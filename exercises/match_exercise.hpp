@@ -47,6 +47,7 @@ class MatchExercise : public ExerciseCycle {
   void lock_items() override;
   void clear_answers() override;
   void after_try_again(media::Clip* overlay) override;
+  bool reveals_answers() const override { return lines_; }
 
  private:
   bool bind_children();

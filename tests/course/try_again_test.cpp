@@ -1,5 +1,6 @@
 // What the try-again overlay says on each try: a call to press Check while Check still works,
-// and what the page shows once a match with lines has shown its answers.
+// and, on the frame labelled `answers`, what the page shows once a match with lines has shown
+// its answers.
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -43,17 +44,22 @@ TEST(TryAgain, TheLastFrameSaysWhatTheExercisesOfItsMovieDoThere) {
     ASSERT_TRUE(parsed.movie) << parsed.error;
     const media::Symbol& wrong = *parsed.movie->symbol("Wrong");
     const int last = wrong.frame_count;
-    for (int f = 2; f < last; ++f) EXPECT_NE(said_on(wrong, f).find("press Check"), std::string::npos) << "frame " << f;
-    const std::string at_last = said_on(wrong, last);
-    if (has_match_with_lines(*parsed.movie)) {
+    const bool reveals = has_match_with_lines(*parsed.movie);
+    // The frames an exercise that goes on taking checks may stand on.
+    const int last_try = reveals ? last - 1 : last;
+    for (int f = 2; f <= last_try; ++f) {
+      const std::string said = said_on(wrong, f);
+      EXPECT_NE(said.find("press Check"), std::string::npos) << "frame " << f << ": " << said;
+      // The last of them comes back at every later try: no frame promises an end to the tries.
+      EXPECT_EQ(said.find("once more"), std::string::npos) << said;
+      EXPECT_EQ(said.find("One more"), std::string::npos) << said;
+    }
+    EXPECT_EQ(wrong.frame_of("answers"), reveals ? last : 0);
+    if (reveals) {
       ++revealing;
+      const std::string at_last = said_on(wrong, last);
       EXPECT_NE(at_last.find("Here are the answers"), std::string::npos) << at_last;
       EXPECT_EQ(at_last.find("Check"), std::string::npos) << "Check no longer works: " << at_last;
-    } else {
-      // Shown again at every try after it: it promises no end to the tries.
-      EXPECT_NE(at_last.find("press Check"), std::string::npos) << at_last;
-      EXPECT_EQ(at_last.find("once more"), std::string::npos) << at_last;
-      EXPECT_EQ(at_last.find("One more"), std::string::npos) << at_last;
     }
   }
   EXPECT_GT(revealing, 0);

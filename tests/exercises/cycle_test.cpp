@@ -228,3 +228,31 @@ INSTANTIATE_TEST_SUITE_P(Mechanics, Cycle, ::testing::ValuesIn(kMechanics),
                          [](const ::testing::TestParamInfo<Mechanic>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+// One try-again overlay serves every exercise of a movie. Its frame labelled `answers` is shown
+// only by a match with lines when it reveals its answers; another mechanic stops on the frame
+// before it, however many tries it takes.
+TEST(AnswersFrame, OnlyAMatchWithLinesGoesThere) {
+  {
+    ExerciseDriver d("choice_answers_frame");
+    clickAll(d, {"ch11", "ch21"});
+    for (int n = 2; n <= 6; ++n) {
+      d.clickOver("exercise/checkBtn");
+      ASSERT_NE(d.overlay("Wrong"), nullptr);
+      EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2) << "try " << n;
+      d.closeOverlay("Wrong");
+    }
+    EXPECT_TRUE(d.active("checkBtn"));
+  }
+  {
+    ExerciseDriver d("match_lines_answers_frame");
+    dragPairs(d, {{0, 1}});
+    d.clickOver("exercise/checkBtn");
+    EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2);
+    d.closeOverlay("Wrong");
+    d.clickOver("exercise/checkBtn");
+    EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
+    EXPECT_FALSE(d.active("checkBtn")) << "the answers are on show";
+    EXPECT_TRUE(d.active("againBtn"));
+  }
+}

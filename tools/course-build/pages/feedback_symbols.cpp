@@ -73,7 +73,10 @@ json wrong_symbol(double exercise_width, int frames, bool last_shows_answers) {
     children.push_back(art::on_frames(hint, f, f));
   }
   children.push_back(close_button(card));
-  return {{"frames", frames}, {"children", children}};
+  json wrong = {{"frames", frames}, {"children", children}};
+  // Only a match with lines goes to the answers frame; the movie's other exercises stop before it.
+  if (last_shows_answers) wrong["labels"] = {{"answers", frames}};
+  return wrong;
 }
 
 // Each frame a different mark around the picked choice, drawn in a 100 x 100 box that the
@@ -102,14 +105,12 @@ json selector_symbol() {
 }  // namespace
 
 TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
-  // The last frame comes back at every try after it, so it sets no count of tries left.
-  if (frame >= frames) {
-    if (last_shows_answers) return {"Here are the answers", "Press Again to play once more."};
-    return {"Keep trying!", "Look again, then press Check."};
-  }
-  static const char* const messages[] = {"Try again!", "Try again!", "Try once more!", "One more try!", "Have another go!"};
-  constexpr int count = static_cast<int>(std::size(messages));
-  return {messages[std::clamp(frame, 1, count) - 1], "Look again, then press Check."};
+  if (last_shows_answers && frame >= frames) return {"Here are the answers", "Press Again to play once more."};
+  // The last frame an exercise stands on comes back at every try after it, so no frame counts
+  // the tries left.
+  const int last_try = last_shows_answers ? frames - 1 : frames;
+  if (frame >= last_try) return {"Keep trying!", "Look again, then press Check."};
+  return {"Try again!", "Look again, then press Check."};
 }
 
 void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames, bool last_shows_answers) {
