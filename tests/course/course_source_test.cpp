@@ -60,6 +60,8 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
        {"unit7.json", "words[1].word", "appears twice"}},
       {"word missing its text", edit_unit(9, [](auto& d) { d["words"][4].erase("word"); }),
        {"unit9.json", "words[4].word", "missing"}},
+      {"pace out of range", edit_unit(36, [](auto& d) { d["words"][5]["pace"] = 20; }),
+       {"unit36.json", "words[5].pace", "between 50 and 150"}},
       {"wrong unit number", edit_unit(30, [](auto& d) { d["number"] = 31; }), {"unit30.json", "number"}},
       {"missing unit", [](const fs::path& dir) { fs::remove(dir / "units" / "unit45.json"); }, {"unit45.json", "cannot be read"}},
       {"not JSON", [](const fs::path& dir) { std::ofstream(dir / "units" / "unit2.json") << "{ \"number\": 2,"; },

@@ -56,22 +56,26 @@ BuildReport build_course(const BuildOptions& options) {
   VoiceCache cache(options.cache_dir, options.tools);
 
   // Every sound first, in parallel: they are the slow part, and the cache makes a rebuild free.
-  std::map<std::string, fs::path> speech;  // text to cached MP3
+  // What is said and at what pace (per cent of the course voice's speed), to its cached MP3.
+  using Utterance = std::pair<std::string, int>;
+  std::map<Utterance, fs::path> speech;
   std::mutex speech_mutex;
   std::vector<SongAudio> songs(course.songs.size());
   std::vector<std::function<void()>> jobs;
-  std::vector<std::string> texts;
+  std::vector<Utterance> utterances;
   for (const auto& unit : course.units) {
-    texts.push_back(unit.sentence);
-    for (const auto& w : unit.words) texts.push_back(w.spoken);
+    utterances.emplace_back(unit.sentence, 100);
+    for (const auto& w : unit.words) utterances.emplace_back(w.spoken, w.pace);
   }
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  for (const auto& text : texts)
-    jobs.push_back([&, text] {
-      fs::path mp3 = cache.speech(text, course.voice);
+  std::sort(utterances.begin(), utterances.end());
+  utterances.erase(std::unique(utterances.begin(), utterances.end()), utterances.end());
+  for (const auto& utterance : utterances)
+    jobs.push_back([&, utterance] {
+      VoiceSettings voice = course.voice;
+      voice.speed = voice.speed * utterance.second / 100;
+      fs::path mp3 = cache.speech(utterance.first, voice);
       std::lock_guard lock(speech_mutex);
-      speech[text] = std::move(mp3);
+      speech[utterance] = std::move(mp3);
     });
   for (std::size_t i = 0; i < course.songs.size(); ++i)
     jobs.push_back([&, i] { songs[i] = make_song_audio(course.songs[i], course.song_voice, cache); });
@@ -110,9 +114,9 @@ BuildReport build_course(const BuildOptions& options) {
 
   for (const auto& unit : course.units) {
     const std::string folder = unit_folder(unit.number) + "/sounds/";
-    writer.copy_file(speech.at(unit.sentence), folder + "add-U.mp3");
+    writer.copy_file(speech.at({unit.sentence, 100}), folder + "add-U.mp3");
     for (std::size_t k = 0; k < unit.words.size(); ++k)
-      writer.copy_file(speech.at(unit.words[k].spoken), folder + "poster/word" + std::to_string(k) + ".mp3");
+      writer.copy_file(speech.at({unit.words[k].spoken, unit.words[k].pace}), folder + "poster/word" + std::to_string(k) + ".mp3");
     report.sounds += 1 + static_cast<int>(unit.words.size());
   }
   for (std::size_t i = 0; i < course.songs.size(); ++i) {

@@ -138,6 +138,10 @@ CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_d
     w.text = r.text(words[i], entry, "word");
     w.picture = r.text(words[i], entry, "picture");
     w.spoken = words[i].contains("say") ? r.text(words[i], entry, "say") : w.text;
+    if (words[i].contains("pace")) {
+      w.pace = r.integer(words[i], entry, "pace");
+      if (w.pace < 50 || w.pace > 150) fail(file, entry + ".pace", "must lie between 50 and 150 (per cent of the voice's speed)");
+    }
     check_picture(picture_dir, file, entry + ".picture", w.picture);
     if (!seen.insert(w.text).second) fail(file, entry + ".word", "\"" + w.text + "\" appears twice in the unit");
     unit.words.push_back(std::move(w));

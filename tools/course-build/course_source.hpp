@@ -13,6 +13,7 @@ struct CourseWord {
   std::string text{};
   std::string picture{};
   std::string spoken{};
+  int pace = 100;  // per cent of the course voice's speed (a number said slowly for counting)
 };
 
 struct CourseUnit {
