@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "shell/menu_page_row.hpp"
+#include "shell/unit_titles.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
 #include "tools/course-build/course_movies.hpp"
@@ -10,36 +12,18 @@
 namespace coursebuild {
 namespace {
 
-// Per menu page: the button name prefix, the title and number fields inside its unit buttons,
-// and the first index of its buttons.
-struct MenuPage {
-  std::string prefix;
-  std::string title_field;
-  std::string number_field;
-  int first_index;
-  int unit_buttons;
-};
-
-const MenuPage pages[] = {
-    {"btnUnit", "unitTxt", "txt", 0, 10},
-    {"btnUnitt", "unitTxtt", "txtt", 10, 10},
-    {"btnUnittt", "unitTxttt", "txttt", 20, 10},
-    {"btnUnitttt", "unitTxttt", "txttt", 30, 10},
-    {"btnUnittttt", "unitTxttt", "txttt", 40, 5},
-};
-
 constexpr double unit_w = 560, unit_h = 84, title_w = unit_w - 110;
 
 // A unit button: a plate, a round badge for the number and a field for the title; the menu
 // writes both texts. The title size fits the longest title the menu can write.
-json unit_button(const MenuPage& page, const std::string& fill, double title_size) {
+json unit_button(const course::MenuPageRow& page, const std::string& fill, double title_size) {
   json c = json::array();
   c.push_back(art::rect(-unit_w / 2, -unit_h / 2, unit_w, unit_h, fill, 22, {look::sea, 3}));
   c.push_back(art::ellipse(-unit_w / 2 + 12, -33, 66, 66, look::berry, {look::white, 3}));
   c.push_back(art::named(art::text(-unit_w / 2 + 12, -33, 66, 66, "", {32, look::white, art::Align::Center, true}),
-                         page.number_field));
+                         std::string(page.number_field)));
   c.push_back(art::named(art::text(-unit_w / 2 + 94, -35, title_w, 70, "", {title_size, look::ink, art::Align::Left, true}),
-                         page.title_field));
+                         std::string(page.title_field)));
   return json{{"children", c}};
 }
 
@@ -49,13 +33,10 @@ PackageMovie build_menu(const Course& course) {
   MovieBuilder movie;
   movie.add_symbol("Root", {{"children", {art::instance("mainMenu_mc", "Menu", 0, 0)}}});
 
-  // The menu writes its own titles, which differ from the tab screens' in two units.
+  // The menu writes its own titles: the size fits the longest of them.
   double title_size = 32;
-  auto fit_title = [&](const std::string& title) {
+  for (const auto& title : course::menu_unit_titles())
     title_size = std::min(title_size, fitting_text_size(title, title_w - 10, 70, 32, 12, true));
-  };
-  for (const auto& unit : course.units) fit_title(unit.title);
-  for (const char* t : {"These Are My Friends", "My Home"}) fit_title(t);
 
   json c = json::array();
   auto span = [](json p, int first, int last) {
@@ -76,17 +57,18 @@ PackageMovie build_menu(const Course& course) {
 
   const std::string page_fills[] = {"#ffd166", "#a0e7e5", "#b4f8c8", "#fbe7c6", "#e4c1f9"};
   for (int p = 0; p < 5; ++p) {
-    const MenuPage& page = pages[p];
+    const course::MenuPageRow& page = course::menu_page_rows[static_cast<std::size_t>(p)];
+    const std::string prefix(page.prefix);
     const std::string button_symbol = "UnitButton" + std::to_string(p + 1);
     movie.add_symbol(button_symbol, unit_button(page, page_fills[p], title_size));
-    for (int i = 0; i < page.unit_buttons; ++i) {
+    for (int i = 0; i < page.unit_buttons(); ++i) {
       const int column = i / 5, row = i % 5;
       const double x = column == 0 ? 335 : 945;
       const double y = 172 + row * 96;
-      c.push_back(span(art::instance(page.prefix + std::to_string(page.first_index + i), button_symbol, x, y), p + 1, p + 1));
+      c.push_back(span(art::instance(prefix + std::to_string(page.first_index + i), button_symbol, x, y), p + 1, p + 1));
     }
     // The page's review button: one past its last unit button.
-    c.push_back(span(art::instance(page.prefix + std::to_string(page.first_index + page.unit_buttons), "PageReview", 520, 660),
+    c.push_back(span(art::instance(prefix + std::to_string(page.review_index), "PageReview", 520, 660),
                      p + 1, p + 1));
   }
 
