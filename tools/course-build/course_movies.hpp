@@ -28,7 +28,4 @@ PackageMovie build_poster(const CourseUnit& unit);
 // Song n's movie, "song/songN", animated over the length of its music "music/songN.mp3".
 PackageMovie build_song(const CourseSong& song, const SongAudio& audio);
 
-// The movie names of the unit tab screens.
-std::string unit_tab_name(int page);
-
 }  // namespace coursebuild

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shell/content_paths.hpp"
+#include "shell/menu_page_row.hpp"
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 
@@ -145,13 +147,11 @@ DoubleClickRules sample_double_click_rules() {
     rules.links.push_back({{std::move(movie), std::move(name), reach}, std::move(to)});
   };
   link("intro", "skip_btn", spring_in_reach, menu);
-  const char* prefixes[] = {"btnUnit", "btnUnitt", "btnUnittt", "btnUnitttt", "btnUnittttt"};
-  for (int page = 1; page <= 5; ++page) {
-    const int first = (page - 1) * 10, review_index = page == 5 ? 45 : first + 10;
-    for (int k = first; k < review_index; ++k)
-      link(menu, prefixes[page - 1] + std::to_string(k), menu_reach, unit_tab_name(page));
-    link(menu, prefixes[page - 1] + std::to_string(review_index), menu_reach, "review");
-    link(unit_tab_name(page), page == 1 ? "returnBtn1" : "returnBtn", 1, menu);
+  for (const course::MenuPageRow& row : course::menu_page_rows) {
+    const std::string prefix(row.prefix), tab = course::paths::unit_tab(row.page);
+    for (int k = row.first_index; k < row.review_index; ++k) link(menu, prefix + std::to_string(k), menu_reach, tab);
+    link(menu, prefix + std::to_string(row.review_index), menu_reach, "review");
+    link(tab, row.page == 1 ? "returnBtn1" : "returnBtn", 1, menu);
   }
   link(menu, "review", menu_reach, "review");
   link(menu, "song_btn", menu_reach, "song");

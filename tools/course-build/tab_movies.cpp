@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "shell/content_paths.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
 #include "tools/course-build/course_movies.hpp"
@@ -66,8 +67,6 @@ void add_heading(json& children, const std::string& text, const std::string& pic
 
 }  // namespace
 
-std::string unit_tab_name(int page) { return page == 1 ? "unitTab" : "unitTab" + std::to_string(page - 1); }
-
 PackageMovie build_unit_tab(const Course& course, int page) {
   MovieBuilder movie;
   const std::string return_button = page == 1 ? "returnBtn1" : "returnBtn";
@@ -101,8 +100,10 @@ PackageMovie build_unit_tab(const Course& course, int page) {
                 {"unitScreen", true},
                 {"returnButton", return_button},
                 {"returnLabel", "F" + std::to_string(page)}};
-  if (page == 3) settings["hideWorkbookFor"] = 25;
-  return finish(movie, unit_tab_name(page), "mainUnitTab_1", settings, c);
+  // The unit without a workbook hides the tab on the tab screen of its page.
+  const int hidden = course::paths::unit_without_workbook;
+  if (course::paths::unit_tab(page) == course::paths::unit_tab_for_unit(hidden)) settings["hideWorkbookFor"] = hidden;
+  return finish(movie, course::paths::unit_tab(page), "mainUnitTab_1", settings, c);
 }
 
 PackageMovie build_review_screen(const Course& course) {
