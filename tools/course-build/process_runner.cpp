@@ -1,5 +1,7 @@
 #include "tools/course-build/process_runner.hpp"
 
+#include "tools/course-build/course_error.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
@@ -66,6 +68,16 @@ std::string describe_command(const std::vector<std::string>& argv) {
     line += quote ? "'" + a + "'" : a;
   }
   return line;
+}
+
+void run_or_throw(const std::vector<std::string>& argv) {
+  const ProcessResult r = run_program(argv);
+  if (!r.started)
+    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
+                      describe_command(argv));
+  if (!r.ok())
+    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
+                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
 }
 
 }  // namespace coursebuild

@@ -17,6 +17,10 @@ struct ProcessResult {
 // shell, and waits for it. Its output is discarded; its error output is kept for messages.
 ProcessResult run_program(const std::vector<std::string>& argv);
 
+// Runs a program as run_program does; one that can't be started or fails throws CourseError with
+// the command and what it said.
+void run_or_throw(const std::vector<std::string>& argv);
+
 // The argument vector as one line, for messages.
 std::string describe_command(const std::vector<std::string>& argv);
 

@@ -102,16 +102,6 @@ std::string singing_markup(const std::vector<std::string>& words, const std::vec
   return xml + "</SINGING>\n";
 }
 
-void run_tool(const std::vector<std::string>& argv) {
-  const ProcessResult r = run_program(argv);
-  if (!r.started)
-    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
-                      describe_command(argv));
-  if (!r.ok())
-    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
-                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
-}
-
 // How many syllables festival's lexicon gives each word of each line: the words are sung with
 // its pronunciation, so its syllables are the ones that must meet the notes.
 std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
@@ -129,7 +119,7 @@ std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const Vo
     }
     out << "(fclose counts)\n";
   }
-  run_tool({"festival", "-b", script.string()});
+  run_or_throw({"festival", "-b", script.string()});
   std::ifstream in(counts);
   std::vector<std::vector<int>> syllables;
   for (const auto& words : lines) {
@@ -162,7 +152,7 @@ void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettin
       out << singing_markup(sung_words(song.lines[i]), score.syllables[i], phrase);
     }
     const fs::path sung = scratch.add(cache.scratch(".wav"));
-    run_tool({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", markup.string(), "-o",
+    run_or_throw({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", markup.string(), "-o",
               sung.string()});
     // Each line fills exactly its phrase, so that the next line starts on its first note.
     const double slot = phrase.back().start + phrase.back().seconds - phrase.front().start;

@@ -33,16 +33,6 @@ fs::path VoiceCache::scratch(const std::string& suffix) {
   return folder_ / ("tmp-" + std::to_string(getpid()) + "-" + std::to_string(scratch_counter_++) + suffix);
 }
 
-void VoiceCache::run(const std::vector<std::string>& argv) {
-  const ProcessResult r = run_program(argv);
-  if (!r.started)
-    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
-                      describe_command(argv));
-  if (!r.ok())
-    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
-                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
-}
-
 void VoiceCache::speak_to_wav(const std::string& text, const VoiceSettings& voice, const fs::path& wav) {
   // The text goes through a file, so that nothing in it can be read as an option.
   const fs::path text_file = scratch(".txt");
@@ -55,10 +45,10 @@ void VoiceCache::speak_to_wav(const std::string& text, const VoiceSettings& voic
       // flite's pace is a stretch of its voice's durations: 200 % speed halves them.
       char stretch[16];
       std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / voice.speed);
-      run({tools_.flite, "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch, "-f",
+      run_or_throw({tools_.flite, "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch, "-f",
            text_file.string(), "-o", wav.string()});
     } else {
-      run({tools_.espeak, "-v", voice.name, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch),
+      run_or_throw({tools_.espeak, "-v", voice.name, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch),
            "-w", wav.string(), "-f", text_file.string()});
     }
   } catch (...) {
@@ -69,14 +59,14 @@ void VoiceCache::speak_to_wav(const std::string& text, const VoiceSettings& voic
 }
 
 void VoiceCache::encode_mp3(const fs::path& wav, const fs::path& mp3) {
-  run({tools_.lame, "--quiet", "-m", "m", "-b", "64", wav.string(), mp3.string()});
+  run_or_throw({tools_.lame, "--quiet", "-m", "m", "-b", "64", wav.string(), mp3.string()});
 }
 
 void VoiceCache::run_sox(const std::vector<std::string>& args) {
   // -R seeds sox's dither with a fixed number: the same input gives the same bytes on every build.
   std::vector<std::string> argv{tools_.sox, "-R"};
   argv.insert(argv.end(), args.begin(), args.end());
-  run(argv);
+  run_or_throw(argv);
 }
 
 namespace {

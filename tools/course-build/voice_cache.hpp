@@ -52,8 +52,6 @@ class VoiceCache {
   void count_made() { ++made_; }
 
  private:
-  void run(const std::vector<std::string>& argv);
-
   std::filesystem::path folder_;
   SoundTools tools_;
   std::atomic<int> made_{0};
