@@ -36,12 +36,12 @@ void ThreadedMovieSource::cancel(std::uint64_t ticket) {
   if (in_flight_ > 0) cancelled_.insert(ticket);
 }
 
-std::vector<LoadEvent> ThreadedMovieSource::take_events() {
+std::vector<LoadEvent> ThreadedMovieSource::take(const ProgressListened& listened) {
   std::vector<LoadEvent> out;
   std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
-    out = events_.take();
+    out = events_.take(listened);
     lines.swap(log_lines_);
   }
   // The log belongs to the main thread: lines from the worker are written here, outside the lock.

@@ -24,11 +24,11 @@ class ThreadedMovieSource : public MovieSource {
 
   void start(std::uint64_t ticket, std::string movie_path) override;
   void cancel(std::uint64_t ticket) override;
-  std::vector<LoadEvent> take_events() override;
   bool busy() const override;
   void on_finished(std::function<void()> wake) override;
 
  private:
+  std::vector<LoadEvent> take(const ProgressListened& listened) override;
   void run();
 
   const ContentPackage& package_;
