@@ -160,6 +160,7 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
     renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window, package, log);
   else
     renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window, package, log);
+  movies.prepare_with(renderer->movie_preparer());
   stage.show_root_movie(launcher.movie);
   EventLoop loop(stage, *window, *renderer, sound, platform, movies);
   loop.run();

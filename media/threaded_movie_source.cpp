@@ -59,6 +59,11 @@ void ThreadedMovieSource::on_finished(std::function<void()> wake) {
   wake_loop_ = std::move(wake);
 }
 
+void ThreadedMovieSource::prepare_with(std::shared_ptr<MoviePreparer> preparer) {
+  std::lock_guard lock(mutex_);
+  preparer_ = std::move(preparer);
+}
+
 void ThreadedMovieSource::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -98,6 +103,20 @@ void ThreadedMovieSource::run() {
       result.error = path + std::string(ContentPackage::movie_extension) + ": " + ex.what();
       std::lock_guard guard(mutex_);
       log_lines_.push_back("loading stopped: " + result.error);
+    }
+    std::shared_ptr<MoviePreparer> preparer;
+    if (result.movie && !stopped()) {
+      std::lock_guard guard(mutex_);
+      preparer = preparer_;
+    }
+    if (preparer) {
+      try {
+        preparer->prepare(*result.movie, stopped);
+      } catch (const std::exception& ex) {
+        // Nothing prepared is lost: the main thread does the work when the movie shows.
+        std::lock_guard guard(mutex_);
+        log_lines_.push_back(path + std::string(ContentPackage::movie_extension) + ": not prepared: " + ex.what());
+      }
     }
     LoadEvent last;
     last.ticket = ticket;

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
       inner = std::make_unique<media::sdl::GlWindowRenderer>(*window, package, log);
     else
       inner = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window, package, log);
+    movies.prepare_with(inner->movie_preparer());
     TimingRenderer timing(*inner, movies);
     stage.show_root_movie(launcher.movie);
     Script script;
