@@ -50,8 +50,14 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
 void DesktopRoot::show_launcher() { stage_->show_root_movie(launcher_); }
 
 std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) {
-  if (gl) return std::make_unique<media::sdl::GlWindowRenderer>(*window_, package_, log_);
-  return std::make_unique<media::sdl::SurfaceWindowRenderer>(*window_, package_, log_);
+  std::unique_ptr<media::sdl::WindowRenderer> renderer;
+  if (gl)
+    renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window_, package_, log_);
+  else
+    renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window_, package_, log_);
+  // The loader's thread rasterises a screen's pictures for this renderer as the screen loads.
+  movies_->prepare_with(renderer->movie_preparer());
+  return renderer;
 }
 
 EventLoop DesktopRoot::loop(media::sdl::WindowRenderer& renderer) {

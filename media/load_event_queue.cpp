@@ -20,13 +20,14 @@ void LoadEventQueue::push(LoadEvent event) {
   events_.push_back(std::move(event));
 }
 
-std::vector<LoadEvent> LoadEventQueue::take() {
+std::vector<LoadEvent> LoadEventQueue::take(const ProgressListened& listened) {
   std::vector<LoadEvent> out;
   std::vector<LoadEvent> kept;
+  // Loads whose progress goes out on this take to someone who shows it.
   std::set<std::uint64_t> progressed;
   for (auto& e : events_) {
     if (e.kind == LoadEvent::Kind::Progress) {
-      progressed.insert(e.ticket);
+      if (!listened || listened(e.ticket)) progressed.insert(e.ticket);
       out.push_back(std::move(e));
     } else if (progressed.count(e.ticket)) {
       kept.push_back(std::move(e));

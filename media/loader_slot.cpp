@@ -62,6 +62,15 @@ void LoaderSlot::off_progress(const HandlerKey& key) {
   std::erase_if(progress_, [&](const auto& e) { return e.key == key; });
 }
 
+ProgressListened LoaderSlot::listened_in(const std::map<std::uint64_t, std::weak_ptr<LoaderSlot>>& loads) {
+  return [&loads](std::uint64_t ticket) {
+    auto it = loads.find(ticket);
+    if (it == loads.end()) return false;
+    auto slot = it->second.lock();
+    return slot && slot->progress_listened();
+  };
+}
+
 void LoaderSlot::on_complete(const HandlerKey& key, CompleteHandler fn) {
   for (const auto& e : complete_)
     if (e.key == key) return;

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "media/clip.hpp"
+#include "media/movie_source.hpp"
 
 namespace media {
 
@@ -36,6 +38,11 @@ class LoaderSlot : public Clip {
 
   void on_progress(const HandlerKey& key, ProgressHandler fn);
   void off_progress(const HandlerKey& key);
+  // Whether a handler shows this slot's progress: only then does its movie wait a frame after
+  // 100 %, so that a preloader is seen to finish.
+  bool progress_listened() const { return !progress_.empty(); }
+  // Asks the slots of the loads under way whether their progress is listened to.
+  static ProgressListened listened_in(const std::map<std::uint64_t, std::weak_ptr<LoaderSlot>>& loads);
   void on_complete(const HandlerKey& key, CompleteHandler fn);
   void off_complete(const HandlerKey& key);
   std::size_t complete_handler_count() const { return complete_.size(); }

@@ -127,9 +127,9 @@ void Stage::deliver_loads() {
     loads_.erase(it);
     if (slot) slot->deliver_failure(ticket);
   }
-  // One frame's worth: the source hands out at most one progress per load and completion on a
-  // frame after the last progress (LoadEventQueue).
-  auto events = services_.movies.take_events();
+  // One frame's worth: the source hands out at most one progress per load and, where a slot
+  // shows the progress, completion on a frame after the last progress (LoadEventQueue).
+  auto events = services_.movies.take_events(LoaderSlot::listened_in(loads_));
   for (auto& e : events) {
     auto it = loads_.find(e.ticket);
     if (it == loads_.end()) continue;

@@ -36,12 +36,12 @@ void ThreadedMovieSource::cancel(std::uint64_t ticket) {
   if (in_flight_ > 0) cancelled_.insert(ticket);
 }
 
-std::vector<LoadEvent> ThreadedMovieSource::take_events() {
+std::vector<LoadEvent> ThreadedMovieSource::take(const ProgressListened& listened) {
   std::vector<LoadEvent> out;
   std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
-    out = events_.take();
+    out = events_.take(listened);
     lines.swap(log_lines_);
   }
   // The log belongs to the main thread: lines from the worker are written here, outside the lock.
@@ -57,6 +57,11 @@ bool ThreadedMovieSource::busy() const {
 void ThreadedMovieSource::on_finished(std::function<void()> wake) {
   std::lock_guard lock(mutex_);
   wake_loop_ = std::move(wake);
+}
+
+void ThreadedMovieSource::prepare_with(std::shared_ptr<MoviePreparer> preparer) {
+  std::lock_guard lock(mutex_);
+  preparer_ = std::move(preparer);
 }
 
 void ThreadedMovieSource::run() {
@@ -98,6 +103,20 @@ void ThreadedMovieSource::run() {
       result.error = path + std::string(ContentPackage::movie_extension) + ": " + ex.what();
       std::lock_guard guard(mutex_);
       log_lines_.push_back("loading stopped: " + result.error);
+    }
+    std::shared_ptr<MoviePreparer> preparer;
+    if (result.movie && !stopped()) {
+      std::lock_guard guard(mutex_);
+      preparer = preparer_;
+    }
+    if (preparer) {
+      try {
+        preparer->prepare(*result.movie, stopped);
+      } catch (const std::exception& ex) {
+        // Nothing prepared is lost: the main thread does the work when the movie shows.
+        std::lock_guard guard(mutex_);
+        log_lines_.push_back(path + std::string(ContentPackage::movie_extension) + ": not prepared: " + ex.what());
+      }
     }
     LoadEvent last;
     last.ticket = ticket;

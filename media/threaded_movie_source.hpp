@@ -2,11 +2,13 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "media/load_event_queue.hpp"
+#include "media/movie_preparer.hpp"
 #include "media/movie_source.hpp"
 
 namespace media {
@@ -16,7 +18,8 @@ class Log;
 
 // Loads movies on a worker thread, the movie file and then every asset it names, so nothing is
 // read on the main thread while the movie shows. The main thread takes the results between
-// ticks, one frame's worth at a time (see LoadEventQueue).
+// ticks, one frame's worth at a time (see LoadEventQueue). A movie read whole is handed to the
+// preparer, if any, on the same thread before its completion goes out.
 class ThreadedMovieSource : public MovieSource {
  public:
   ThreadedMovieSource(const ContentPackage& package, Log& log);
@@ -24,11 +27,14 @@ class ThreadedMovieSource : public MovieSource {
 
   void start(std::uint64_t ticket, std::string movie_path) override;
   void cancel(std::uint64_t ticket) override;
-  std::vector<LoadEvent> take_events() override;
   bool busy() const override;
   void on_finished(std::function<void()> wake) override;
+  // Work done on each movie read before it completes (null: none). Held, so it may outlive
+  // whoever made it while a load runs.
+  void prepare_with(std::shared_ptr<MoviePreparer> preparer);
 
  private:
+  std::vector<LoadEvent> take(const ProgressListened& listened) override;
   void run();
 
   const ContentPackage& package_;
@@ -42,6 +48,7 @@ class ThreadedMovieSource : public MovieSource {
   int in_flight_ = 0;
   bool quitting_ = false;
   std::function<void()> wake_loop_;
+  std::shared_ptr<MoviePreparer> preparer_;
   std::thread worker_;
 };
 

@@ -11,14 +11,21 @@ falls on both:
              rectangles (bench_bare_surface_loop), and the program with --renderer=gl
   still      CPU and wake-ups (context switches of all threads) a second while a still screen
              shows, against the minimal SDL program waiting for events
+  click      click on a unit button to its tab screen with its poster drawn
+             (bench_click_to_screen, --clicks units a run): the median, fastest and slowest
+             click of each run, against the same program of another build (--baseline
+             BUILD_DIR, such as one of the commit before a change) when one is given; not run
+             unless asked for
 
 usage: program_benches.py BUILD_DIR [--content DIR] [--runs N] [--size WxH] [--only PART,...]
+                          [--baseline BUILD_DIR] [--clicks N]
 The intro comes from the sample course (BUILD_DIR/app/content) unless --content names another
 package; the still screen is tests/fixtures/sdl/render.
 """
 import argparse
 import glob
 import os
+import re
 import select
 import signal
 import statistics
@@ -124,6 +131,16 @@ def interleaved(subjects, runs, env, **watching):
     return results
 
 
+def click_run(argv, env):
+    """(fastest, median, slowest) click of one run of bench_click_to_screen, or None."""
+    try:
+        out = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=600).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    m = re.search(r"min ([\d.]+) ms, median ([\d.]+) ms, max ([\d.]+) ms", out)
+    return tuple(float(v) for v in m.groups()) if m else None
+
+
 def spread(values, fmt):
     values = [v for v in values if v is not None]
     if not values:
@@ -139,6 +156,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--size", default="1920x1080")
     ap.add_argument("--only", default="start-up,intro,still")
+    ap.add_argument("--baseline", help="another build whose bench_click_to_screen is the click's baseline")
+    ap.add_argument("--clicks", type=int, default=10)
     a = ap.parse_args()
     parts = a.only.split(",")
     program = os.path.join(a.build, "app", "english-course")
@@ -187,6 +206,23 @@ def main():
             for name, rs in results.items():
                 print(f"still screen, {name}: CPU {spread([r['cpu'] for r in rs], '{:.2f} %')}; wake-ups a second "
                       f"{spread([r['wakeups'] for r in rs], '{:.1f}')}; threads {spread([r['threads'] for r in rs], '{}')}")
+        if "click" in parts:
+            subjects = {"program": os.path.join(a.build, "bench", "sdl", "bench_click_to_screen")}
+            if a.baseline:
+                subjects["baseline"] = os.path.join(a.baseline, "bench", "sdl", "bench_click_to_screen")
+            runs = {name: [] for name in subjects}
+            for _ in range(a.runs):
+                for name, binary in subjects.items():
+                    runs[name].append(click_run([binary, course, str(a.clicks)], env))
+            for name, rs in runs.items():
+                done = [r for r in rs if r]
+                print(f"click to screen, {name} ({len(done)} runs of {a.clicks} clicks): medians "
+                      f"{spread([r[1] for r in done], '{:.1f} ms')}; fastest click {spread([r[0] for r in done], '{:.1f} ms')}; "
+                      f"slowest click {spread([r[2] for r in done], '{:.1f} ms')}")
+            if a.baseline and all(any(runs[n]) for n in runs):
+                o = statistics.median([r[1] for r in runs["program"] if r])
+                b = statistics.median([r[1] for r in runs["baseline"] if r])
+                print(f"  ratio of medians program / baseline: {o / b:.2f}")
     finally:
         xvfb.terminate()
         xvfb.wait(10)

@@ -16,6 +16,7 @@
 #include "media/stage.hpp"
 #include "media/sdl/cairo_canvas.hpp"
 #include "media/sdl/graphic_key.hpp"
+#include "media/sdl/picture_preparer.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
 
 namespace media::sdl {
@@ -77,6 +78,15 @@ Compositor::~Compositor() {
   if (target_image_) pixman_image_unref(target_image_);
 }
 
+std::shared_ptr<MoviePreparer> Compositor::movie_preparer() const { return std::make_shared<PicturePreparer>(prepared_); }
+
+void Compositor::take_prepared(const RasterCache::Request& request) {
+  if (prepared_->empty()) return;
+  const RasterCache::Plan plan = RasterCache::plan(request);
+  auto ready = prepared_->take(plan.variant, plan.step_x, plan.step_y);
+  if (ready && !rasters_.find(request)) rasters_.adopt(plan, std::move(ready));
+}
+
 void Compositor::bind(const PixelTarget& t) {
   if (target_image_ && t.pixels == target_.pixels && t.width == target_.width && t.height == target_.height &&
       t.pitch == target_.pitch)
@@ -98,6 +108,7 @@ const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewpor
     damage_all_ = true;
   viewport_ = viewport;
   background_ = bg;
+  prepared_->set_scale(viewport.scale);
 
   Walk walk;
   walk.stage = stage_pixels_of(viewport);
@@ -254,7 +265,9 @@ void Compositor::add_graphic(const Clip& clip, const Transform& t, double end_sx
                },
                t, alpha, walk, true);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
-    add_raster(clip, CompositeItem::kGraphic, {content_key(g, {}), sx, sy, ex, ey, tint},
+    RasterCache::Request request{content_key(g, {}), sx, sy, ex, ey, tint};
+    take_prepared(request);
+    add_raster(clip, CompositeItem::kGraphic, std::move(request),
                [this, image, movie = clip.movie()](double rx, double ry) {
                  Raster r;
                  r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);

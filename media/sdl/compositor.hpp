@@ -11,6 +11,7 @@
 #include "media/sdl/damage_region.hpp"
 #include "media/sdl/nine_slice.hpp"
 #include "media/sdl/picture_library.hpp"
+#include "media/sdl/prepared_rasters.hpp"
 #include "media/sdl/raster_cache.hpp"
 #include "media/sdl/text_rasteriser.hpp"
 #include "media/sdl/tint.hpp"
@@ -20,6 +21,7 @@ union pixman_image;
 
 namespace media {
 class Clip;
+class MoviePreparer;
 class ContentPackage;
 class Log;
 class Stage;
@@ -63,7 +65,15 @@ class Compositor {
     damage_all_ = true;
   }
 
+  // Rasterises the pictures of each movie loaded on the loader's thread, at the scale of the
+  // window, for the compositor to take when the movie first shows (ThreadedMovieSource).
+  std::shared_ptr<MoviePreparer> movie_preparer() const;
+  // The output scale the next frames will be drawn at, before the first is: pictures can be
+  // prepared for them. Each frame drawn says it again.
+  void expect_scale(double scale) { prepared_->set_scale(scale); }
+
   const RasterCache& rasters() const { return rasters_; }
+  const PreparedRasters& prepared() const { return *prepared_; }
   // Items of the last frame, for tests.
   std::size_t items() const { return items_.size(); }
 
@@ -83,6 +93,9 @@ class Compositor {
   // Fills items[at, at + 9) with the pieces of a sliced shape drawn from its small raster.
   static void place_slices(const Clip& clip, const NineSlice& slice, const std::shared_ptr<const CompositeRaster>& raster,
                            const Transform& t, double alpha, const PixelRect& stage, CompositeItem* at);
+  // Moves a raster prepared for the request into the cache, or lets it go when the cache has
+  // one already.
+  void take_prepared(const RasterCache::Request& request);
   // Makes the rasters the walk found missing and fills their items.
   void make_pending(Walk& walk);
   // The item of a raster at its place; one without owner when it shows nothing.
@@ -96,6 +109,7 @@ class Compositor {
   TextRasteriser text_;
   Log& log_;
   RasterCache rasters_;
+  std::shared_ptr<PreparedRasters> prepared_ = std::make_shared<PreparedRasters>();
   std::vector<CompositeItem> items_;
   DamageRegion damage_;
   bool damage_all_ = true;

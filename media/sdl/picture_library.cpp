@@ -153,26 +153,40 @@ Bitmap PictureLibrary::rasterise(const ImageGraphic& image, const Movie* movie, 
   if (frame.empty() || image.width <= 0 || image.height <= 0) return {};
   const Decoded* d = decoded(image.path, movie);
   if (!d->ok()) return {};
+  std::string failure;
+  Bitmap drawn = draw(*d, image, frame, failure);
+  if (!failure.empty()) log_.once("picture " + image.path + " can't be drawn: " + failure);
+  return drawn;
+}
+
+Bitmap PictureLibrary::rasterise_bytes(const ImageGraphic& image, std::string_view bytes, const RasterFrame& frame) {
+  if (frame.empty() || image.width <= 0 || image.height <= 0) return {};
+  Decoded d;
+  if (!decode(image.path, bytes, d).empty()) return {};
+  std::string failure;
+  Bitmap drawn = draw(d, image, frame, failure);
+  return failure.empty() ? drawn : Bitmap{};
+}
+
+Bitmap PictureLibrary::draw(const Decoded& d, const ImageGraphic& image, const RasterFrame& frame, std::string& failure) {
   CairoCanvas canvas(frame.width, frame.height);
   if (!canvas.ok()) return {};
   cairo_t* cr = canvas.cr();
   cairo_scale(cr, frame.sx, frame.sy);
   cairo_translate(cr, -frame.box.x, -frame.box.y);
-  if (d->svg) {
+  if (d.svg) {
     // The document fitted into the image's box by its own viewBox rules.
     RsvgRectangle viewport{0, 0, image.width, image.height};
     cairo_save(cr);
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(d->svg, cr, &viewport, &error)) {
-      log_.once("picture " + image.path + " can't be drawn: rendering it failed" + library_says(error));
-    }
+    if (!rsvg_handle_render_document(d.svg, cr, &viewport, &error)) failure = "rendering it failed" + library_says(error);
     if (error) g_error_free(error);
     cairo_restore(cr);
   } else {
-    int w = cairo_image_surface_get_width(d->png), h = cairo_image_surface_get_height(d->png);
+    int w = cairo_image_surface_get_width(d.png), h = cairo_image_surface_get_height(d.png);
     if (w <= 0 || h <= 0) return {};
     cairo_scale(cr, image.width / w, image.height / h);
-    cairo_set_source_surface(cr, d->png, 0, 0);
+    cairo_set_source_surface(cr, d.png, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr, 0, 0, w, h);

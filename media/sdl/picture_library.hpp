@@ -36,6 +36,10 @@ class PictureLibrary {
   // The picture stretched to the image's box (0, 0, width, height), drawn into the frame.
   // `movie` is the one whose clip shows it (null for a clip made by code).
   Bitmap rasterise(const ImageGraphic& image, const Movie* movie, const RasterFrame& frame);
+  // The same from the picture's bytes alone, touching no library state and logging nothing, so
+  // it may run on any thread (the loader's prepares a screen's pictures). Blank when the bytes
+  // are refused or fail to draw: the library then draws the picture and says why.
+  static Bitmap rasterise_bytes(const ImageGraphic& image, std::string_view bytes, const RasterFrame& frame);
   // Forgets every decoded picture (the next use reads the file again).
   void clear();
   // Why these bytes would draw nothing as the picture at `path` (not what its name says, over
@@ -49,6 +53,8 @@ class PictureLibrary {
   // Parses the bytes as the kind the path's extension names, within PictureLimits; the reason
   // when they are refused, empty when `into` holds the picture.
   static std::string decode(const std::string& path, std::string_view bytes, Decoded& into);
+  // Draws a parsed picture into the frame; the library's words when rendering fails.
+  static Bitmap draw(const Decoded& picture, const ImageGraphic& image, const RasterFrame& frame, std::string& failure);
 
   const ContentPackage& package_;
   Log& log_;

@@ -44,7 +44,7 @@ std::shared_ptr<const CompositeRaster> RasterCache::find(const Request& q) {
   return serving(variants_[variant_key(q.key, q.tint)], q);
 }
 
-RasterCache::Plan RasterCache::plan(const Request& q) const {
+RasterCache::Plan RasterCache::plan(const Request& q) {
   Plan p;
   p.variant = variant_key(q.key, q.tint);
   p.tint = q.tint;
@@ -72,13 +72,23 @@ std::shared_ptr<const CompositeRaster> RasterCache::build(const Plan& p, const R
   return std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), p.step_x, p.step_y);
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+void RasterCache::add(const Plan& p, const std::shared_ptr<const CompositeRaster>& made) {
   Variant& v = variants_[p.variant];
   v.last_frame = frame_;
-  ++rasterised_;
   bytes_ += made->bytes();
   v.rasters.push_back(made);
   v.last_used.push_back(frame_);
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+  ++rasterised_;
+  add(p, made);
+  return made;
+}
+
+std::shared_ptr<const CompositeRaster> RasterCache::adopt(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+  ++adopted_;
+  add(p, made);
   return made;
 }
 

@@ -44,12 +44,15 @@ class RasterCache {
     int step_x = 0, step_y = 0;
     Tint tint;
   };
-  Plan plan(const Request& request) const;
+  static Plan plan(const Request& request);
   // Rasterises to a plan and makes the raster, brightness baked in. Touches no cache state, so
   // it may run on any thread (as far as `rasterise` may).
   static std::shared_ptr<const CompositeRaster> build(const Plan& plan, const Rasterise& rasterise);
   // Keeps a raster built to a plan, marked as shown this frame.
   std::shared_ptr<const CompositeRaster> keep(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
+  // Keeps a raster made elsewhere to a plan (on the loader's thread, before its screen showed),
+  // marked as shown this frame.
+  std::shared_ptr<const CompositeRaster> adopt(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
   // All three at once, after a last look for one kept meanwhile (another clip showing the same).
   std::shared_ptr<const CompositeRaster> make(const Request& request, const Rasterise& rasterise);
   // Drops the scales a graphic shown this frame no longer shows at, then unshown graphics
@@ -64,10 +67,13 @@ class RasterCache {
   std::size_t count() const;
   // Rasterisations made so far, for tests and benchmarks.
   std::uint64_t rasterised() const { return rasterised_; }
+  // Rasters made elsewhere and adopted so far.
+  std::uint64_t adopted() const { return adopted_; }
 
  private:
   struct Variant;
   std::shared_ptr<const CompositeRaster> serving(Variant& v, const Request& request);
+  void add(const Plan& plan, const std::shared_ptr<const CompositeRaster>& raster);
 
   struct Variant {
     std::vector<std::shared_ptr<const CompositeRaster>> rasters;
@@ -79,6 +85,7 @@ class RasterCache {
   std::uint64_t frame_ = 1;
   std::size_t bytes_ = 0;
   std::uint64_t rasterised_ = 0;
+  std::uint64_t adopted_ = 0;
 };
 
 }  // namespace media::sdl

@@ -17,7 +17,10 @@ bool is_xrgb32(const SDL_Surface* s) {
 }  // namespace
 
 SurfaceWindowRenderer::SurfaceWindowRenderer(StageWindow& window, const ContentPackage& package, Log& log)
-    : window_(window), log_(log), compositor_(package, log) {}
+    : window_(window), log_(log), compositor_(package, log) {
+  // Pictures of the movies loading before the first frame are prepared at the window's scale.
+  compositor_.expect_scale(window_.viewport().scale);
+}
 
 SurfaceWindowRenderer::~SurfaceWindowRenderer() {
   if (buffer_) SDL_FreeSurface(buffer_);

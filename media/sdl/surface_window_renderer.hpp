@@ -20,6 +20,7 @@ class SurfaceWindowRenderer : public WindowRenderer {
 
   bool render(const Stage& stage) override;
   void damage_all() override { compositor_.damage_all(); }
+  std::shared_ptr<MoviePreparer> movie_preparer() const override { return compositor_.movie_preparer(); }
   const Compositor& compositor() const { return compositor_; }
 
  private:

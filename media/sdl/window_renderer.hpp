@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace media {
+class MoviePreparer;
 class Stage;
 }
 
@@ -17,6 +19,9 @@ class WindowRenderer {
   virtual bool render(const Stage& stage) = 0;
   // The next render draws and presents the whole window (exposed, resized, full screen).
   virtual void damage_all() = 0;
+  // What prepares a loaded movie's drawing on the loader's thread, for this renderer to take
+  // when the movie first shows; null when the renderer does all of it itself.
+  virtual std::shared_ptr<MoviePreparer> movie_preparer() const { return nullptr; }
   // Output pixels presented so far, for the log and the benchmarks.
   std::uint64_t presented_pixels() const { return presented_pixels_; }
 

@@ -35,9 +35,9 @@ void SyncMovieSource::cancel(std::uint64_t ticket) {
   ready_.drop(ticket);
 }
 
-std::vector<LoadEvent> SyncMovieSource::take_events() {
+std::vector<LoadEvent> SyncMovieSource::take(const ProgressListened& listened) {
   if (events_per_frame_ > 0) advance(events_per_frame_);
-  return ready_.take();
+  return ready_.take(listened);
 }
 
 void SyncMovieSource::pump() { advance(1); }

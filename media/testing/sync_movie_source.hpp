@@ -16,14 +16,13 @@ namespace media::testing {
 // out slowly, as a disk would: each pump() moves every load under way on by one event
 // (progress, then completion or failure), so tests see "not yet, step, now". Taking events
 // follows the real rules: at most one progress per load a frame, completion on a frame after
-// the last progress.
+// the last progress where someone listens to it.
 class SyncMovieSource : public MovieSource {
  public:
   explicit SyncMovieSource(const ContentPackage& package) : package_(package) {}
 
   void start(std::uint64_t ticket, std::string movie_path) override;
   void cancel(std::uint64_t ticket) override;
-  std::vector<LoadEvent> take_events() override;
   bool busy() const override { return !pending_.empty() || !ready_.empty(); }
 
   // Moves every load under way on by one event.
@@ -34,6 +33,7 @@ class SyncMovieSource : public MovieSource {
   void set_events_per_frame(std::size_t events) { events_per_frame_ = events; }
 
  private:
+  std::vector<LoadEvent> take(const ProgressListened& listened) override;
   struct Pending {
     std::uint64_t ticket;
     std::deque<LoadEvent> events;

@@ -217,3 +217,35 @@ TEST(LoaderLog, AProblemOfALoadIsLoggedOnceHoweverOftenTheMovieIsLoaded) {
     EXPECT_EQ(std::count(d.driver.log().begin(), d.driver.log().end(), line), 1)
         << what << "\n" << ::testing::PrintToString(d.driver.log());
 }
+
+TEST(LoaderFrames, AMovieWhoseProgressNobodyShowsComesWithItsLastProgress) {
+  scratch::ScratchPackage scratch;
+  scratch.write("pics/p.svg", std::string(64 * 1024, 'a'));
+  scratch.write("screen.movie", scratch::movie_naming({"pics/p.svg"}));
+  struct Pace {
+    std::size_t events_per_frame;
+    int frames_sooner;   // for the slot nobody watches
+  };
+  // Read one event a frame, 100 % and the movie come on frames of their own anyway; read at
+  // once, only the slot with a preloader waits a frame to show 100 %.
+  for (const Pace& pace : {Pace{1, 0}, Pace{100000, 1}}) {
+    PacedSlot d(scratch);
+    auto unwatched = d.driver.stage().create_loader_slot("");
+    d.driver.stage().root().add_child(unwatched);
+    int unwatched_frame = -1;
+    unwatched->on_complete(key("c"), [&] { unwatched_frame = static_cast<int>(d.frames.size()) - 1; });
+    d.driver.movies().set_events_per_frame(pace.events_per_frame);
+    unwatched->load("screen");
+    d.run_load("screen");
+    int watched_frame = -1;
+    for (std::size_t f = 0; f < d.frames.size(); ++f)
+      if (d.frames[f].complete) watched_frame = static_cast<int>(f);
+    ASSERT_GE(watched_frame, 0) << "pace " << pace.events_per_frame;
+    ASSERT_GE(unwatched_frame, 0) << "pace " << pace.events_per_frame;
+    EXPECT_EQ(watched_frame - unwatched_frame, pace.frames_sooner) << "pace " << pace.events_per_frame;
+    EXPECT_FALSE(d.frames[static_cast<std::size_t>(watched_frame)].complete &&
+                 !d.frames[static_cast<std::size_t>(watched_frame)].progress.empty())
+        << "the watched slot still sees 100 % on a frame before its movie";
+    ASSERT_NE(unwatched->content(), nullptr);
+  }
+}
