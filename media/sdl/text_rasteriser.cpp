@@ -1,13 +1,13 @@
 #include "media/sdl/text_rasteriser.hpp"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "media/log.hpp"
+#include "media/sdl/font_lookup.hpp"
 
 namespace media::sdl {
 
@@ -15,27 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxOpenFonts = 12;
 
-// The file of the best match for a fontconfig pattern, if its family is the one asked for.
-std::string find_font(const char* pattern_text, const char* family) {
-  std::string file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
-  if (!pattern) return file;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  if (match) {
-    FcChar8* path = nullptr;
-    FcChar8* found_family = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-        std::string(reinterpret_cast<const char*>(found_family)).find(family) != std::string::npos)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
 
 }  // namespace
 
@@ -60,9 +39,9 @@ TextRasteriser::TextRasteriser(const std::filesystem::path& package_root, Log& l
     regular_ = (shipped / "Andika-Regular.ttf").string();
     if (std::filesystem::exists(shipped / "Andika-Bold.ttf", ec)) bold_ = (shipped / "Andika-Bold.ttf").string();
   } else {
-    regular_ = find_font("Andika", "Andika");
-    bold_ = find_font("Andika:bold", "Andika");
-    if (bold_ == regular_) bold_.clear();
+    const AndikaFiles found = find_andika();
+    regular_ = found.regular;
+    bold_ = found.bold;
   }
   if (regular_.empty()) {
     log_.once("text can't be drawn: the Andika font was found neither in " + shipped.string() +

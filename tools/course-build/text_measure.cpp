@@ -1,39 +1,17 @@
 #include "tools/course-build/text_measure.hpp"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "media/sdl/font_lookup.hpp"
 #include "tools/course-build/course_error.hpp"
 
 namespace coursebuild {
 
 namespace {
-
-// The file of fontconfig's best match for a pattern, if its family is the one asked for
-// (fontconfig always answers with some font).
-std::string find_font(const char* pattern_text, const char* family) {
-  std::string file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
-  if (!pattern) return file;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* path = nullptr;
-    FcChar8* found_family = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-        std::string(reinterpret_cast<const char*>(found_family)).find(family) != std::string::npos)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
 
 // The code points of a UTF-8 text; a broken byte counts as one letter of its own.
 template <class Visit>
@@ -58,14 +36,15 @@ TextMeasure& TextMeasure::andika() {
 
 TextMeasure::TextMeasure() {
   if (TTF_Init() != 0) throw CourseError(std::string("text can't be measured: SDL2_ttf failed to start: ") + TTF_GetError());
-  regular_ = find_font("Andika", "Andika");
-  bold_ = find_font("Andika:bold", "Andika");
+  const media::sdl::AndikaFiles found = media::sdl::find_andika();
+  regular_ = found.regular;
+  bold_ = found.bold;
   if (regular_.empty()) {
     TTF_Quit();
     throw CourseError("text can't be measured: fontconfig finds no Andika font (install fonts-sil-andika)");
   }
   // Without a bold face the player lets SDL2_ttf embolden the regular one; so does the measure.
-  if (bold_.empty() || bold_ == regular_) {
+  if (bold_.empty()) {
     bold_ = regular_;
     synthetic_bold_ = true;
   }
