@@ -20,13 +20,12 @@ constexpr const char* speak_on_show_setting = "speakOnShow";
 // can still be speaking, since each one that speaks silences it first. A registry rather than a
 // walk of the tree, because an overlay's voice speaks while its overlay is being made, before
 // the overlay joins the movie's clips.
-using MovieKey = std::pair<const media::Stage*, media::MovieId>;
-std::map<MovieKey, SpokenClip*>& last_speakers() {
-  static std::map<MovieKey, SpokenClip*> speakers;
+std::map<SpokenClip::MovieKey, SpokenClip*>& last_speakers() {
+  static std::map<SpokenClip::MovieKey, SpokenClip*> speakers;
   return speakers;
 }
 
-MovieKey movie_key(const media::Clip& clip) { return {&clip.stage(), clip.movie() ? clip.movie()->id : 0}; }
+SpokenClip::MovieKey movie_key(const media::Clip& clip) { return {&clip.stage(), clip.movie() ? clip.movie()->id : 0}; }
 
 }  // namespace
 
@@ -51,8 +50,9 @@ const media::BehaviourContract& SpokenClip::contract() {
 SpokenClip::~SpokenClip() {
   // A clip taken off the tree is released: what it was saying must not outlive it.
   channel_.stop();
+  if (!spoke_in_) return;
   auto& speakers = last_speakers();
-  if (auto it = speakers.find(movie_key(clip())); it != speakers.end() && it->second == this) speakers.erase(it);
+  if (auto it = speakers.find(*spoke_in_); it != speakers.end() && it->second == this) speakers.erase(it);
 }
 
 void SpokenClip::enter_frame(int frame) {
@@ -98,7 +98,8 @@ std::string SpokenClip::usable_sound() {
 
 void SpokenClip::speak() {
   if (sound_.empty()) return;
-  SpokenClip*& last = last_speakers()[movie_key(clip())];
+  spoke_in_ = movie_key(clip());
+  SpokenClip*& last = last_speakers()[*spoke_in_];
   if (last) last->hush();
   last = this;
   channel_.stop();

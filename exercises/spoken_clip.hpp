@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "media/behaviour.hpp"
 #include "media/behaviour_contract.hpp"
 #include "media/sound.hpp"
+
+namespace media {
+class Stage;
+}
 
 namespace course {
 
@@ -29,6 +35,9 @@ class SpokenClip : public media::Behaviour {
   // Stops this clip's own speech.
   void hush() { channel_.stop(); }
 
+  // A loaded movie, told apart from other loads of it and from another stage's.
+  using MovieKey = std::pair<const media::Stage*, media::MovieId>;
+
  private:
   void set_up();
   // The sound of the setting when the package holds it as a usable file; else reports why.
@@ -37,6 +46,8 @@ class SpokenClip : public media::Behaviour {
   std::string sound_;
   media::Channel channel_;
   bool started_ = false;
+  // The movie whose last speaker this clip may be, once it has spoken.
+  std::optional<MovieKey> spoke_in_;
 };
 
 }  // namespace course

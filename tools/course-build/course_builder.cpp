@@ -54,6 +54,16 @@ BuildReport build_course(const BuildOptions& options) {
   const Course course = load_course(options.course_dir, options.picture_dir);
   BuildReport report;
   VoiceCache cache(options.cache_dir, options.tools);
+  // The exercise movies first: they name the sentences they say, made with the words below.
+  std::vector<PackageMovie> exercise_movies = build_exercise_movies(course);
+  std::map<std::string, std::string> sentences;  // package path of an MP3 to what it says
+  for (const auto& movie : exercise_movies)
+    for (const auto& [file, text] : movie.speech) {
+      auto [it, added] = sentences.emplace(file, text);
+      if (!added && it->second != text)
+        throw CourseError(movie.path + ".movie: says \"" + text + "\" with " + file + ", which another movie says \"" +
+                          it->second + "\" with");
+    }
 
   // Every sound first, in parallel: they are the slow part, and the cache makes a rebuild free.
   std::map<std::string, fs::path> speech;  // text to cached MP3
@@ -65,6 +75,7 @@ BuildReport build_course(const BuildOptions& options) {
     texts.push_back(unit.sentence);
     for (const auto& w : unit.words) texts.push_back(w.spoken);
   }
+  for (const auto& entry : sentences) texts.push_back(entry.second);
   std::sort(texts.begin(), texts.end());
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   for (const auto& text : texts)
@@ -89,7 +100,7 @@ BuildReport build_course(const BuildOptions& options) {
   for (std::size_t i = 0; i < course.songs.size(); ++i) movies.push_back(build_song(course.songs[i], songs[i]));
   // A double click on a button that opens a screen must not end the course on that screen.
   check_double_clicks(movies, sample_double_click_rules());
-  for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
+  for (auto& m : exercise_movies) movies.push_back(std::move(m));
 
   PackageWriter writer(options.out_dir);
   std::set<std::string> copied;  // package paths of pictures already copied
@@ -114,6 +125,11 @@ BuildReport build_course(const BuildOptions& options) {
     for (std::size_t k = 0; k < unit.words.size(); ++k)
       writer.copy_file(speech.at(unit.words[k].spoken), folder + "poster/word" + std::to_string(k) + ".mp3");
     report.sounds += 1 + static_cast<int>(unit.words.size());
+  }
+  // The exercises' sentences, each written once into the shared speech folder.
+  for (const auto& [file, text] : sentences) {
+    writer.copy_file(speech.at(text), file);
+    ++report.sounds;
   }
   for (std::size_t i = 0; i < course.songs.size(); ++i) {
     writer.copy_file(songs[i].mp3, "song/music/song" + std::to_string(course.songs[i].number) + ".mp3");
