@@ -42,7 +42,7 @@ const media::BehaviourContract& SpokenClip::contract() {
                    {.name = speak_on_show_setting,
                     .type = SettingType::Flag,
                     .fallback = "false",
-                    .role = "also says it once when the clip first shows"}},
+                    .role = "also says it once, on the frame after the clip first shows"}},
   };
   return c;
 }
@@ -66,7 +66,13 @@ void SpokenClip::set_up() {
   sound_ = usable_sound();
   clip().set_button_mode(true);
   clip().on(media::MouseEventType::Press, key("speak"), [this](const media::MouseEvent&) { speak(); });
-  if (flag_setting(speak_on_show_setting)) speak();
+  // Spoken on the next frame: the action that showed the clip may still silence every sound
+  // once the clip shows (the workbook's back button turns the page first, then stops them all).
+  // A clip off the screen by then (a frame shown and left at once) says nothing.
+  if (flag_setting(speak_on_show_setting))
+    after(0, [this] {
+      if (on_stage()) speak();
+    });
 }
 
 std::string SpokenClip::usable_sound() {
@@ -94,6 +100,12 @@ std::string SpokenClip::usable_sound() {
     return {};
   }
   return relative;
+}
+
+bool SpokenClip::on_stage() const {
+  const media::Clip* top = &clip();
+  while (top->parent()) top = top->parent();
+  return top == &clip().stage().root();
 }
 
 void SpokenClip::speak() {

@@ -17,7 +17,8 @@ namespace course {
 // A clip that says its word or sentence when pressed: a word card, a picture, an instruction's
 // speaker button, the voice of a feedback overlay. A movie speaks with one voice: a press stops
 // what the movie's other spoken clips are saying before this one speaks, and leaves every other
-// sound playing. The clip falls silent when it is taken off the tree.
+// sound playing. The clip falls silent when it is taken off the tree. One that speaks as it
+// shows does so on the next frame, after whatever showed it has stopped the sounds it stops.
 //
 // It only adds a press handler and the hand cursor, so an exercise can own the same clip as its
 // item (a choice to pick, a word to drag, a picture to toggle).
@@ -40,6 +41,8 @@ class SpokenClip : public media::Behaviour {
 
  private:
   void set_up();
+  // Whether the clip hangs in the stage's tree.
+  bool on_stage() const;
   // The sound of the setting when the package holds it as a usable file; else reports why.
   std::string usable_sound();
 

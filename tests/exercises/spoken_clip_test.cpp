@@ -75,6 +75,12 @@ struct Spoken : ScratchPackage, media::testing::Driver {
   explicit Spoken(const std::string& movie_text)
       : ScratchPackage(movie_text), Driver(root, course::register_exercise_classes) {
     open("screen");
+    tick();  // the frame on which a clip that speaks as it shows speaks
+  }
+  // A click, and the frame after it, on which an overlay it brings speaks.
+  void click_and_show(const std::string& path) {
+    ASSERT_TRUE(click(path)) << path;
+    tick();
   }
   std::vector<std::string> playing() const {
     auto* self = const_cast<Spoken*>(this);
@@ -96,7 +102,7 @@ using Files = std::vector<std::string>;
 
 TEST(SpokenClip, SaysItsSoundOnAPressWithOneVoiceAtATimeAndShowsTheHand) {
   Spoken d(cards_movie());
-  EXPECT_EQ(d.playing(), (Files{"sounds/hello.mp3", "sounds/music.mp3"})) << "hello speaks as it shows";
+  EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/hello.mp3"})) << "hello speaks as it shows";
   EXPECT_TRUE(d.find("cat")->button_mode());
   ASSERT_TRUE(d.press("cat"));
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/cat.mp3"})) << "the music is no speech of the movie";
@@ -114,8 +120,29 @@ TEST(SpokenClip, SpeaksOnShowOnceAndOnlyWhenAsked) {
   d.find("hello")->show_frame(2);
   d.find("hello")->show_frame(3);
   d.find("cat")->show_frame(1);
+  d.tick(3);
   EXPECT_EQ(d.times_played("sounds/hello.mp3"), 1);
   EXPECT_EQ(d.times_played("sounds/cat.mp3"), 0);
+}
+
+// The workbook's back button turns the page and then stops every sound: the page shown still
+// speaks, on the frame after. A clip gone before that frame says nothing.
+TEST(SpokenClip, SpeaksOnShowOnTheFrameAfterSoThatAStopOfEverySoundThenDoesNotCutIt) {
+  const std::string text = movie(R"({"name": "pages", "symbol": "Pages"})",
+                                 {R"("Pages": {"frames": 3, "children": [{"name": "hello", "symbol": "Hello", "frames": 2},
+                                                                        {"name": "bye", "symbol": "Bye", "frames": 3}]})",
+                                  spoken_symbol("Hello", "hello", R"({"sound": "sounds/hello.mp3", "speakOnShow": true})"),
+                                  spoken_symbol("Bye", "dog", R"({"sound": "sounds/dog.mp3", "speakOnShow": true})")});
+  Spoken d(text);
+  d.find("pages")->show_frame(2);
+  d.sound().stop_all();
+  d.tick();
+  EXPECT_EQ(d.playing(), (Files{"sounds/hello.mp3"}));
+  d.find("pages")->show_frame(3);
+  d.find("pages")->show_frame(2);
+  d.tick();
+  EXPECT_EQ(d.times_played("sounds/dog.mp3"), 0) << "page 3 was left before its frame came";
+  EXPECT_EQ(d.times_played("sounds/hello.mp3"), 2);
 }
 
 TEST(SpokenClip, TakenOffTheTreeFallsSilent) {
@@ -224,10 +251,10 @@ TEST(SpokenClipOnExercises, AChoiceSpeaksAndIsStillPickedAndTheOverlaysSpeakOver
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/cat.mp3"}));
   EXPECT_EQ(d.find("exercise")->behaviour_as<course::ChoiceExercise>()->picks(), (Files{"1"}));
   EXPECT_TRUE(d.find("exercise/selector1")->visible());
-  ASSERT_TRUE(d.click("exercise/checkBtn"));
+  d.click_and_show("exercise/checkBtn");
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/try2.mp3"})) << "the try-again voice of try 2";
   ASSERT_TRUE(d.click("exercise/ch12"));
-  ASSERT_TRUE(d.click("exercise/checkBtn"));
+  d.click_and_show("exercise/checkBtn");
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/good.mp3"}));
   EXPECT_EQ(d.times_played("sounds/try3.mp3"), 0);
   EXPECT_TRUE(d.log().empty()) << d.log().front();
@@ -238,9 +265,9 @@ TEST(SpokenClipOnExercises, APickAllPictureSpeaksAndStillTogglesAndCheckAndPlayA
   ASSERT_TRUE(d.click("exercise/ch1"));
   EXPECT_EQ(d.frame("exercise/ch1"), 2);
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/dog.mp3"}));
-  ASSERT_TRUE(d.click("exercise/checkBtn"));
+  d.click_and_show("exercise/checkBtn");
   EXPECT_EQ(d.playing(), (Files{"sounds/good.mp3"})) << "the check silences everything, then Good speaks";
-  ASSERT_TRUE(d.click("exercise/againBtn"));
+  d.click_and_show("exercise/againBtn");
   EXPECT_EQ(d.playing(), Files{});
   EXPECT_EQ(d.frame("exercise/ch1"), 1);
 }
@@ -250,14 +277,14 @@ TEST(SpokenClipOnExercises, AMatchWordSpeaksWhenPressedAndIsStillDragged) {
   ASSERT_TRUE(d.drag_onto("exercise/drag0", "exercise/drop0"));
   EXPECT_EQ(d.times_played("sounds/cat.mp3"), 1);
   EXPECT_EQ(d.find("exercise/drag0")->x(), d.find("exercise/drop0")->x());
-  ASSERT_TRUE(d.click("exercise/checkBtn"));
+  d.click_and_show("exercise/checkBtn");
   EXPECT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/good.mp3"}));
 }
 
 TEST(SpokenClipOnExercises, AnOverlayClosedFallsSilent) {
   Spoken d(choice_movie());
   ASSERT_TRUE(d.click("exercise/ch11"));
-  ASSERT_TRUE(d.click("exercise/checkBtn"));
+  d.click_and_show("exercise/checkBtn");
   ASSERT_EQ(d.playing(), (Files{"sounds/music.mp3", "sounds/try2.mp3"}));
   ASSERT_TRUE(d.click("exercise/exitTry"));
   d.tick();
