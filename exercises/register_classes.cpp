@@ -3,6 +3,7 @@
 #include "exercises/choice_exercise.hpp"
 #include "exercises/match_exercise.hpp"
 #include "exercises/pick_all_exercise.hpp"
+#include "exercises/spoken_clip.hpp"
 
 namespace course {
 
@@ -10,6 +11,7 @@ void register_exercise_classes(media::ClassRegistry& registry) {
   registry.add<ChoiceExercise>();
   registry.add<MatchExercise>();
   registry.add<PickAllExercise>();
+  registry.add<SpokenClip>();
 }
 
 }  // namespace course

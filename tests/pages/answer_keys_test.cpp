@@ -78,10 +78,10 @@ TEST_P(AnswerKeys, EveryChoiceRowHasItsGridAndItsRightChoiceNamesTheQuestion) {
 
       const media::Placement* first = placement_named(s, "ch" + std::to_string(r) + "1");
       ASSERT_TRUE(first) << "row " << r;
-      // The question of a row sits at the row's height, left of its first choice.
+      // The question of a row, `q` + row, sits at the row's height, left of its first choice.
       std::optional<Shown> question;
       for (const auto& p : s.placements)
-        if (p.graphic && p.name.empty() && p.y == first->y && p.x < first->x) question = shown_by(movie, p, word_of);
+        if (p.name == "q" + std::to_string(r) && p.y == first->y && p.x < first->x) question = shown_by(movie, p, word_of);
       ASSERT_TRUE(question) << "row " << r << " has no question";
 
       std::set<std::string> row_words;

@@ -44,7 +44,7 @@ TEST(ClassContracts, EveryClassIsRegisteredUnderItsDeclaredNameAndCarriesItsDecl
     EXPECT_EQ(made->declaration(), c);
     EXPECT_EQ(registry.contract(c->class_name), c);
   }
-  EXPECT_EQ(names.size(), 12u);
+  EXPECT_EQ(names.size(), 13u);
   EXPECT_EQ(registry.contract("MysteryMenu"), nullptr);
 }
 

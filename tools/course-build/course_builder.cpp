@@ -54,6 +54,16 @@ BuildReport build_course(const BuildOptions& options) {
   const Course course = load_course(options.course_dir, options.picture_dir);
   BuildReport report;
   VoiceCache cache(options.cache_dir, options.tools);
+  // The exercise movies first: they name the sentences they say, made with the words below.
+  std::vector<PackageMovie> exercise_movies = build_exercise_movies(course);
+  std::map<std::string, std::string> sentences;  // package path of an MP3 to what it says
+  for (const auto& movie : exercise_movies)
+    for (const auto& [file, text] : movie.speech) {
+      auto [it, added] = sentences.emplace(file, text);
+      if (!added && it->second != text)
+        throw CourseError(movie.path + ".movie: says \"" + text + "\" with " + file + ", which another movie says \"" +
+                          it->second + "\" with");
+    }
 
   // Every sound first, in parallel: they are the slow part, and the cache makes a rebuild free.
   // What is said and at what pace (per cent of the course voice's speed), to its cached MP3.
@@ -67,6 +77,7 @@ BuildReport build_course(const BuildOptions& options) {
     utterances.emplace_back(unit.sentence, 100);
     for (const auto& w : unit.words) utterances.emplace_back(w.spoken, w.pace);
   }
+  for (const auto& entry : sentences) utterances.emplace_back(entry.second, 100);
   std::sort(utterances.begin(), utterances.end());
   utterances.erase(std::unique(utterances.begin(), utterances.end()), utterances.end());
   for (const auto& utterance : utterances)
@@ -93,7 +104,7 @@ BuildReport build_course(const BuildOptions& options) {
   for (std::size_t i = 0; i < course.songs.size(); ++i) movies.push_back(build_song(course.songs[i], songs[i]));
   // A double click on a button that opens a screen must not end the course on that screen.
   check_double_clicks(movies, sample_double_click_rules());
-  for (auto& m : build_exercise_movies(course)) movies.push_back(std::move(m));
+  for (auto& m : exercise_movies) movies.push_back(std::move(m));
 
   PackageWriter writer(options.out_dir);
   std::set<std::string> copied;  // package paths of pictures already copied
@@ -118,6 +129,11 @@ BuildReport build_course(const BuildOptions& options) {
     for (std::size_t k = 0; k < unit.words.size(); ++k)
       writer.copy_file(speech.at({unit.words[k].spoken, unit.words[k].pace}), folder + "poster/word" + std::to_string(k) + ".mp3");
     report.sounds += 1 + static_cast<int>(unit.words.size());
+  }
+  // The exercises' sentences, each written once into the shared speech folder.
+  for (const auto& [file, text] : sentences) {
+    writer.copy_file(speech.at({text, 100}), file);
+    ++report.sounds;
   }
   for (std::size_t i = 0; i < course.songs.size(); ++i) {
     writer.copy_file(songs[i].mp3, "song/music/song" + std::to_string(course.songs[i].number) + ".mp3");

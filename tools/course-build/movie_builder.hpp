@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +18,9 @@ class MovieBuilder {
   bool has_symbol(const std::string& name) const { return symbols_.contains(name); }
   // The movie-relative path of a Twemoji picture, recorded so the builder copies its file.
   std::string picture(const std::string& code_point);
+  // Records that the MP3 at `package_path` says `text`, for the builder to make it. Throws
+  // std::invalid_argument when that file already says another text.
+  void add_speech(const std::string& package_path, const std::string& text);
   // The stage a first movie opens (size, frame rate, colour around it).
   void set_stage(nlohmann::json stage) { stage_ = std::move(stage); }
   // The movie at package path `path` (without its extension) whose root is `root_symbol`.
@@ -26,6 +30,7 @@ class MovieBuilder {
   nlohmann::json symbols_ = nlohmann::json::object();
   nlohmann::json stage_;
   std::set<std::string> pictures_;
+  std::map<std::string, std::string> speech_;
 };
 
 }  // namespace coursebuild

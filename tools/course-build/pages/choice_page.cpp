@@ -62,7 +62,8 @@ json word_text(double x, double y, double width, double height, const std::strin
 
 // A choice: a white card holding a written word or a picture; the card's box is what the
 // selector frames.
-json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g) {
+json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g,
+                   const PageVoice& voice) {
   json children = json::array();
   children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::card, 16, {look::card_edge, 3}));
   if (page_plan.style == ChoiceStyle::PictureToWords) {
@@ -71,7 +72,16 @@ json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec
     const double pad = 8;
     children.push_back(art::image(pad, pad, g.cell - 2 * pad, g.cell - 2 * pad, movie.picture(word.picture)));
   }
-  return {{"children", children}};
+  return PageVoice::speaking({{"children", children}}, voice.word(word));
+}
+
+// The question of a row, a picture or a written word, says its word when pressed.
+json question_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g,
+                     const PageVoice& voice) {
+  json look = page_plan.style == ChoiceStyle::PictureToWords
+                  ? art::image(0, 0, g.cell, g.cell, movie.picture(word.picture))
+                  : word_text(0, 0, g.question_width, g.cell, word.text, 40, true);
+  return PageVoice::speaking({{"children", {look}}}, voice.word(word));
 }
 
 std::vector<int> answer_key(const ChoiceSpec& page_plan) {
@@ -84,14 +94,14 @@ std::vector<int> answer_key(const ChoiceSpec& page_plan) {
 std::string instruction_for(const ChoiceSpec& page_plan, double width) {
   const bool narrow = width < 1000;
   if (page_plan.style == ChoiceStyle::PictureToWords)
-    return narrow ? "Click the word for each picture." : "Look at each picture. Click the word that names it.";
-  return narrow ? "Click the picture for each word." : "Read each word. Click its picture.";
+    return narrow ? "Find the word for each picture." : "Look at each picture. Find the word that names it.";
+  return narrow ? "Find the picture for each word." : "Read each word. Find its picture.";
 }
 
 }  // namespace
 
 void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& page_plan,
-                         const WordPool& pool, double exercise_width) {
+                         const WordPool& pool, double exercise_width, const ExerciseVoice& voice) {
   const auto needed = static_cast<std::size_t>(std::max(page_plan.rows, page_plan.choices));
   if (pool.size() < needed)
     throw std::invalid_argument("a choice exercise of " + std::to_string(page_plan.rows) + " rows of " +
@@ -120,10 +130,9 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, look::stripe, 16));
 
     const CourseWord& answer = pool[static_cast<std::size_t>(r)];
-    if (page_plan.style == ChoiceStyle::PictureToWords)
-      questions.push_back(art::image(x0, y0, g.cell, g.cell, movie.picture(answer.picture)));
-    else
-      questions.push_back(word_text(x0, y0, g.question_width, g.cell, answer.text, 40, true));
+    const std::string question_symbol_name = symbol + "_q" + std::to_string(r + 1);
+    movie.add_symbol(question_symbol_name, question_symbol(movie, answer, page_plan, g, voice.page));
+    questions.push_back(art::instance("q" + std::to_string(r + 1), question_symbol_name, x0, y0));
 
     // The other choices come from further along the unit's words, spread out so that one word
     // does not stand in row after row.
@@ -136,7 +145,7 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
       if (c != key[static_cast<std::size_t>(r)]) ++next_other;
       const std::string child = "ch" + std::to_string(r + 1) + std::to_string(c);
       const std::string child_symbol = symbol + "_" + child;
-      movie.add_symbol(child_symbol, choice_symbol(movie, word, page_plan, g));
+      movie.add_symbol(child_symbol, choice_symbol(movie, word, page_plan, g, voice.page));
       const double x = x0 + g.question_width + kCellGap + (c - 1) * (g.choice_width + kCellGap);
       choices.push_back(art::instance(child, child_symbol, x, y0));
     }
@@ -148,11 +157,13 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
 
   json children = json::array();
   children.push_back(exercise_panel(exercise_width));
-  children.push_back(exercise_instruction(exercise_width, instruction_for(page_plan, exercise_width)));
+  const std::string instruction = instruction_for(page_plan, exercise_width);
+  children.push_back(exercise_instruction(exercise_width, instruction));
   for (auto* group : {&stripes, &questions, &choices, &extras})
     for (auto& p : *group) children.push_back(std::move(p));
   children.push_back(check_button_placement(exercise_width));
   children.push_back(again_button_placement(exercise_width));
+  children.push_back(speaker_button(movie, voice, symbol, instruction));
 
   json right = json::array();
   for (int k : key) right.push_back(std::to_string(k));

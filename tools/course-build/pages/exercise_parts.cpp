@@ -17,10 +17,22 @@ json exercise_panel(double exercise_width) {
 }
 
 json exercise_instruction(double exercise_width, const std::string& words, double box_width) {
-  if (box_width <= 0) box_width = exercise_width - 20;
+  if (box_width <= 0) box_width = exercise_width - 2 * kSpeakerRoom;
   const double size = required_text_size(words, box_width, kInstructionHeight, 34, 18);
   return art::text((exercise_width - box_width) / 2, kInstructionTop, box_width, kInstructionHeight, words,
                    {size, look::page_ink, art::Align::Center, false});
+}
+
+json speaker_button(MovieBuilder& movie, const ExerciseVoice& voice, const std::string& exercise_symbol,
+                    const std::string& spoken) {
+  // A round sunny button with a dark rim, so it reads as something to press next to the text.
+  constexpr double pad = 10;
+  json look = {{"children",
+                {art::ellipse(0, 0, kSpeakerSize, kSpeakerSize, look::star, {look::orange, 4}),
+                 art::image(pad, pad, kSpeakerSize - 2 * pad, kSpeakerSize - 2 * pad, movie.picture(kSpeakerPicture))}}};
+  const std::string symbol = exercise_symbol + "_speaker";
+  movie.add_symbol(symbol, PageVoice::speaking(look, voice.page.sentence(movie, spoken), voice.speaks_on_show));
+  return art::instance("speaker", symbol, kSpeakerLeft, kSpeakerTop);
 }
 
 json check_button_placement(double exercise_width) {

@@ -48,18 +48,30 @@ json bouncing_star(double x, double y, int delay) {
   return star;
 }
 
-json good_symbol(double exercise_width) {
+// The voice of an overlay's frame: says its heading as the frame shows. Frame 1 of Wrong has
+// none, as an exercise never shows it and its voice would start as the overlay is made.
+void add_heading_voice(json& children, MovieBuilder& movie, const PageVoice& voice, const std::string& heading,
+                       int frame = 0) {
+  if (frame == 1) return;
+  json spoken = voice.voice(movie, heading);
+  if (frame > 1) art::on_frames(spoken, frame, frame);
+  children.push_back(std::move(spoken));
+}
+
+json good_symbol(MovieBuilder& movie, const PageVoice& voice, double exercise_width) {
   const Card card = overlay_card(exercise_width);
   json children = json::array();
   children.push_back(art::rect(card.x, card.y, card.width, card.height, "#fff7d6", 30, {"#f5b700", 6}));
   children.push_back(bouncing_star(card.x + 22, card.y + 48, 0));
   children.push_back(bouncing_star(card.x + card.width - 82, card.y + 48, 2));
   children.push_back(heading(card, "Well done!", 90, "#e67e22"));
+  add_heading_voice(children, movie, voice, "Well done!");
   children.push_back(close_button(card));
   return {{"frames", 12}, {"autoplay", true}, {"loop", false}, {"children", children}};
 }
 
-json wrong_symbol(double exercise_width, int frames, bool last_shows_answers) {
+json wrong_symbol(MovieBuilder& movie, const PageVoice& voice, double exercise_width, int frames,
+                  bool last_shows_answers) {
   const Card card = overlay_card(exercise_width);
   const double hint_width = card.width - 40;
   json children = json::array();
@@ -71,6 +83,8 @@ json wrong_symbol(double exercise_width, int frames, bool last_shows_answers) {
     json hint = art::text(card.x + 20, card.y + 130, hint_width, 44, words.hint,
                           {fitting_text_size(words.hint, hint_width, 44, 30, 20), look::page_ink, art::Align::Center, false});
     children.push_back(art::on_frames(hint, f, f));
+    // The hint is said too: a child who cannot read hears what to do next.
+    add_heading_voice(children, movie, voice, words.heading + " " + words.hint, f);
   }
   children.push_back(close_button(card));
   json wrong = {{"frames", frames}, {"children", children}};
@@ -116,9 +130,10 @@ TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
   return {messages[std::clamp(frame - 2, 0, count - 1)], "Look again, then press Check."};
 }
 
-void add_feedback_symbols(MovieBuilder& movie, double exercise_width, int wrong_frames, bool last_shows_answers) {
-  movie.add_symbol("Good", good_symbol(exercise_width));
-  movie.add_symbol("Wrong", wrong_symbol(exercise_width, wrong_frames, last_shows_answers));
+void add_feedback_symbols(MovieBuilder& movie, const PageVoice& voice, double exercise_width, int wrong_frames,
+                          bool last_shows_answers) {
+  movie.add_symbol("Good", good_symbol(movie, voice, exercise_width));
+  movie.add_symbol("Wrong", wrong_symbol(movie, voice, exercise_width, wrong_frames, last_shows_answers));
   movie.add_symbol("Selector", selector_symbol());
 }
 

@@ -17,6 +17,12 @@ constexpr double kAreaHeight = look::content_height;
 // Inside an exercise clip, whose origin is the area's top-left corner.
 constexpr double kInstructionTop = 6;
 constexpr double kInstructionHeight = 52;
+// The speaker button that says the instruction sits at the left end of the instruction line,
+// above the work area; the instruction keeps clear of it on both sides, so it stays centred.
+constexpr double kSpeakerLeft = 18;
+constexpr double kSpeakerTop = 4;
+constexpr double kSpeakerSize = 60;
+constexpr double kSpeakerRoom = kSpeakerLeft + kSpeakerSize + 10;
 constexpr double kWorkTop = 66;
 constexpr double kWorkBottom = 476;
 constexpr double kPanelBottom = 482;

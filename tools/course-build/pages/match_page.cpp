@@ -41,27 +41,30 @@ std::vector<Spot> spots(int count, int per_row, double width, const std::vector<
 
 // Pictures and words are drawn centred on their origin, so an item moved onto a target's
 // position covers the target's middle, and a line from home to target joins two centres.
-json drop_symbol(MovieBuilder& movie, const CourseWord& word, double card) {
-  return {{"children",
-           {art::rect(-card / 2, -card / 2, card, card, look::card, 18, {look::card_edge, 3}),
-            art::image(-card / 2 + 10, -card / 2 + 10, card - 20, card - 20, movie.picture(word.picture))}}};
+json drop_symbol(MovieBuilder& movie, const CourseWord& word, double card, const PageVoice& voice) {
+  json look = {{"children",
+                {art::rect(-card / 2, -card / 2, card, card, look::card, 18, {look::card_edge, 3}),
+                 art::image(-card / 2 + 10, -card / 2 + 10, card - 20, card - 20, movie.picture(word.picture))}}};
+  return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
-json drag_symbol(const CourseWord& word, double width) {
+json drag_symbol(const CourseWord& word, double width, const PageVoice& voice) {
   const double size = required_text_size(word.text, width - 20, kDragHeight, 32, 16, true);
-  return {{"children",
-           {art::rect(-width / 2, -kDragHeight / 2, width, kDragHeight, "#ffe9a8", 28, {"#e0a800", 3}),
-            art::text(-width / 2 + 10, -kDragHeight / 2, width - 20, kDragHeight, word.text,
-                      {size, look::page_ink, art::Align::Center, true})}}};
+  json look = {{"children",
+                {art::rect(-width / 2, -kDragHeight / 2, width, kDragHeight, "#ffe9a8", 28, {"#e0a800", 3}),
+                 art::text(-width / 2 + 10, -kDragHeight / 2, width - 20, kDragHeight, word.text,
+                           {size, look::page_ink, art::Align::Center, true})}}};
+  return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
 // Places for the little stars that fill the artwork up to the line position: the margins of
-// the instruction line, then the bottom strip between the pager's buttons and the exercise's.
+// the instruction line (past the speaker button), then the bottom strip between the pager's
+// buttons and the exercise's.
 std::vector<Spot> star_places(double width) {
   std::vector<Spot> out;
   const double margin = (width - kInstructionBox) / 2;
   for (int k = 0; k < 4; ++k) {
-    const double from_edge = 20 + k * 44;
+    const double from_edge = kSpeakerRoom + k * 44;
     if (from_edge + 34 > margin) break;
     out.push_back({from_edge, 15});
     out.push_back({width - from_edge - 34, 15});
@@ -78,7 +81,7 @@ std::vector<Spot> star_places(double width) {
 }  // namespace
 
 void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const MatchSpec& page_plan, const WordPool& pool,
-                        double width, unsigned seed) {
+                        double width, unsigned seed, const ExerciseVoice& voice) {
   const int n = page_plan.pairs;
   if (pool.size() < static_cast<std::size_t>(n))
     throw std::invalid_argument("a match exercise of " + std::to_string(n) + " pairs needs " + std::to_string(n) +
@@ -114,15 +117,16 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
                               look::dock, 32));
     const std::string drop_name = symbol + "_drop" + std::to_string(i);
     const std::string drag_name = symbol + "_drag" + std::to_string(i);
-    movie.add_symbol(drop_name, drop_symbol(movie, pool[k], card));
-    movie.add_symbol(drag_name, drag_symbol(pool[k], drag_width));
+    movie.add_symbol(drop_name, drop_symbol(movie, pool[k], card, voice.page));
+    movie.add_symbol(drag_name, drag_symbol(pool[k], drag_width, voice.page));
     drops.push_back(art::instance("drop" + std::to_string(i), drop_name, t.x, t.y));
     drags.push_back(art::instance("drag" + std::to_string(i), drag_name, h.x, h.y));
   }
 
   json below = json::array();
   below.push_back(exercise_panel(width));
-  below.push_back(exercise_instruction(width, "Drag each word onto its picture.", kInstructionBox));
+  const std::string instruction = "Drag each word onto its picture.";
+  below.push_back(exercise_instruction(width, instruction, std::min(kInstructionBox, width - 2 * kSpeakerRoom)));
   const auto artwork_count = [&](bool with_shadows) { return 2 + n * (with_shadows ? 3 : 2); };
   const bool with_shadows = !page_plan.lines || artwork_count(true) <= page_plan.line_position;
   if (with_shadows)
@@ -145,6 +149,7 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
   for (auto& d : drags) children.push_back(std::move(d));
   children.push_back(check_button_placement(width));
   children.push_back(again_button_placement(width));
+  children.push_back(speaker_button(movie, voice, symbol, instruction));
 
   json settings = {{"pairs", n}, {"lines", page_plan.lines}};
   if (page_plan.lines) settings["linePosition"] = page_plan.line_position;

@@ -58,15 +58,15 @@ std::pair<int, int> course_range(const std::vector<CourseUnit>& all_units) {
 }
 
 void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExerciseSpec& page_plan, const WordPool& pool,
-                  const std::vector<CourseUnit>& all_units, double width, unsigned seed) {
+                  const std::vector<CourseUnit>& all_units, double width, unsigned seed, const ExerciseVoice& voice) {
   if (const auto* c = std::get_if<ChoiceSpec>(&page_plan)) {
-    add_choice_exercise(movie, symbol, *c, pool, width);
+    add_choice_exercise(movie, symbol, *c, pool, width, voice);
   } else if (const auto* m = std::get_if<MatchSpec>(&page_plan)) {
-    add_match_exercise(movie, symbol, *m, pool, width, seed);
+    add_match_exercise(movie, symbol, *m, pool, width, seed, voice);
   } else {
     const auto [lowest, highest] = course_range(all_units);
     add_pick_all_exercise(movie, symbol, std::get<PickAllSpec>(page_plan), pool,
-                          WordPool::for_units(lowest, highest, all_units), width, seed);
+                          WordPool::for_units(lowest, highest, all_units), width, seed, voice);
   }
 }
 
@@ -77,9 +77,11 @@ PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit
   if (plan.empty())
     throw std::invalid_argument("unit " + std::to_string(unit.number) + " has no workbook");
 
+  const std::string path = unit_folder(unit.number) + "/workbook";
+  const PageVoice voice(path, all_units, &unit);
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, kAreaWidth, wrong_frames_for(unit.number), shows_answers(plan));
+  add_feedback_symbols(movie, voice, kAreaWidth, wrong_frames_for(unit.number), shows_answers(plan));
 
   const WordPool pool = WordPool::for_unit(unit, all_units);
   const int pages = static_cast<int>(plan.size());
@@ -89,8 +91,9 @@ PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit
     const ExerciseSpec& page_plan = plan[static_cast<std::size_t>(page - 1)];
     const std::string symbol = "Page" + std::to_string(page) + "Exercise";
     try {
+      // Each page is a frame of its own, so each speaks its instruction as it opens.
       add_exercise(movie, symbol, page_plan, pool.rotated(used, pool.own_count()), all_units, kAreaWidth,
-                   static_cast<unsigned>(unit.number * 100 + page));
+                   static_cast<unsigned>(unit.number * 100 + page), ExerciseVoice{voice, true});
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument("unit " + std::to_string(unit.number) + " workbook page " + std::to_string(page) +
                                   ": " + e.what());
@@ -107,7 +110,7 @@ PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit
   main_children.push_back(art::on_frames(next, 1, pages));
   movie.add_symbol("Main", {{"frames", pages}, {"class", "Main"}, {"children", main_children}});
   movie.add_symbol("Workbook", {{"class", "WorkbookRoot"}});
-  return movie.finish(unit_folder(unit.number) + "/workbook", "Workbook");
+  return movie.finish(path, "Workbook");
 }
 
 PackageMovie build_review(int review_number, const std::vector<CourseUnit>& all_units) {
@@ -118,9 +121,10 @@ PackageMovie build_review(int review_number, const std::vector<CourseUnit>& all_
   constexpr double kGap = 20;
   const auto count = static_cast<double>(plan.size());
   const double width = (kAreaWidth - (count - 1) * kGap) / count;
+  const PageVoice voice(review_movie_path(review_number), all_units);
   MovieBuilder movie;
   add_button_symbols(movie);
-  add_feedback_symbols(movie, width, wrong_frames_for(review_number), shows_answers(plan));
+  add_feedback_symbols(movie, voice, width, wrong_frames_for(review_number), shows_answers(plan));
 
   const auto [first, last] = review_units(review_number);
   const WordPool pool = WordPool::for_units(first, last, all_units);
@@ -129,8 +133,9 @@ PackageMovie build_review(int review_number, const std::vector<CourseUnit>& all_
   for (std::size_t k = 0; k < plan.size(); ++k) {
     const std::string symbol = "Exercise" + std::to_string(k + 1);
     try {
+      // The exercises share the screen: only the first speaks as it opens.
       add_exercise(movie, symbol, plan[k], pool.rotated(used, pool.own_count()), all_units, width,
-                   static_cast<unsigned>(9000 + review_number * 10 + static_cast<int>(k)));
+                   static_cast<unsigned>(9000 + review_number * 10 + static_cast<int>(k)), ExerciseVoice{voice, k == 0});
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument("review " + std::to_string(review_number) + " exercise " + std::to_string(k + 1) +
                                   ": " + e.what());

@@ -31,16 +31,17 @@ std::string lowered(const std::string& text) {
 }
 
 // Frame 1 off: a plain card. Frame 2 on: a yellow card with a thick green ring and a tick.
-json item_symbol(MovieBuilder& movie, const CourseWord& word) {
+json item_symbol(MovieBuilder& movie, const CourseWord& word, const PageVoice& voice) {
   json off = art::rect(0, 0, kCard, kCard, look::card, 18, {look::card_edge, 3});
   json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
   json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
   json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, look::white);
   json picture = art::image(10, 10, kCard - 20, kCard - 20, movie.picture(word.picture));
-  return {{"frames", 2},
-          {"children",
-           {art::on_frames(off, 1, 1), art::on_frames(on, 2, 2), art::on_frames(picture, 1, 2),
-            art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
+  json look = {{"frames", 2},
+               {"children",
+                {art::on_frames(off, 1, 1), art::on_frames(on, 2, 2), art::on_frames(picture, 1, 2),
+                 art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
+  return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
 // Where the five right pictures go: one in each fifth of the grid, at a place of it the seed
@@ -57,7 +58,8 @@ std::vector<std::string> right_items(int items, SeededRandom& random) {
 }  // namespace
 
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
-                           const WordPool& pool, const WordPool& others, double width, unsigned seed) {
+                           const WordPool& pool, const WordPool& others, double width, unsigned seed,
+                           const ExerciseVoice& voice) {
   if (pool.size() < kRightCount)
     throw std::invalid_argument("a pick-all exercise needs 5 words to find, the course has " +
                                 std::to_string(pool.size()));
@@ -89,7 +91,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
     const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
     const CourseWord& word = is_right ? answers[next_answer++] : fillers[next_filler++];
     const std::string item_symbol_name = symbol + "_" + name;
-    movie.add_symbol(item_symbol_name, item_symbol(movie, word));
+    movie.add_symbol(item_symbol_name, item_symbol(movie, word, voice.page));
     const int row = k / kColumns;
     const int in_row = std::min(kColumns, page_plan.items - row * kColumns);
     const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
@@ -98,10 +100,13 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   }
 
   // The task names the five words; long words get the short form of the sentence.
-  std::string names;
-  for (std::size_t a = 0; a < answers.size(); ++a) names += (a == 0 ? " " : ", ") + answers[a].text;
+  std::string names, spoken_names;
+  for (std::size_t a = 0; a < answers.size(); ++a) {
+    names += (a == 0 ? " " : ", ") + answers[a].text;
+    spoken_names += (a == 0 ? " " : ", ") + answers[a].spoken;
+  }
   std::string task = "Find the 5 pictures:" + names + ".";
-  if (!text_fits(task, 18, width - 20, kInstructionHeight)) task = "Find:" + names + ".";
+  if (!text_fits(task, 18, width - 2 * kSpeakerRoom, kInstructionHeight)) task = "Find:" + names + ".";
 
   json children = json::array();
   children.push_back(exercise_panel(width));
@@ -109,6 +114,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   for (auto& item : items) children.push_back(std::move(item));
   children.push_back(check_button_placement(width));
   children.push_back(again_button_placement(width));
+  children.push_back(speaker_button(movie, voice, symbol, "Find every picture of" + spoken_names + "."));
 
   json right_json = json::array();
   for (const auto& r : right) right_json.push_back(r);

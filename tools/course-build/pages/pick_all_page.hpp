@@ -5,6 +5,7 @@
 
 #include "tools/course-build/pages/exercise_plan.hpp"
 #include "tools/course-build/movie_builder.hpp"
+#include "tools/course-build/pages/page_voice.hpp"
 #include "tools/course-build/pages/word_pool.hpp"
 
 namespace coursebuild {
@@ -12,8 +13,10 @@ namespace coursebuild {
 // Adds a PickAllExercise symbol: `items` two-frame pictures `ch<k>` in a grid, the first five
 // words of `pool` at right places spread over it by `seed`, and pictures of `others` everywhere
 // else (none of them sharing a text or a picture with the five). Throws std::invalid_argument when
-// there are too few different pictures.
+// there are too few different pictures. Every picture says its word when pressed; the speaker
+// button says the task with the five words as they are spoken.
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
-                           const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed);
+                           const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed,
+                           const ExerciseVoice& voice);
 
 }  // namespace coursebuild
