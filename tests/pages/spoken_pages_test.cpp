@@ -140,7 +140,7 @@ TEST_P(SpokenPages, EveryExerciseSaysItsInstructionFromASpeakerButtonClearOfTheR
   });
 }
 
-TEST_P(SpokenPages, TheOverlaysSayTheirHeadingsAsTheyShow) {
+TEST_P(SpokenPages, TheOverlaysSayTheirWordsAsTheyShow) {
   for (const auto& [path, parsed] : course().parsed) {
     if (!course().built.at(path).document["symbols"].contains("Good")) continue;
     SCOPED_TRACE(path);
@@ -164,8 +164,12 @@ TEST_P(SpokenPages, TheOverlaysSayTheirHeadingsAsTheyShow) {
     const media::Symbol* wrong = movie.symbol("Wrong");
     ASSERT_TRUE(wrong);
     EXPECT_TRUE(voices_on(*wrong, 1).empty()) << "an exercise never shows frame 1";
-    for (int f = 2; f <= wrong->frame_count; ++f)
-      EXPECT_EQ(voices_on(*wrong, f), std::vector<std::string>{texts_of(movie, *wrong, f).front().text}) << "frame " << f;
+    // A try-again frame says its heading and then its hint, for a child who cannot read them.
+    for (int f = 2; f <= wrong->frame_count; ++f) {
+      const auto texts = texts_of(movie, *wrong, f);
+      ASSERT_GE(texts.size(), 2u) << "frame " << f;
+      EXPECT_EQ(voices_on(*wrong, f), std::vector<std::string>{texts[0].text + " " + texts[1].text}) << "frame " << f;
+    }
   }
 }
 
