@@ -12,7 +12,7 @@ using media::MouseEventType;
 
 namespace {
 // A row or choice number is one decimal digit of a child's name, so 9 is the most of either.
-constexpr unsigned most_digits = 9;
+constexpr unsigned kMostDigits = 9;
 
 unsigned digit_count(int value) { return value < 0 ? 0u : static_cast<unsigned>(std::min(value, 9)); }
 }  // namespace
@@ -29,8 +29,8 @@ const media::BehaviourContract& ChoiceExercise::contract() {
                                .columns = {.setting = "numOfChoices"},
                                .role = "a choice of the grid"});
     choice.settings = {
-        {.name = "numOfQuestion", .required = true, .low = 1, .high = most_digits, .role = "rows"},
-        {.name = "numOfChoices", .required = true, .low = 1, .high = most_digits, .role = "choices of a row"},
+        {.name = "numOfQuestion", .required = true, .low = 1, .high = kMostDigits, .role = "rows"},
+        {.name = "numOfChoices", .required = true, .low = 1, .high = kMostDigits, .role = "choices of a row"},
         {.name = "rightAns", .type = SettingType::TextList, .required = true,
          .role = "list of one-character texts, one per row"},
         {.name = "selectorFrame", .required = true, .low = 1, .high = 9999, .role = "frame of `Selector`"},
@@ -53,9 +53,9 @@ std::string ChoiceExercise::selector_name(unsigned row) { return "selector" + st
 void ChoiceExercise::setup() {
   int rows = setting("numOfQuestion").as_int();
   int choices = setting("numOfChoices").as_int();
-  if (rows < 1 || rows > static_cast<int>(most_digits))
+  if (rows < 1 || rows > static_cast<int>(kMostDigits))
     report("numOfQuestion " + std::to_string(rows) + " is outside 1 to 9; using " + std::to_string(digit_count(rows)));
-  if (choices < 1 || choices > static_cast<int>(most_digits))
+  if (choices < 1 || choices > static_cast<int>(kMostDigits))
     report("numOfChoices " + std::to_string(choices) + " is outside 1 to 9; using " +
            std::to_string(digit_count(choices)));
   rows_ = digit_count(rows);

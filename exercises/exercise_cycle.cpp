@@ -13,7 +13,7 @@ using media::MouseEventType;
 
 namespace {
 const std::string good_close_op = "removegood";
-constexpr std::string_view close_button = "exitTry";
+constexpr std::string_view kCloseButton = "exitTry";
 }  // namespace
 
 media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, std::string placed_on) {
@@ -22,12 +22,12 @@ media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, s
       .placed_on = std::move(placed_on),
       .children = {{.name = "checkBtn", .role = "the check button"},
                    {.name = "againBtn", .role = "the play-again button"}},
-      .library = {{.symbol = "Good", .role = "the good overlay of the exercises", .child = std::string(close_button)},
+      .library = {{.symbol = "Good", .role = "the good overlay of the exercises", .child = std::string(kCloseButton)},
                   // Shown from frame 2 on, one frame per try; its close button must be on each.
                   {.symbol = "Wrong",
                    .role = "the try-again overlay of the exercises (a frame labelled `answers` is shown only "
                            "by a match with lines that reveals its answers; the others stop on the frame before)",
-                   .child = std::string(close_button),
+                   .child = std::string(kCloseButton),
                    .child_from = 2}},
   };
 }
@@ -125,7 +125,7 @@ std::shared_ptr<Clip> ExerciseCycle::show_overlay(std::string_view symbol, const
   // The frame is shown before the close button is wired, as a new frame may rebuild it.
   if (field == &ExerciseCycle::try_again_) overlay->show_frame(try_again_frame(*overlay));
   this->*field = overlay;
-  if (Clip* close = overlay->child(close_button)) {
+  if (Clip* close = overlay->child(kCloseButton)) {
     close->set_button_mode(true);
     close->on(MouseEventType::Click, key(close_op),
               [this, close_op, field](const MouseEvent& e) { close_overlay(e, close_op, field); });
@@ -154,7 +154,7 @@ void ExerciseCycle::take_off(std::weak_ptr<Clip>& field, const std::string& clos
   auto overlay = field.lock();
   field.reset();
   if (!overlay) return;
-  if (Clip* close = overlay->child(close_button)) close->off(MouseEventType::Click, key(close_op));
+  if (Clip* close = overlay->child(kCloseButton)) close->off(MouseEventType::Click, key(close_op));
   if (overlay->parent() == &clip()) clip().remove_child(overlay.get());
 }
 

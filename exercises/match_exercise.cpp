@@ -11,11 +11,11 @@ using media::MouseEvent;
 using media::MouseEventType;
 
 namespace {
-constexpr double line_thickness = 3;
-constexpr std::uint32_t line_colour = 0x999999;
-constexpr double line_alpha = 1;
-constexpr std::string_view drag_prefix = "drag";
-constexpr std::string_view drop_prefix = "drop";
+constexpr double kLineThickness = 3;
+constexpr std::uint32_t kLineColour = 0x999999;
+constexpr double kLineAlpha = 1;
+constexpr std::string_view kDragPrefix = "drag";
+constexpr std::string_view kDropPrefix = "drop";
 }  // namespace
 
 const media::BehaviourContract& MatchExercise::contract() {
@@ -24,9 +24,9 @@ const media::BehaviourContract& MatchExercise::contract() {
     media::BehaviourContract match = cycle_contract("MatchExercise", "a match exercise clip");
     // The pairs first: a clip lacking children names them in this order.
     match.children.insert(match.children.begin(),
-                          {{.name = std::string(drag_prefix), .numbered = true, .count = {.setting = "pairs"},
+                          {{.name = std::string(kDragPrefix), .numbered = true, .count = {.setting = "pairs"},
                             .role = "a drag item"},
-                           {.name = std::string(drop_prefix), .numbered = true, .count = {.setting = "pairs"},
+                           {.name = std::string(kDropPrefix), .numbered = true, .count = {.setting = "pairs"},
                             .role = "the drop target of the drag item of its number"}});
     match.settings = {
         {.name = "pairs", .required = true, .low = 1, .high = 99, .role = "n"},
@@ -80,8 +80,8 @@ bool MatchExercise::bind_children() {
   items_.assign(pairs_, DragItem{});
   targets_.assign(pairs_, DropTarget{});
   for (std::size_t k = 0; k < pairs_; ++k) {
-    items_[k].item = clip().child_ptr(std::string(drag_prefix) + std::to_string(k));
-    targets_[k].target = clip().child_ptr(std::string(drop_prefix) + std::to_string(k));
+    items_[k].item = clip().child_ptr(std::string(kDragPrefix) + std::to_string(k));
+    targets_[k].target = clip().child_ptr(std::string(kDropPrefix) + std::to_string(k));
   }
   return true;
 }
@@ -113,7 +113,7 @@ bool MatchExercise::redraw_on() const { return clip().has_frame_callback(key("dr
 void MatchExercise::start_dragging(const MouseEvent& event) {
   Clip* pressed = event.current_target;
   if (!pressed) return;
-  std::optional<int> index = number_after(pressed->name(), drag_prefix);
+  std::optional<int> index = number_after(pressed->name(), kDragPrefix);
   if (!index || static_cast<std::size_t>(*index) >= pairs_) return;
   auto k = static_cast<std::size_t>(*index);
   dragged_ = k;
@@ -226,7 +226,7 @@ void MatchExercise::free_target(std::optional<std::size_t>& link) {
 void MatchExercise::draw_segment(Clip& layer, double from_x, double from_y, double to_x, double to_y) {
   media::Drawing& d = layer.drawing();
   d.clear();
-  d.line_style(line_thickness, line_colour, line_alpha);
+  d.line_style(kLineThickness, kLineColour, kLineAlpha);
   d.move_to(from_x, from_y);
   d.line_to(to_x, to_y);
 }

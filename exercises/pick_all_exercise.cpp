@@ -11,16 +11,16 @@ using media::MouseEvent;
 using media::MouseEventType;
 
 namespace {
-constexpr int frame_off = 1;
-constexpr int frame_on = 2;
-constexpr std::string_view item_prefix = "ch";
+constexpr int kFrameOff = 1;
+constexpr int kFrameOn = 2;
+constexpr std::string_view kItemPrefix = "ch";
 }  // namespace
 
 const media::BehaviourContract& PickAllExercise::contract() {
   using media::SettingType;
   static const media::BehaviourContract c = [] {
     media::BehaviourContract pick = cycle_contract("PickAllExercise", "a pick-all exercise clip");
-    pick.children.push_back({.name = std::string(item_prefix),
+    pick.children.push_back({.name = std::string(kItemPrefix),
                              .numbered = true,
                              .count = {.setting = "numOfQuestion"},
                              .kind = media::ChildKind::Clip,
@@ -39,7 +39,7 @@ const media::BehaviourContract& PickAllExercise::contract() {
 PickAllExercise::PickAllExercise()
     : ExerciseCycle(CycleStyle{{-14.7, -17.95}, "finalResult", "removeTry", "PlayAgain", true}) {}
 
-std::string PickAllExercise::item_name(unsigned index) { return std::string(item_prefix) + std::to_string(index); }
+std::string PickAllExercise::item_name(unsigned index) { return std::string(kItemPrefix) + std::to_string(index); }
 
 bool PickAllExercise::is_right(const std::string& name) const {
   return std::find(key_.begin(), key_.end(), name) != key_.end();
@@ -57,7 +57,7 @@ void PickAllExercise::setup() {
       report("rightAns names " + name + " twice");
       continue;
     }
-    std::optional<int> index = number_after(name, item_prefix);
+    std::optional<int> index = number_after(name, kItemPrefix);
     if (!index || static_cast<unsigned>(*index) >= items_)
       report("rightAns names " + name + ", which is not an item; the exercise can't be won");
     key_.push_back(name);
@@ -67,7 +67,7 @@ void PickAllExercise::setup() {
   std::string missing;
   bool keyed = false;
   for (const std::string& name : missing_children(1)) {
-    if (!number_after(name, item_prefix)) continue;  // the buttons, told below
+    if (!number_after(name, kItemPrefix)) continue;  // the buttons, told below
     missing += (missing.empty() ? "" : ", ") + name;
     keyed = keyed || is_right(name);
   }
@@ -92,11 +92,11 @@ void PickAllExercise::toggle(const MouseEvent& event) {
   Clip* item = event.current_target;
   if (item) {
     const std::string& name = item->name();
-    if (item->current_frame() == frame_off) {
-      item->show_frame(frame_on);
+    if (item->current_frame() == kFrameOff) {
+      item->show_frame(kFrameOn);
       if (std::find(picks_.begin(), picks_.end(), name) == picks_.end()) picks_.push_back(name);
     } else {
-      item->show_frame(frame_off);
+      item->show_frame(kFrameOff);
       std::erase(picks_, name);
     }
   }
@@ -109,7 +109,7 @@ bool PickAllExercise::judge() {
   // Backwards, so the names still to visit keep their places while wrong ones are taken out.
   for (std::size_t k = picks_.size(); k-- > 0;) {
     if (is_right(picks_[k])) continue;
-    if (Clip* item = clip().child(picks_[k])) item->show_frame(frame_off);
+    if (Clip* item = clip().child(picks_[k])) item->show_frame(kFrameOff);
     right = false;
     picks_.erase(picks_.begin() + static_cast<std::ptrdiff_t>(k));
   }
@@ -123,7 +123,7 @@ void PickAllExercise::lock_items() {
 
 void PickAllExercise::clear_answers() {
   for (unsigned k = 0; k < items_; ++k)
-    if (Clip* item = clip().child(item_name(k))) item->show_frame(frame_off);
+    if (Clip* item = clip().child(item_name(k))) item->show_frame(kFrameOff);
   picks_.clear();
 }
 

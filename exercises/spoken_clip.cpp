@@ -13,8 +13,8 @@ namespace course {
 
 namespace {
 
-constexpr const char* sound_setting = "sound";
-constexpr const char* speak_on_show_setting = "speakOnShow";
+constexpr const char* kSoundSetting = "sound";
+constexpr const char* kSpeakOnShowSetting = "speakOnShow";
 
 // The spoken clip that spoke last in each loaded movie, by stage and movie load. Only that one
 // can still be speaking, since each one that speaks silences it first. A registry rather than a
@@ -35,11 +35,11 @@ const media::BehaviourContract& SpokenClip::contract() {
       .class_name = "SpokenClip",
       .placed_on = "a clip that says a word or a sentence",
       .note = "pressed, it stops what the movie's other spoken clips say and plays its sound; shows the hand",
-      .settings = {{.name = sound_setting,
+      .settings = {{.name = kSoundSetting,
                     .type = SettingType::Text,
                     .required = true,
                     .role = "the MP3, relative to the movie's folder"},
-                   {.name = speak_on_show_setting,
+                   {.name = kSpeakOnShowSetting,
                     .type = SettingType::Flag,
                     .fallback = "false",
                     .role = "also says it once, on the frame after the clip first shows"}},
@@ -69,14 +69,14 @@ void SpokenClip::set_up() {
   // Spoken on the next frame: the action that showed the clip may still silence every sound
   // once the clip shows (the workbook's back button turns the page first, then stops them all).
   // A clip off the screen by then (a frame shown and left at once) says nothing.
-  if (flag_setting(speak_on_show_setting))
+  if (flag_setting(kSpeakOnShowSetting))
     after(0, [this] {
       if (on_stage()) speak();
     });
 }
 
 std::string SpokenClip::usable_sound() {
-  const media::Value& value = setting(sound_setting);
+  const media::Value& value = setting(kSoundSetting);
   if (value.is_null()) {
     report("has no sound setting; the clip stays silent");
     return {};

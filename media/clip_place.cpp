@@ -8,7 +8,7 @@ namespace media {
 
 std::string clip_place(const Clip& clip) {
   const std::string file =
-      clip.movie() ? clip.movie()->path + std::string(ContentPackage::movie_extension) : std::string("(no movie)");
+      clip.movie() ? clip.movie()->path + std::string(ContentPackage::kMovieExtension) : std::string("(no movie)");
   return file + ": " + clip.path();
 }
 

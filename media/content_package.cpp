@@ -38,7 +38,7 @@ std::optional<std::string> ContentPackage::resolve(std::string_view folder, std:
 std::filesystem::path ContentPackage::file(std::string_view package_path) const { return root_ / package_path; }
 
 std::filesystem::path ContentPackage::movie_file(std::string_view movie_path) const {
-  return root_ / (std::string(movie_path) + std::string(movie_extension));
+  return root_ / (std::string(movie_path) + std::string(kMovieExtension));
 }
 
 }  // namespace media

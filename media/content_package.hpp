@@ -12,7 +12,7 @@ namespace media {
 // that climbs above the package root resolves to nothing and counts as a missing file.
 class ContentPackage {
  public:
-  static constexpr std::string_view movie_extension = ".movie";
+  static constexpr std::string_view kMovieExtension = ".movie";
 
   explicit ContentPackage(std::filesystem::path root) : root_(std::move(root)) {}
 

@@ -8,7 +8,7 @@ namespace media {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double kPi = std::numbers::pi;
 
 double param(const EasingParams& p, std::string_view name, double fallback) {
   auto it = p.find(name);
@@ -35,9 +35,9 @@ double in_quint(double t, const EasingParams&) { return std::pow(t, 5); }
 double out_quint(double t, const EasingParams&) { return 1 + std::pow(t - 1, 5); }
 double in_out_quint(double t, const EasingParams&) { return t < 0.5 ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(t - 1, 5); }
 
-double in_sine(double t, const EasingParams&) { return 1 - std::cos(t * pi / 2); }
-double out_sine(double t, const EasingParams&) { return std::sin(t * pi / 2); }
-double in_out_sine(double t, const EasingParams&) { return (1 - std::cos(pi * t)) / 2; }
+double in_sine(double t, const EasingParams&) { return 1 - std::cos(t * kPi / 2); }
+double out_sine(double t, const EasingParams&) { return std::sin(t * kPi / 2); }
+double in_out_sine(double t, const EasingParams&) { return (1 - std::cos(kPi * t)) / 2; }
 
 double in_expo(double t, const EasingParams&) { return std::pow(2, 10 * (t - 1)); }
 double out_expo(double t, const EasingParams&) { return 1 - std::pow(2, -10 * t); }
@@ -60,22 +60,22 @@ Elastic elastic(const EasingParams& params, double default_period) {
   double a = param(params, "amplitude", 0), p = param(params, "period", default_period);
   if (p <= 0) p = default_period;
   if (a < 1) return {1, p, p / 4};
-  return {a, p, p / (2 * pi) * std::asin(1 / a)};
+  return {a, p, p / (2 * kPi) * std::asin(1 / a)};
 }
 double in_elastic(double t, const EasingParams& params) {
   auto [a, p, s] = elastic(params, 0.3);
   t -= 1;
-  return -(a * std::pow(2, 10 * t) * std::sin((t - s) * 2 * pi / p));
+  return -(a * std::pow(2, 10 * t) * std::sin((t - s) * 2 * kPi / p));
 }
 double out_elastic(double t, const EasingParams& params) {
   auto [a, p, s] = elastic(params, 0.3);
-  return a * std::pow(2, -10 * t) * std::sin((t - s) * 2 * pi / p) + 1;
+  return a * std::pow(2, -10 * t) * std::sin((t - s) * 2 * kPi / p) + 1;
 }
 double in_out_elastic(double t, const EasingParams& params) {
   auto [a, p, s] = elastic(params, 0.3 * 1.5);
   t = t * 2 - 1;
-  if (t < 0) return -0.5 * (a * std::pow(2, 10 * t) * std::sin((t - s) * 2 * pi / p));
-  return a * std::pow(2, -10 * t) * std::sin((t - s) * 2 * pi / p) * 0.5 + 1;
+  if (t < 0) return -0.5 * (a * std::pow(2, 10 * t) * std::sin((t - s) * 2 * kPi / p));
+  return a * std::pow(2, -10 * t) * std::sin((t - s) * 2 * kPi / p) * 0.5 + 1;
 }
 
 double overshoot(const EasingParams& params) { return param(params, "overshoot", 1.70158); }
@@ -126,7 +126,7 @@ struct Named {
   EasingFn fn;
 };
 
-constexpr Named table[] = {
+constexpr Named kTable[] = {
     {"linear", exact_ends<linear>},
     {"easeNone", exact_ends<linear>},
     {"easeIn", exact_ends<in_quad>},  // a bare "easeIN" in content means the quadratic ease-in
@@ -172,7 +172,7 @@ bool same_no_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 EasingFn find_easing(std::string_view name) {
-  for (const auto& n : table)
+  for (const auto& n : kTable)
     if (same_no_case(n.name, name)) return n.fn;
   return nullptr;
 }

@@ -58,7 +58,7 @@ MovieFileResult load_movie_file(const ContentPackage& package, const std::string
                                 const LoadProgress& progress, const LoadCancelled& cancelled) {
   MovieFileResult result;
   ProgressReport report(progress);
-  const std::string file_name = movie_path + std::string(ContentPackage::movie_extension);
+  const std::string file_name = movie_path + std::string(ContentPackage::kMovieExtension);
 
   auto text = read_package_file(package, file_name, FileKind::Movie, [&](std::uint64_t n) { report(n, 0); });
   if (!text.ok()) {

@@ -21,13 +21,13 @@ namespace {
 using Json = nlohmann::json;
 
 // Limits that keep a hostile or mistyped file from asking for absurd amounts of work.
-constexpr int max_frames = 100000;
-constexpr int max_stage_side = 16384;
-constexpr int max_setting_depth = 8;
-constexpr double max_clips_per_instance = 1e6;
-constexpr int max_nesting = 100;
+constexpr int kMaxFrames = 100000;
+constexpr int kMaxStageSide = 16384;
+constexpr int kMaxSettingDepth = 8;
+constexpr double kMaxClipsPerInstance = 1e6;
+constexpr int kMaxNesting = 100;
 // Bounds the depth of the library walks below, which recurse along placements.
-constexpr std::size_t max_symbols = 10000;
+constexpr std::size_t kMaxSymbols = 10000;
 
 // A content error at a field of the document; caught in read_movie and turned into its message.
 struct FieldError : std::runtime_error {
@@ -123,7 +123,7 @@ Value setting(const Json& j, const std::string& path, int depth) {
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return Value(number(j, path));
     case Json::value_t::array: {
-      if (depth >= max_setting_depth) throw FieldError(path, "lists nest too deep");
+      if (depth >= kMaxSettingDepth) throw FieldError(path, "lists nest too deep");
       Value::List list;
       for (std::size_t i = 0; i < j.size(); ++i) list.push_back(setting(j[i], item(path, i), depth + 1));
       return Value(std::move(list));
@@ -156,8 +156,8 @@ class Reader {
     if (!doc.contains("symbols")) throw FieldError("symbols", "missing");
     const Json& symbols = doc["symbols"];
     expect_object(symbols, "symbols");
-    if (symbols.size() > max_symbols)
-      throw FieldError("symbols", "more than " + std::to_string(max_symbols) + " symbols");
+    if (symbols.size() > kMaxSymbols)
+      throw FieldError("symbols", "more than " + std::to_string(kMaxSymbols) + " symbols");
     if (!symbols.contains(movie_->root)) throw FieldError("root", "no symbol \"" + movie_->root + "\" in symbols");
     for (const auto& [name, body] : symbols.items()) {
       if (name.empty()) throw FieldError("symbols", "a symbol name must not be empty");
@@ -213,7 +213,7 @@ class Reader {
       Size size{1, 0};
       for (const auto& p : s.placements) {
         Size inner = p.symbol.empty() ? Size{1, 0} : measure(movie_->symbols.at(p.symbol));
-        size.clips = std::min(size.clips + inner.clips, max_clips_per_instance * 2);
+        size.clips = std::min(size.clips + inner.clips, kMaxClipsPerInstance * 2);
         size.depth = std::max(size.depth, inner.depth + (p.symbol.empty() ? 0 : 1));
       }
       sizes[s.name] = size;
@@ -221,9 +221,9 @@ class Reader {
     };
     for (const auto& [name, s] : movie_->symbols) {
       Size size = measure(s);
-      if (size.depth > max_nesting)
-        throw FieldError(member("symbols", name), "symbols nest more than " + std::to_string(max_nesting) + " deep");
-      if (size.clips > max_clips_per_instance)
+      if (size.depth > kMaxNesting)
+        throw FieldError(member("symbols", name), "symbols nest more than " + std::to_string(kMaxNesting) + " deep");
+      if (size.clips > kMaxClipsPerInstance)
         throw FieldError(member("symbols", name), "an instance would hold more than 1000000 clips");
     }
   }
@@ -248,8 +248,8 @@ class Reader {
     expect_object(j, path);
     only_fields(j, path, {"width", "height", "fps", "background"});
     StageSettings s;
-    if (j.contains("width")) s.width = whole_in(j["width"], member(path, "width"), 1, max_stage_side);
-    if (j.contains("height")) s.height = whole_in(j["height"], member(path, "height"), 1, max_stage_side);
+    if (j.contains("width")) s.width = whole_in(j["width"], member(path, "width"), 1, kMaxStageSide);
+    if (j.contains("height")) s.height = whole_in(j["height"], member(path, "height"), 1, kMaxStageSide);
     if (j.contains("fps")) {
       s.fps = number(j["fps"], member(path, "fps"));
       if (s.fps <= 0 || s.fps > 1000) throw FieldError(member(path, "fps"), "must be above 0 and at most 1000");
@@ -264,7 +264,7 @@ class Reader {
     only_fields(j, path, {"frames", "labels", "autoplay", "loop", "stop", "class", "settings", "sounds", "children"});
     Symbol s;
     s.name = name;
-    if (j.contains("frames")) s.frame_count = whole_in(j["frames"], member(path, "frames"), 1, max_frames);
+    if (j.contains("frames")) s.frame_count = whole_in(j["frames"], member(path, "frames"), 1, kMaxFrames);
     const int last = s.frame_count;
     if (j.contains("labels")) {
       const std::string at = member(path, "labels");

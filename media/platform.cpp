@@ -47,9 +47,9 @@ bool is_web_address(const std::string& url) {
 bool is_plain_mail_address(const std::string& address) {
   // Anything that could add headers, a second recipient or a command-line option to the mail
   // program's address is refused: the address must be a bare local@domain.
-  constexpr std::string_view forbidden = "?&:/,;\"'<>\\%#`()[]";
+  constexpr std::string_view kForbidden = "?&:/,;\"'<>\\%#`()[]";
   for (char c : address)
-    if (is_control_or_space(static_cast<unsigned char>(c)) || forbidden.find(c) != std::string_view::npos)
+    if (is_control_or_space(static_cast<unsigned char>(c)) || kForbidden.find(c) != std::string_view::npos)
       return false;
   auto at = address.find('@');
   if (at == std::string::npos || at == 0 || address.find('@', at + 1) != std::string::npos) return false;

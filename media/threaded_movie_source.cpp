@@ -100,7 +100,7 @@ void ThreadedMovieSource::run() {
       // throw (memory running short while parsing), the load fails like a broken file instead
       // of ending the program.
       result = {};
-      result.error = path + std::string(ContentPackage::movie_extension) + ": " + ex.what();
+      result.error = path + std::string(ContentPackage::kMovieExtension) + ": " + ex.what();
       std::lock_guard guard(mutex_);
       log_lines_.push_back("loading stopped: " + result.error);
     }
@@ -115,7 +115,7 @@ void ThreadedMovieSource::run() {
       } catch (const std::exception& ex) {
         // Nothing prepared is lost: the main thread does the work when the movie shows.
         std::lock_guard guard(mutex_);
-        log_lines_.push_back(path + std::string(ContentPackage::movie_extension) + ": not prepared: " + ex.what());
+        log_lines_.push_back(path + std::string(ContentPackage::kMovieExtension) + ": not prepared: " + ex.what());
       }
     }
     LoadEvent last;

@@ -9,9 +9,9 @@
 namespace course {
 namespace {
 
-constexpr std::string_view picture_prefix = "btn";
+constexpr std::string_view kPicturePrefix = "btn";
 
-std::string picture_name(int k) { return std::string(picture_prefix) + std::to_string(k); }
+std::string picture_name(int k) { return std::string(kPicturePrefix) + std::to_string(k); }
 
 std::string word_path(int k) { return "sounds/poster/word" + std::to_string(k) + ".mp3"; }
 
@@ -21,7 +21,7 @@ const media::BehaviourContract& TalkingPoster::contract() {
   static const media::BehaviourContract c{
       .class_name = "Symbol1copy_1",
       .placed_on = "a unit's poster clip",
-      .children = {{.name = std::string(picture_prefix),
+      .children = {{.name = std::string(kPicturePrefix),
                     .numbered = true,
                     .count = {.open = true},
                     .kind = media::ChildKind::Clip,
@@ -97,7 +97,7 @@ void TalkingPoster::say_word(const media::MouseEvent& event) {
   stop_all_sounds();
   if (event.current_target == nullptr) return;
   const std::string& name = event.current_target->name();
-  std::optional<int> index = number_after(name, picture_prefix);
+  std::optional<int> index = number_after(name, kPicturePrefix);
   if (!index || static_cast<std::size_t>(*index) >= words_.size()) {
     report("picture " + name + " has no word of its own");
     return;

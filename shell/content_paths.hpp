@@ -7,14 +7,14 @@
 // no extension; all shell movies lie in the package root, so these resolve against it.
 namespace course::paths {
 
-inline constexpr std::string_view intro = "intro";
-inline constexpr std::string_view menu = "menu1";
-inline constexpr std::string_view review = "review";
-inline constexpr std::string_view song = "song";
+inline constexpr std::string_view kIntro = "intro";
+inline constexpr std::string_view kMenu = "menu1";
+inline constexpr std::string_view kReview = "review";
+inline constexpr std::string_view kSong = "song";
 
-inline constexpr int unit_count = 45;
-inline constexpr int review_count = 8;
-inline constexpr int song_count = 5;
+inline constexpr int kUnitCount = 45;
+inline constexpr int kReviewCount = 8;
+inline constexpr int kSongCount = 5;
 
 // The unit tab movie of menu page 1..5: "unitTab", "unitTab1" .. "unitTab4".
 inline std::string unit_tab(int page) {
@@ -28,7 +28,7 @@ inline std::string poster(int unit) { return unit_folder(unit) + "/poster"; }
 inline std::string workbook(int unit) { return unit_folder(unit) + "/workbook"; }
 // The one unit of the course without a workbook: its tab screen hides the workbook tab, the
 // course builder makes none, and the content checker reports one found.
-inline constexpr int unit_without_workbook = 25;
+inline constexpr int kUnitWithoutWorkbook = 25;
 
 inline std::string review_movie(int k) { return "contents/mainScenes/review/review" + std::to_string(k); }
 inline std::string song_movie(int k) { return "song/song" + std::to_string(k); }

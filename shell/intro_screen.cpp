@@ -41,7 +41,7 @@ void IntroScreen::enter_frame(int frame) {
   } else if (frame == 2) {
     // The frame shown after the skip: the menu loads into the slot made by init.
     if (auto slot = loader_.lock()) {
-      slot->load(paths::menu);
+      slot->load(paths::kMenu);
     } else {
       report("no loader slot to load the menu into");
     }
@@ -117,7 +117,7 @@ void IntroScreen::start_menu() {
   if (!slot) return;
   // A menu movie without its menu clip is shown as drawn: there is nothing better to go back to.
   if (auto* menu = screen_behaviour<UnitMenu>(slot->content(), "mainMenu_mc", "shown without being started")) {
-    menu->set_up_page(first_page);
+    menu->set_up_page(kFirstPage);
   }
 }
 

@@ -24,7 +24,7 @@ struct MenuPageRow {
   int unit_buttons() const { return review_index - first_index; }
 };
 
-inline constexpr std::array<MenuPageRow, 5> menu_page_rows{{
+inline constexpr std::array<MenuPageRow, 5> kMenuPageRows{{
     {1, "", "btnUnit", 0, 10, 1, 11, "unitTxt", "txt", "loader", 6},
     {2, "1", "btnUnitt", 10, 20, 11, 21, "unitTxtt", "txtt", "loader1", 7},
     {3, "2", "btnUnittt", 20, 30, 21, 31, "unitTxttt", "txttt", "loader2", 8},
@@ -33,8 +33,8 @@ inline constexpr std::array<MenuPageRow, 5> menu_page_rows{{
 }};
 
 // The frame of the menu's own review button (and of the songs button) while its screen shows.
-inline constexpr int review_loading_frame = 11;
-inline constexpr int first_page = 1;
-inline constexpr int last_page = 5;
+inline constexpr int kReviewLoadingFrame = 11;
+inline constexpr int kFirstPage = 1;
+inline constexpr int kLastPage = 5;
 
 }  // namespace course

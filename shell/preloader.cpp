@@ -35,7 +35,7 @@ void Preloader::start_loading() {
   loader_->on_progress(key("loaderProgress"),
                        [this](std::uint64_t loaded, std::uint64_t total) { show_progress(loaded, total); });
   loader_->on_complete(key("mediaLoaded"), [this] { hand_over(); });
-  loader_->load(paths::intro);
+  loader_->load(paths::kIntro);
 }
 
 int Preloader::percent(std::uint64_t loaded, std::uint64_t total) {

@@ -12,12 +12,12 @@ namespace course {
 
 namespace {
 
-constexpr std::string_view tab_prefix = "btnTab";
+constexpr std::string_view kTabPrefix = "btnTab";
 // More tabs than this is a broken setting, not a screen.
-constexpr int most_tabs = 64;
-constexpr int workbook_tab = 1;
+constexpr int kMostTabs = 64;
+constexpr int kWorkbookTab = 1;
 
-std::string tab_name(int k) { return std::string(tab_prefix) + std::to_string(k); }
+std::string tab_name(int k) { return std::string(kTabPrefix) + std::to_string(k); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ const media::BehaviourContract& TabScreen::contract() {
       .note = "absent settings default to a unit tab screen",
       .children =
           {
-              {.name = std::string(tab_prefix),
+              {.name = std::string(kTabPrefix),
                .numbered = true,
                .count = {.setting = "TabNum"},
                .kind = ChildKind::Clip,
@@ -46,7 +46,7 @@ const media::BehaviourContract& TabScreen::contract() {
           },
       .settings =
           {
-              {.name = "TabNum", .low = 0, .high = most_tabs, .fallback = "3", .role = "number of tabs"},
+              {.name = "TabNum", .low = 0, .high = kMostTabs, .fallback = "3", .role = "number of tabs"},
               {.name = "ii", .fallback = "1", .role = "unit number until the menu gives one"},
               {.name = "TabtitlePath", .type = SettingType::TextList,
                .role = "list of movie paths, tab 0 first; omitted on unit tab screens"},
@@ -56,8 +56,8 @@ const media::BehaviourContract& TabScreen::contract() {
                .role = "name of the return button, `returnBtn1` or `returnBtn`"},
               {.name = "returnLabel", .type = SettingType::Text, .one_of = {"F1", "F2", "F3", "F4", "F5"},
                .fallback = "F1", .role = "the menu frame the return shows"},
-              {.name = "hideWorkbookFor", .low = 1, .high = paths::unit_count,
-               .role = "unit number whose workbook tab is hidden: " + std::to_string(paths::unit_without_workbook) +
+              {.name = "hideWorkbookFor", .low = 1, .high = paths::kUnitCount,
+               .role = "unit number whose workbook tab is hidden: " + std::to_string(paths::kUnitWithoutWorkbook) +
                        " on the tab screen of its page"},
           },
   };
@@ -103,7 +103,7 @@ void TabScreen::open_unit(int unit) {
     log("currentUnit is : " + std::to_string(unit_));
     tab_movies_ = {paths::poster(unit_), paths::workbook(unit_)};
     if (hide_workbook_for_ != 0 && unit_ == hide_workbook_for_) {
-      if (media::Clip* workbook = required_child(tab_name(workbook_tab))) workbook->set_visible(false);
+      if (media::Clip* workbook = required_child(tab_name(kWorkbookTab))) workbook->set_visible(false);
     }
     if (media::Clip* text = required_child("unitText")) {
       if (media::Clip* title = required_child(*text, "txt1")) {
@@ -156,7 +156,7 @@ void TabScreen::open_tab(int k) {
 void TabScreen::on_tab_click(const media::MouseEvent& e) {
   if (unit_screen_) stop_all_sounds();
   if (!e.current_target) return;
-  std::optional<int> k = number_after(e.current_target->name(), tab_prefix);
+  std::optional<int> k = number_after(e.current_target->name(), kTabPrefix);
   if (!k || *k >= tab_count_) {
     report("tab " + e.current_target->name() + " is not one of its " + std::to_string(tab_count_) + " tabs");
     return;
@@ -182,7 +182,7 @@ void TabScreen::return_to_menu() {
   }
   const std::string label = return_label_;
 
-  menu->discard_page_slot(first_page);
+  menu->discard_page_slot(kFirstPage);
   if (!unit_screen_ && holder) holder->unload_and_stop();
 
   if (!menu->return_to_label(label)) report("the menu has no frame labelled " + label);

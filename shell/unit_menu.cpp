@@ -11,16 +11,16 @@ namespace course {
 
 namespace {
 
-constexpr double dimmed = -0.3;
-constexpr double normal = 0;
-constexpr double grown_scale = 1.1;
-constexpr double grow_seconds = 1;
-constexpr double shrink_seconds = 0.5;
+constexpr double kDimmed = -0.3;
+constexpr double kNormal = 0;
+constexpr double kGrownScale = 1.1;
+constexpr double kGrowSeconds = 1;
+constexpr double kShrinkSeconds = 0.5;
 
 std::vector<std::string> page_titles(const MenuPageRow& row) {
   const auto& all = menu_unit_titles();
   // Page 1 keeps its own ten titles; the other pages look the whole course up by index.
-  if (row.page == first_page) return {all.begin(), all.begin() + 10};
+  if (row.page == kFirstPage) return {all.begin(), all.begin() + 10};
   return all;
 }
 
@@ -29,9 +29,9 @@ media::BehaviourContract menu_contract() {
   media::BehaviourContract c{
       .class_name = "U1menu",
       .placed_on = "the menu's `mainMenu_mc`",
-      .min_frames = review_loading_frame,
+      .min_frames = kReviewLoadingFrame,
   };
-  for (const MenuPageRow& row : menu_page_rows) {
+  for (const MenuPageRow& row : kMenuPageRows) {
     const std::string page = std::to_string(row.page);
     c.labels.push_back({"F" + page, row.page});
     c.children.push_back({.name = std::string(row.prefix),
@@ -52,9 +52,9 @@ media::BehaviourContract menu_contract() {
                           .role = "the review button of page " + page});
   }
   for (const char* control : {"next_mc", "back_mc", "exit_btn", "review"})
-    c.children.push_back({.name = control, .first_frame = first_page, .last_frame = last_page,
+    c.children.push_back({.name = control, .first_frame = kFirstPage, .last_frame = kLastPage,
                           .role = "wired on every page"});
-  c.children.push_back({.name = "song_btn", .first_frame = first_page, .last_frame = last_page, .optional = true,
+  c.children.push_back({.name = "song_btn", .first_frame = kFirstPage, .last_frame = kLastPage, .optional = true,
                         .role = "opens the songs screen in the review slot"});
   return c;
 }
@@ -68,15 +68,15 @@ const media::BehaviourContract& UnitMenu::contract() {
 
 void UnitMenu::enter_frame(int frame) {
   clip().stop();
-  if (frame == first_page) {
-    enter_page(menu_page_rows[0]);
+  if (frame == kFirstPage) {
+    enter_page(kMenuPageRows[0]);
     wire_controls();
-  } else if (frame > first_page && frame <= last_page) {
-    enter_page(menu_page_rows[index_of(frame)]);
-    set_up_page(menu_page_rows[index_of(frame)]);
-  } else if (frame > last_page && frame < review_loading_frame) {
-    start_page_load(menu_page_rows[index_of(frame - last_page)]);
-  } else if (frame == review_loading_frame) {
+  } else if (frame > kFirstPage && frame <= kLastPage) {
+    enter_page(kMenuPageRows[index_of(frame)]);
+    set_up_page(kMenuPageRows[index_of(frame)]);
+  } else if (frame > kLastPage && frame < kReviewLoadingFrame) {
+    start_page_load(kMenuPageRows[index_of(frame - kLastPage)]);
+  } else if (frame == kReviewLoadingFrame) {
     start_review_load();
   }
 }
@@ -96,8 +96,8 @@ void UnitMenu::enter_page(const MenuPageRow& row) {
 }
 
 void UnitMenu::set_up_page(int page_number) {
-  if (page_number < first_page || page_number > last_page) return;
-  set_up_page(menu_page_rows[index_of(page_number)]);
+  if (page_number < kFirstPage || page_number > kLastPage) return;
+  set_up_page(kMenuPageRows[index_of(page_number)]);
 }
 
 void UnitMenu::set_up_page(const MenuPageRow& row) {
@@ -142,13 +142,13 @@ void UnitMenu::wire_growth(media::Clip& control, const MenuPageRow& row, const s
 void UnitMenu::on_over(const MenuPageRow& row, const media::MouseEvent& e) {
   if (!e.current_target) return;
   page_of(row).clicked = e.current_target->shared_from_this();
-  grow(*e.current_target, grown_scale, grow_seconds);
+  grow(*e.current_target, kGrownScale, kGrowSeconds);
 }
 
 void UnitMenu::on_out(const MenuPageRow& row, const media::MouseEvent& e) {
   if (!e.current_target) return;
   page_of(row).clicked = e.current_target->shared_from_this();
-  grow(*e.current_target, 1, shrink_seconds);
+  grow(*e.current_target, 1, kShrinkSeconds);
 }
 
 void UnitMenu::on_unit_click(const MenuPageRow& row, const media::MouseEvent& e) {
@@ -188,7 +188,7 @@ void UnitMenu::start_page_load(const MenuPageRow& row) {
   if (p.clicked_index < row.review_index) {
     slot->load(paths::unit_tab(row.page));
   } else {
-    slot->load(paths::review);
+    slot->load(paths::kReview);
   }
 }
 
@@ -206,30 +206,30 @@ void UnitMenu::on_loaded(const MenuPageRow& row) {
 }
 
 void UnitMenu::return_to_page(int page_number) {
-  discard_page_slot(first_page);
+  discard_page_slot(kFirstPage);
   clip().show_frame(page_number);
-  if (clip().current_frame() == first_page) set_up_page(first_page);
+  if (clip().current_frame() == kFirstPage) set_up_page(kFirstPage);
   wire_controls();
 }
 
 bool UnitMenu::return_to_label(const std::string& label) {
   if (!clip().show_label(label)) return false;
-  if (label == "F1") set_up_page(first_page);
+  if (label == "F1") set_up_page(kFirstPage);
   wire_controls();
   return true;
 }
 
 void UnitMenu::wire_review() {
-  const MenuPageRow& row = menu_page_rows[0];
+  const MenuPageRow& row = kMenuPageRows[0];
   if (media::Clip* review = required_child("review")) {
     wire_click(*review, "onUnitNvagationreview",
-               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::review)); });
+               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kReview)); });
     wire_growth(*review, row, "review");
   }
   // The songs button is optional content: without it the menu offers no way to the songs.
   if (media::Clip* song = clip().child("song_btn")) {
     wire_click(*song, "onUnitNvagationsong",
-               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::song)); });
+               [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kSong)); });
     wire_growth(*song, row, "review");
   }
   discard_slot(review_slot_);
@@ -244,12 +244,12 @@ void UnitMenu::open_from_review_slot(std::string movie) {
   }
   review_slot_movie_ = std::move(movie);
   const int shown = clip().current_frame();
-  review_opened_from_ = shown >= first_page && shown <= last_page ? shown : first_page;
+  review_opened_from_ = shown >= kFirstPage && shown <= kLastPage ? shown : kFirstPage;
   slot->on_complete(key("mediaLoadedreview"), [this] { on_review_slot_loaded(); });
   slot->on_failure(key("mediaFailedreview"), [this] {
-    if (clip().current_frame() == review_loading_frame) return_to_page(review_opened_from_);
+    if (clip().current_frame() == kReviewLoadingFrame) return_to_page(review_opened_from_);
   });
-  clip().show_frame(review_loading_frame);
+  clip().show_frame(kReviewLoadingFrame);
 }
 
 void UnitMenu::start_review_load() {
@@ -270,7 +270,7 @@ void UnitMenu::on_review_slot_loaded() {
     return_to_page(review_opened_from_);
     return;
   }
-  tab->open_unit(page(first_page).current_unit);
+  tab->open_unit(page(kFirstPage).current_unit);
 }
 
 void UnitMenu::wire_exit() {
@@ -278,18 +278,18 @@ void UnitMenu::wire_exit() {
   if (!exit) return;
   exit->on(media::MouseEventType::Click, key("Exit_F"), [this](const media::MouseEvent&) { platform().quit(); });
   exit->set_button_mode(true);
-  wire_growth(*exit, menu_page_rows[0], "Exit");
+  wire_growth(*exit, kMenuPageRows[0], "Exit");
 }
 
 void UnitMenu::dim(media::Clip& button) const {
   button.set_button_mode(false);
   button.set_mouse_enabled(false);
-  button.set_brightness(dimmed);
+  button.set_brightness(kDimmed);
 }
 
 void UnitMenu::undim(media::Clip& button) const {
   button.set_mouse_enabled(true);
-  button.set_brightness(normal);
+  button.set_brightness(kNormal);
 }
 
 void UnitMenu::wire_paging() {
@@ -298,8 +298,8 @@ void UnitMenu::wire_paging() {
   if (next) next->set_button_mode(true);
   if (back) back->set_button_mode(true);
   const int shown = clip().current_frame();
-  if (back && shown == first_page) dim(*back);
-  if (next && shown == last_page) dim(*next);
+  if (back && shown == kFirstPage) dim(*back);
+  if (next && shown == kLastPage) dim(*next);
   if (next) next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
   if (back) back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
 }
@@ -308,21 +308,21 @@ void UnitMenu::next_page() {
   stop_all_sounds();
   const int shown = clip().current_frame();
   // Only the pages lead on; past page 5 lie the loading frames, which no paging may show.
-  if (shown < first_page || shown >= last_page) return;
+  if (shown < kFirstPage || shown >= kLastPage) return;
   if (media::Clip* next = required_child("next_mc")) next->set_button_mode(true);
   if (media::Clip* back = required_child("back_mc")) back->set_button_mode(true);
   clip().show_frame(shown + 1);
   // The page's entry may have built the paging buttons afresh: look them up again.
-  if (media::Clip* next = required_child("next_mc"); next && clip().current_frame() == last_page) dim(*next);
+  if (media::Clip* next = required_child("next_mc"); next && clip().current_frame() == kLastPage) dim(*next);
   if (media::Clip* back = required_child("back_mc")) undim(*back);
 }
 
 void UnitMenu::previous_page() {
   stop_all_sounds();
   const int shown = clip().current_frame();
-  if (shown <= first_page || shown > last_page) return;
+  if (shown <= kFirstPage || shown > kLastPage) return;
   clip().show_frame(shown - 1);
-  if (clip().current_frame() == first_page) set_up_page(first_page);
+  if (clip().current_frame() == kFirstPage) set_up_page(kFirstPage);
   if (media::Clip* next = required_child("next_mc")) {
     next->set_button_mode(true);
     undim(*next);

@@ -67,7 +67,7 @@ class UnitMenu : public ShellBehaviour {
   // What the review slot's loading frame loads: the review screen or the songs screen.
   std::string review_slot_movie_;
   // The page shown when the review slot's screen was asked for: where a failure goes back to.
-  int review_opened_from_ = first_page;
+  int review_opened_from_ = kFirstPage;
 };
 
 }  // namespace course

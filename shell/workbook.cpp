@@ -5,7 +5,7 @@
 namespace course {
 
 namespace {
-constexpr std::string_view pager_symbol = "Main";
+constexpr std::string_view kPagerSymbol = "Main";
 }
 
 const media::BehaviourContract& Workbook::contract() {
@@ -13,7 +13,7 @@ const media::BehaviourContract& Workbook::contract() {
       .class_name = "WorkbookRoot",
       .placed_on = "a workbook's root symbol",
       .note = "creates the library clip `Main` beneath everything",
-      .library = {{.symbol = std::string(pager_symbol),
+      .library = {{.symbol = std::string(kPagerSymbol),
                    .role = "the pager this root creates",
                    .class_name = WorkbookPager::contract().class_name}},
   };
@@ -25,7 +25,7 @@ void Workbook::enter_frame(int frame) {
   if (frame != 1 || !pager_.expired()) return;
   // The pager goes into the tree before it shows its first page, so that the page's exercise
   // sets itself up in place and its log lines name it by its full path.
-  std::shared_ptr<media::Clip> pager = make_library_clip(pager_symbol);
+  std::shared_ptr<media::Clip> pager = make_library_clip(kPagerSymbol);
   if (!pager) {
     report("the movie has no library clip Main; the workbook shows no pages");
     return;

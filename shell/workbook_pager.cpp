@@ -4,8 +4,8 @@ namespace course {
 
 namespace {
 
-constexpr double dimmed = -0.3;
-constexpr double normal = 0;
+constexpr double kDimmed = -0.3;
+constexpr double kNormal = 0;
 
 }  // namespace
 
@@ -46,12 +46,12 @@ void WorkbookPager::wire_paging_buttons() {
 void WorkbookPager::dim(media::Clip& button) const {
   button.set_button_mode(false);
   button.set_mouse_enabled(false);
-  button.set_brightness(dimmed);
+  button.set_brightness(kDimmed);
 }
 
 void WorkbookPager::undim(media::Clip& button) const {
   button.set_mouse_enabled(true);
-  button.set_brightness(normal);
+  button.set_brightness(kNormal);
 }
 
 void WorkbookPager::set_up_buttons() {

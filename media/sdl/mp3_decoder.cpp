@@ -57,8 +57,8 @@ std::optional<FrameHeader> frame_header(const unsigned char* p) {
   const int table = mpeg1 ? (layer == 3 ? 0 : layer == 2 ? 1 : 2) : (layer == 3 ? 3 : 4);
   const int kbps = kBitrates[static_cast<std::size_t>(table)][static_cast<std::size_t>(bitrate_index)];
   if (kbps == 0) return {};
-  static constexpr std::array<int, 3> mpeg1_rates{44100, 48000, 32000};
-  int rate = mpeg1_rates[static_cast<std::size_t>(rate_index)];
+  static constexpr std::array<int, 3> kMpeg1Rates{44100, 48000, 32000};
+  int rate = kMpeg1Rates[static_cast<std::size_t>(rate_index)];
   if (version == 2) rate /= 2;
   if (version == 0) rate /= 4;
 

@@ -30,14 +30,14 @@ std::string png_refusal(std::string_view bytes) {
     return "it is not a PNG file (no IHDR header after the signature)";
   const std::uint32_t w = big_endian(bytes, 16), h = big_endian(bytes, 20);
   if (w == 0 || h == 0) return "its header gives it no pixels (" + size_text(w, h) + ")";
-  const auto limit = PictureLimits::max_png_side;
-  if (w > limit || h > limit || std::uint64_t{w} * h > PictureLimits::max_png_pixels)
+  const auto limit = PictureLimits::kMaxPngSide;
+  if (w > limit || h > limit || std::uint64_t{w} * h > PictureLimits::kMaxPngPixels)
     return "it is " + size_text(w, h) + " pixels, more than the " + size_text(limit, limit) + " a picture may have";
   return {};
 }
 
 std::string svg_size_refusal(double width, double height) {
-  const double limit = PictureLimits::max_svg_side;
+  const double limit = PictureLimits::kMaxSvgSide;
   if (!std::isfinite(width) || !std::isfinite(height) || width > limit || height > limit)
     return "it declares a size of " + size_text(width, height) + " pixels, more than the " + size_text(limit, limit) +
            " a picture may have";

@@ -12,9 +12,9 @@ namespace media::sdl {
 struct PictureLimits {
   // A PNG is decoded on the main thread when it is first drawn: 2048 x 2048 costs about 40 ms
   // (a frame) for a small, plain file; 4096 x 4096 cost 160 ms. 2048 covers the stage at full HD.
-  static constexpr std::uint32_t max_png_side = 2048;
-  static constexpr std::uint64_t max_png_pixels = std::uint64_t{4} << 20;   // 4 Mpixel, 16 MiB decoded
-  static constexpr double max_svg_side = 16384;
+  static constexpr std::uint32_t kMaxPngSide = 2048;
+  static constexpr std::uint64_t kMaxPngPixels = std::uint64_t{4} << 20;   // 4 Mpixel, 16 MiB decoded
+  static constexpr double kMaxSvgSide = 16384;
 };
 
 // Why the bytes are not a PNG within the limits ("it is not a PNG file", "it is 16000 x 16000

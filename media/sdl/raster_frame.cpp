@@ -13,7 +13,7 @@ RasterFrame RasterFrame::of(const Rect& box, double sx, double sy) {
   if (w < 1) w = 1;
   if (h < 1) h = 1;
   // Keep the proportions when a side has to be capped.
-  double cap = std::max(w, h) > max_side ? max_side / std::max(w, h) : 1.0;
+  double cap = std::max(w, h) > kMaxSide ? kMaxSide / std::max(w, h) : 1.0;
   f.sx = sx * cap;
   f.sy = sy * cap;
   f.width = static_cast<int>(std::max(1.0, std::ceil(w * cap - 1e-6)));

@@ -16,7 +16,7 @@ struct RasterFrame {
   int height = 0;
 
   // Largest side of a bitmap; a bigger request is drawn at a lower resolution.
-  static constexpr int max_side = 4096;
+  static constexpr int kMaxSide = 4096;
 
   static RasterFrame of(const Rect& box, double sx, double sy);
   bool empty() const { return width <= 0 || height <= 0; }

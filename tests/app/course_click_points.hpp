@@ -22,9 +22,9 @@ inline std::vector<media::Point> points_taken_by(media::testing::Driver& d, cons
     if (t && (t == clip || clip->is_ancestor_of(t))) spots.push_back(p);
   };
   add_if_taken({b.x + b.width / 2, b.y + b.height / 2});
-  constexpr int n = 12;
-  for (int i = 1; i < n; ++i)
-    for (int j = 1; j < n; ++j) add_if_taken({b.x + b.width * i / n, b.y + b.height * j / n});
+  constexpr int kN = 12;
+  for (int i = 1; i < kN; ++i)
+    for (int j = 1; j < kN; ++j) add_if_taken({b.x + b.width * i / kN, b.y + b.height * j / kN});
   return spots;
 }
 

@@ -51,10 +51,10 @@ std::vector<double> loudness(const fs::path& file, std::uintmax_t offset) {
 // Whether the sound from some window on was loud and has since been quiet for half a second:
 // a sentence or a word heard to its end.
 bool heard_to_its_end(const std::vector<double>& windows) {
-  constexpr std::size_t quiet_windows = 10;
+  constexpr std::size_t kQuietWindows = 10;
   const auto loud = std::find_if(windows.begin(), windows.end(), [](double v) { return v > 500; });
-  if (loud == windows.end() || windows.end() - loud < static_cast<std::ptrdiff_t>(quiet_windows)) return false;
-  return std::all_of(windows.end() - quiet_windows, windows.end(), [](double v) { return v < 50; });
+  if (loud == windows.end() || windows.end() - loud < static_cast<std::ptrdiff_t>(kQuietWindows)) return false;
+  return std::all_of(windows.end() - kQuietWindows, windows.end(), [](double v) { return v < 50; });
 }
 
 struct CourseSound : ::testing::Test {

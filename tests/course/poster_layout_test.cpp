@@ -11,9 +11,9 @@ using namespace coursebuild;
 // another, and big enough for a small hand.
 TEST(PosterLayout, CardsFitTheAreaWithoutOverlapAtEverySize) {
   const PosterBox sentence = poster_sentence_box(), area = poster_cards_box();
-  EXPECT_GE(sentence.top, look::content_top);
+  EXPECT_GE(sentence.top, look::kContentTop);
   EXPECT_GE(area.top, sentence.top + sentence.height) << "cards over the sentence";
-  EXPECT_LE(area.top + area.height, look::content_bottom);
+  EXPECT_LE(area.top + area.height, look::kContentBottom);
   const double left = area.left, top = area.top, w = area.width, h = area.height;
   for (int n = 3; n <= 24; ++n) {
     SCOPED_TRACE("pictures " + std::to_string(n));

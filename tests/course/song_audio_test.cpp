@@ -34,7 +34,7 @@ std::string bytes_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const VoiceSettings singer{"kal_diphone", 0, 0, festival_engine};
+const VoiceSettings singer{"kal_diphone", 0, 0, kFestivalEngine};
 
 TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
   if (singing_tools_missing()) GTEST_SKIP() << "sox or festival missing; run scripts/setup";

@@ -11,13 +11,13 @@ namespace {
 
 using namespace songcheck;
 
-constexpr int rate = 22050;
+constexpr int kRate = 22050;
 
 // A voice-like tone: a fundamental and two weaker overtones, for `seconds`.
 std::vector<float> tone(double hz, double seconds) {
-  std::vector<float> s(static_cast<std::size_t>(seconds * rate));
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / rate;
+    const double t = static_cast<double>(i) / kRate;
     s[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * t) + 0.25 * std::sin(4 * M_PI * hz * t) +
                               0.1 * std::sin(6 * M_PI * hz * t));
   }
@@ -34,7 +34,7 @@ double median_hz(const std::vector<PitchFrame>& frames) {
 }
 
 TEST(PitchTracker, FindsTheFundamentalOfTonesAcrossTheSingingRange) {
-  const PitchTracker tracker(rate);
+  const PitchTracker tracker(kRate);
   for (double hz : {82.4, 196.0, 261.6, 440.0, 523.3, 880.0}) {
     const auto frames = tracker.track(tone(hz, 0.5));
     ASSERT_FALSE(frames.empty());
@@ -46,11 +46,11 @@ TEST(PitchTracker, FindsTheFundamentalOfTonesAcrossTheSingingRange) {
 }
 
 TEST(PitchTracker, SilenceAndNoiseAreUnvoiced) {
-  const PitchTracker tracker(rate);
+  const PitchTracker tracker(kRate);
   std::vector<float> sound = tone(300, 0.3);
-  sound.resize(sound.size() + rate / 2, 0.0f);  // silence after the tone
+  sound.resize(sound.size() + kRate / 2, 0.0f);  // silence after the tone
   std::uint32_t seed = 12345;
-  for (int i = 0; i < rate / 2; ++i) {  // then loud white noise
+  for (int i = 0; i < kRate / 2; ++i) {  // then loud white noise
     seed = seed * 1664525u + 1013904223u;
     sound.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) - 0.5f);
   }

@@ -16,7 +16,7 @@ using coursebuild::CourseError;
 using coursebuild::SpeechTrim;
 using coursebuild::trim_speech;
 
-constexpr int rate = 1000;  // one sample a millisecond keeps the cases readable
+constexpr int kRate = 1000;  // one sample a millisecond keeps the cases readable
 
 void write_wav(const fs::path& file, const std::vector<std::int16_t>& samples, int channels = 1) {
   auto put = [](std::ofstream& out, std::uint32_t v, int bytes) {
@@ -30,8 +30,8 @@ void write_wav(const fs::path& file, const std::vector<std::int16_t>& samples, i
   put(out, 16, 4);
   put(out, 1, 2);
   put(out, static_cast<std::uint32_t>(channels), 2);
-  put(out, rate, 4);
-  put(out, rate * 2 * static_cast<std::uint32_t>(channels), 4);
+  put(out, kRate, 4);
+  put(out, kRate * 2 * static_cast<std::uint32_t>(channels), 4);
   put(out, 2 * static_cast<std::uint32_t>(channels), 2);
   put(out, 16, 2);
   out << "data";

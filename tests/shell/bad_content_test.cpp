@@ -15,7 +15,7 @@ std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
-constexpr const char* root_without_tab_clip = R"({"format": "course-movie", "version": 1, "root": "Root",
+constexpr const char* kRootWithoutTabClip = R"({"format": "course-movie", "version": 1, "root": "Root",
   "symbols": {"Root": {"children": [{"name": "art", "shape": {"type": "rect", "width": 50, "height": 50}}]}}})";
 
 // Lines of the log that mention `fragment`.
@@ -27,7 +27,7 @@ int lines_with(const ShellDriver& d, std::string_view fragment) {
 
 TEST(BadContent, ATabMovieWithoutItsTabClipTakesTheChildBackToThePage) {
   ScratchPackage package("tab-without-clip");
-  package.write("unitTab1.movie", root_without_tab_clip);
+  package.write("unitTab1.movie", kRootWithoutTabClip);
   ShellDriver d(package.root());
   d.open_menu();
   ASSERT_TRUE(d.click("mainMenu_mc/next_mc"));

@@ -50,7 +50,7 @@ TEST(ClassContracts, EveryClassIsRegisteredUnderItsDeclaredNameAndCarriesItsDecl
 
 TEST(ClassContracts, TheMenuDeclaresEveryPageOfThePageTable) {
   const media::BehaviourContract& menu = course::UnitMenu::contract();
-  for (const course::MenuPageRow& row : course::menu_page_rows) {
+  for (const course::MenuPageRow& row : course::kMenuPageRows) {
     SCOPED_TRACE(row.page);
     bool buttons = false, review = false;
     for (const media::ChildNeed& need : menu.children) {

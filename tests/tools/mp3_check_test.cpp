@@ -17,13 +17,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, no padding: frames of 417 bytes.
 const Bytes header{0xFF, 0xFB, 0x90, 0x64};
-constexpr std::size_t frame_bytes = 417;
+constexpr std::size_t kFrameBytes = 417;
 
 Bytes frames(int n, const Bytes& head = header) {
   Bytes out;
   for (int i = 0; i < n; ++i) {
     out.insert(out.end(), head.begin(), head.end());
-    out.insert(out.end(), frame_bytes - head.size(), 0x00);
+    out.insert(out.end(), kFrameBytes - head.size(), 0x00);
   }
   return out;
 }

@@ -21,7 +21,7 @@ namespace paths = course::paths;
 const std::string& class_of_tab_screen() { return course::TabScreen::contract().class_name; }
 
 std::string file_of(const std::string& movie_path) {
-  return movie_path + std::string(media::ContentPackage::movie_extension);
+  return movie_path + std::string(media::ContentPackage::kMovieExtension);
 }
 
 }  // namespace
@@ -30,29 +30,29 @@ void LayoutChecker::check() {
   need_movie(launcher_, "the launcher");
   need_root_class(launcher_, course::Launcher::contract().class_name);
   need_root_child(launcher_, "mainScene_mc", course::Preloader::contract().class_name);
-  const std::string intro(paths::intro), menu(paths::menu), review(paths::review), song(paths::song);
+  const std::string intro(paths::kIntro), menu(paths::kMenu), review(paths::kReview), song(paths::kSong);
   need_movie(intro, "the intro");
   need_root_child(intro, "mainIntro_mc", course::IntroScreen::contract().class_name);
   need_movie(menu, "the unit menu");
   need_root_child(menu, "mainMenu_mc", course::UnitMenu::contract().class_name);
   // The unit tab screen whose page holds the unit without a workbook hides its workbook tab.
-  const int hiding_page = (paths::unit_without_workbook - 1) / 10 + 1;
-  for (int page = course::first_page; page <= course::last_page; ++page)
+  const int hiding_page = (paths::kUnitWithoutWorkbook - 1) / 10 + 1;
+  for (int page = course::kFirstPage; page <= course::kLastPage; ++page)
     check_unit_tab(paths::unit_tab(page), page == hiding_page);
   need_movie(review, "the review screen");
   need_root_child(review, "mainTab_mc", course::ReviewScreen::contract().class_name);
   need_movie(song, "the songs screen");
   need_root_child(song, "mainTab_mc", class_of_tab_screen());
   check_songs_screen();
-  for (int s = 1; s <= paths::song_count; ++s) need_movie(paths::song_movie(s), "a song of the songs screen");
-  for (int r = 1; r <= paths::review_count; ++r) need_movie(paths::review_movie(r), "a review of the review screen");
+  for (int s = 1; s <= paths::kSongCount; ++s) need_movie(paths::song_movie(s), "a song of the songs screen");
+  for (int r = 1; r <= paths::kReviewCount; ++r) need_movie(paths::review_movie(r), "a review of the review screen");
 
-  for (int unit = 1; unit <= paths::unit_count; ++unit) {
+  for (int unit = 1; unit <= paths::kUnitCount; ++unit) {
     const std::string poster = paths::poster(unit);
     need_movie(poster, "the unit's poster");
     need_poster_clip(poster);
     const std::string workbook = paths::workbook(unit);
-    if (unit == paths::unit_without_workbook) {
+    if (unit == paths::kUnitWithoutWorkbook) {
       if (present_.count(workbook))
         report_.add({file_of(workbook), {}, {},
                      "unit " + std::to_string(unit) +
@@ -139,8 +139,8 @@ void LayoutChecker::check_unit_tab(const std::string& path, bool hides_the_unit_
     report_.add({view.file(), tab->name, {}, "setting unitScreen is false: the screen would not show a unit"});
   if (hides_the_unit_without_workbook) {
     const media::Value* hide = setting("hideWorkbookFor");
-    const std::string unit = std::to_string(paths::unit_without_workbook);
-    if (!hide || hide->as_number() != paths::unit_without_workbook)
+    const std::string unit = std::to_string(paths::kUnitWithoutWorkbook);
+    if (!hide || hide->as_number() != paths::kUnitWithoutWorkbook)
       report_.add({view.file(), tab->name, {},
                    "setting hideWorkbookFor is not " + unit + ": unit " + unit +
                        "'s workbook tab would show and load a missing workbook"});
@@ -152,7 +152,7 @@ void LayoutChecker::check_unit_tab(const std::string& path, bool hides_the_unit_
 namespace content_check {
 
 void LayoutChecker::check_songs_screen() {
-  const std::string song(paths::song);
+  const std::string song(paths::kSong);
   auto it = movies_.find(song);
   if (it == movies_.end()) return;
   MovieView view(*it->second, file_of(song));

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int exit_clean = 0;
-constexpr int exit_problems = 1;
-constexpr int exit_usage = 2;
+constexpr int kExitClean = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitUsage = 2;
 
 void usage(std::ostream& out) {
   out << "usage: content-check [--launcher NAME] PACKAGE\n"
@@ -33,17 +33,17 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       usage(std::cout);
-      return exit_clean;
+      return kExitClean;
     }
     if (arg == "--class-table") {
       std::cout << content_check::class_table(content_check::course_classes());
-      return exit_clean;
+      return kExitClean;
     }
     if (arg == "--launcher" || arg.rfind("--launcher=", 0) == 0) {
       if (arg == "--launcher") {
         if (i + 1 >= argc) {
           std::cerr << "content-check: --launcher needs a movie name\n";
-          return exit_usage;
+          return kExitUsage;
         }
         launcher = argv[++i];
       } else {
@@ -51,30 +51,30 @@ int main(int argc, char** argv) {
       }
       if (launcher.empty()) {
         std::cerr << "content-check: --launcher needs a movie name\n";
-        return exit_usage;
+        return kExitUsage;
       }
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
       std::cerr << "content-check: unknown option " << arg << "\n";
       usage(std::cerr);
-      return exit_usage;
+      return kExitUsage;
     }
     if (!package.empty()) {
       std::cerr << "content-check: one package folder only\n";
       usage(std::cerr);
-      return exit_usage;
+      return kExitUsage;
     }
     package = std::string(arg);
   }
   if (package.empty()) {
     usage(std::cerr);
-    return exit_usage;
+    return kExitUsage;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(package, ec)) {
     std::cerr << "content-check: " << package << " is not a folder\n";
-    return exit_usage;
+    return kExitUsage;
   }
 
   content_check::PackageChecker checker(package, launcher);
@@ -82,5 +82,5 @@ int main(int argc, char** argv) {
   for (const auto& line : report.lines()) std::cout << line << "\n";
   std::cerr << "content-check: " << checker.movies_read() << " movies read, " << report.problems().size()
             << (report.problems().size() == 1 ? " problem\n" : " problems\n");
-  return report.clean() ? exit_clean : exit_problems;
+  return report.clean() ? kExitClean : kExitProblems;
 }

@@ -26,7 +26,7 @@ std::vector<std::string> find_movies(const std::filesystem::path& root, Report& 
     report.add({{}, {}, {}, "cannot read the package folder " + root.string() + ": " + ec.message()});
     return paths;
   }
-  const std::string extension(media::ContentPackage::movie_extension);
+  const std::string extension(media::ContentPackage::kMovieExtension);
   for (auto end = std::filesystem::recursive_directory_iterator(); it != end; it.increment(ec)) {
     if (ec) break;
     if (it->path().extension() != extension) continue;
@@ -50,7 +50,7 @@ Report PackageChecker::run() {
   for (const std::string& path : find_movies(root_, report)) {
     present.insert(path);
     ++movies_read_;
-    const std::string file = path + std::string(media::ContentPackage::movie_extension);
+    const std::string file = path + std::string(media::ContentPackage::kMovieExtension);
     if (std::string problem = file_problem(package, file, media::FileKind::Movie); !problem.empty()) {
       report.add({file, {}, {}, problem});
       continue;

@@ -25,7 +25,7 @@ void MovieChecker::check_tab_movies(const media::Symbol& symbol, const media::Be
   }
   for (std::size_t k = 0; k < list.size(); ++k) {
     auto resolved = media::ContentPackage::resolve(view_.movie().folder(), list[k]);
-    std::string why = resolved ? file_problem(package_, *resolved + std::string(media::ContentPackage::movie_extension),
+    std::string why = resolved ? file_problem(package_, *resolved + std::string(media::ContentPackage::kMovieExtension),
                                               media::FileKind::Movie)
                                : "is missing";
     if (why == "is missing") why += " from the package";

@@ -30,7 +30,7 @@ std::string folder_of(const std::string& movie_path) {
 std::vector<PackageMovie> build_exercise_movies(const Course& course) {
   std::vector<PackageMovie> movies;
   for (const auto& unit : course.units) {
-    if (unit.number == course::paths::unit_without_workbook) continue;  // its tab screen hides the tab
+    if (unit.number == course::paths::kUnitWithoutWorkbook) continue;  // its tab screen hides the tab
     try {
       movies.push_back(build_workbook(unit, course.units));
     } catch (const std::exception& e) {

@@ -85,24 +85,24 @@ void check_picture(const fs::path& picture_dir, const fs::path& file, const std:
 VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& key) {
   const json& v = r.field(doc, "", key);
   VoiceSettings voice;
-  voice.engine = v.contains("engine") ? r.text(v, key, "engine") : espeak_engine;
+  voice.engine = v.contains("engine") ? r.text(v, key, "engine") : kEspeakEngine;
   voice.name = r.text(v, key, "name");
   static const std::regex voice_name("[A-Za-z0-9+_-]+");
   if (!std::regex_match(voice.name, voice_name)) fail(r.file, key + ".name", "is not a voice name such as \"en-us\"");
   if (key == "song_voice") {
     // Songs are sung by festival's singing mode, which takes pitch and pace from the notes.
     static const std::set<std::string> singing_voices{"kal_diphone", "ked_diphone"};
-    if (voice.engine != festival_engine) fail(r.file, key + ".engine", "songs are sung by \"festival\"");
+    if (voice.engine != kFestivalEngine) fail(r.file, key + ".engine", "songs are sung by \"festival\"");
     if (!singing_voices.count(voice.name))
       fail(r.file, key + ".name", "\"" + voice.name + "\" is not a festival singing voice: kal_diphone, ked_diphone");
     return voice;
   }
-  if (voice.engine == espeak_engine) {
+  if (voice.engine == kEspeakEngine) {
     voice.speed = r.integer(v, key, "speed");
     voice.pitch = r.integer(v, key, "pitch");
     if (voice.speed < 80 || voice.speed > 450) fail(r.file, key + ".speed", "must lie between 80 and 450 words a minute");
     if (voice.pitch < 0 || voice.pitch > 99) fail(r.file, key + ".pitch", "must lie between 0 and 99");
-  } else if (voice.engine == flite_engine) {
+  } else if (voice.engine == kFliteEngine) {
     // flite answers a voice name it does not know with its default voice and no warning.
     static const std::set<std::string> flite_voices{"awb", "awb_time", "kal", "kal16", "rms", "slt"};
     if (!flite_voices.count(voice.name))
@@ -128,9 +128,9 @@ CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_d
   unit.sentence = r.text(doc, "", "sentence");
   const json& words = r.list(doc, "", "words");
   if (words.empty()) fail(file, "words", "the unit has no words");
-  if (words.size() < min_words || words.size() > max_words)
+  if (words.size() < kMinWords || words.size() > kMaxWords)
     fail(file, "words", "holds " + std::to_string(words.size()) + " words; a unit needs " +
-                            std::to_string(min_words) + " to " + std::to_string(max_words));
+                            std::to_string(kMinWords) + " to " + std::to_string(kMaxWords));
   std::set<std::string> seen;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string entry = "words[" + std::to_string(i) + "]";
@@ -231,10 +231,10 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
     if (!course.pictures.count(role)) fail(main_file, std::string("pictures.") + role, "is missing");
   if (course.intro_pictures.empty()) fail(main_file, "pictures.intro", "is missing");
 
-  for (int n = 1; n <= unit_count; ++n)
+  for (int n = 1; n <= kUnitCount; ++n)
     course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, picture_dir));
   check_picture_words(course.units);
-  for (int n = 1; n <= song_count; ++n)
+  for (int n = 1; n <= kSongCount; ++n)
     course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, picture_dir));
   return course;
 }

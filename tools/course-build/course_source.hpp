@@ -49,9 +49,9 @@ struct VoiceSettings {
   std::string engine = "espeak-ng";
 };
 
-inline constexpr const char* espeak_engine = "espeak-ng";
-inline constexpr const char* flite_engine = "flite";
-inline constexpr const char* festival_engine = "festival";  // songs only: sung, not spoken
+inline constexpr const char* kEspeakEngine = "espeak-ng";
+inline constexpr const char* kFliteEngine = "flite";
+inline constexpr const char* kFestivalEngine = "festival";  // songs only: sung, not spoken
 
 struct Course {
   std::string title;
@@ -64,10 +64,10 @@ struct Course {
   std::vector<CourseSong> songs;                    // songs 1..5 in order
 };
 
-inline constexpr int unit_count = 45;
-inline constexpr int song_count = 5;
-inline constexpr int min_words = 3;
-inline constexpr int max_words = 24;
+inline constexpr int kUnitCount = 45;
+inline constexpr int kSongCount = 5;
+inline constexpr int kMinWords = 3;
+inline constexpr int kMaxWords = 24;
 
 // Reads course.json, units/unitN.json and songs/songN.json from `course_dir` and checks them
 // against the pictures in `picture_dir` (one <code point>.svg each). Throws CourseError naming

@@ -16,11 +16,11 @@ using nlohmann::json;
 
 // How far the menu's controls grow under the pointer: to 1.1 with the elastic ease-out, whose
 // first swing overshoots the change by about 35 %.
-constexpr double menu_reach = 1.14;
+constexpr double kMenuReach = 1.14;
 // The intro's start button springs in from 0 to 1 with the same curve.
-constexpr double spring_in_reach = 1.36;
+constexpr double kSpringInReach = 1.36;
 // Symbols nest at most this deep in a movie.
-constexpr int deepest = 100;
+constexpr int kDeepest = 100;
 
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
@@ -77,7 +77,7 @@ Box local_box(const json& symbols, const json& p, int depth) {
 
 Box symbol_box(const json& symbols, const std::string& name, int depth) {
   Box box;
-  if (depth > deepest || !symbols.contains(name)) return box;
+  if (depth > kDeepest || !symbols.contains(name)) return box;
   for (const json& p : symbols[name].value("children", json::array()))
     box.add(Transform{}.then(p).apply(local_box(symbols, p, depth)));
   return box;
@@ -86,7 +86,7 @@ Box symbol_box(const json& symbols, const std::string& name, int depth) {
 // Stage boxes of every placement named `name` under `symbol`, grown about their origins.
 void find_named(const json& symbols, const std::string& symbol, const Transform& t, const ScreenButton& button,
                 std::vector<Box>& found, int depth) {
-  if (depth > deepest || !symbols.contains(symbol)) return;
+  if (depth > kDeepest || !symbols.contains(symbol)) return;
   for (const json& p : symbols[symbol].value("children", json::array())) {
     const Transform inner = t.then(p);
     if (p.value("name", std::string()) == button.name) {
@@ -146,21 +146,21 @@ DoubleClickRules sample_double_click_rules() {
   auto link = [&](std::string movie, std::string name, double reach, std::string to) {
     rules.links.push_back({{std::move(movie), std::move(name), reach}, std::move(to)});
   };
-  link("intro", "skip_btn", spring_in_reach, menu);
-  for (const course::MenuPageRow& row : course::menu_page_rows) {
+  link("intro", "skip_btn", kSpringInReach, menu);
+  for (const course::MenuPageRow& row : course::kMenuPageRows) {
     const std::string prefix(row.prefix), tab = course::paths::unit_tab(row.page);
-    for (int k = row.first_index; k < row.review_index; ++k) link(menu, prefix + std::to_string(k), menu_reach, tab);
-    link(menu, prefix + std::to_string(row.review_index), menu_reach, "review");
+    for (int k = row.first_index; k < row.review_index; ++k) link(menu, prefix + std::to_string(k), kMenuReach, tab);
+    link(menu, prefix + std::to_string(row.review_index), kMenuReach, "review");
     link(tab, row.page == 1 ? "returnBtn1" : "returnBtn", 1, menu);
   }
-  link(menu, "review", menu_reach, "review");
-  link(menu, "song_btn", menu_reach, "song");
+  link(menu, "review", kMenuReach, "review");
+  link(menu, "song_btn", kMenuReach, "song");
   // Paging shows another page of the same menu, whose exit is on every page.
   link(menu, "next_mc", 1, menu);
   link(menu, "back_mc", 1, menu);
   link("review", "returnBtn", 1, menu);
   link("song", "returnBtn", 1, menu);
-  rules.exits.push_back({menu, "exit_btn", menu_reach});
+  rules.exits.push_back({menu, "exit_btn", kMenuReach});
   return rules;
 }
 

@@ -15,10 +15,10 @@ PackageMovie build_intro(const Course& course) {
   movie.add_symbol("Root", {{"children", {art::instance("mainIntro_mc", "Intro", 0, 0)}}});
 
   auto on_first = [](json placement) { return art::on_frames(placement, 1, 1); };
-  constexpr double horizon = 520;
-  json sky = on_first(art::rect(0, 0, look::stage_width, look::stage_height, "#dff3ff"));
-  json grass = on_first(art::rect(0, horizon, look::stage_width, look::stage_height - horizon, "#d8f0c8"));
-  json calm = art::rect(0, 0, look::stage_width, look::stage_height, look::paper);
+  constexpr double kHorizon = 520;
+  json sky = on_first(art::rect(0, 0, look::kStageWidth, look::kStageHeight, "#dff3ff"));
+  json grass = on_first(art::rect(0, kHorizon, look::kStageWidth, look::kStageHeight - kHorizon, "#d8f0c8"));
+  json calm = art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper);
   art::on_frames(calm, 2, 2);
   // The title and the subtitle under it end above the horizon, and above the Start button
   // at the largest scale its elastic growth reaches (about 1.37 times, up to y 516).

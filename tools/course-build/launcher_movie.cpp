@@ -10,18 +10,18 @@ namespace coursebuild {
 // frame p shows the bar at p percent: one keyed scale from 1 % on frame 1 to 100 % on frame 100.
 PackageMovie build_launcher(const Course& course, const std::string& launcher_name) {
   MovieBuilder movie;
-  movie.set_stage({{"width", look::stage_width}, {"height", look::stage_height}, {"fps", look::fps},
+  movie.set_stage({{"width", look::kStageWidth}, {"height", look::kStageHeight}, {"fps", look::kFps},
                    {"background", look::bars}});
   movie.add_symbol("Root", {{"class", "LauncherRoot"}, {"children", {art::instance("mainScene_mc", "Scene", 0, 0)}}});
 
   const double bar_w = 600, bar_h = 40;
   const double title_size = fitting_text_size(course.title, 1000, 90, 64, 12, true);
   json scene = json::array();
-  scene.push_back(art::rect(0, 0, look::stage_width, look::stage_height, look::paper));
+  scene.push_back(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper));
   scene.push_back(art::image(530, 110, 220, 220, movie.picture(course.pictures.at("launcher"))));
   scene.push_back(art::text(140, 350, 1000, 90, course.title, {title_size, look::ink, art::Align::Center, true}));
-  scene.push_back(art::instance("preloader", "Preloader", (look::stage_width - bar_w) / 2, 490));
-  scene.push_back(art::named(art::text((look::stage_width - 300) / 2, 550, 300, 60, "0%", {40, look::ink, art::Align::Center, true}),
+  scene.push_back(art::instance("preloader", "Preloader", (look::kStageWidth - bar_w) / 2, 490));
+  scene.push_back(art::named(art::text((look::kStageWidth - 300) / 2, 550, 300, 60, "0%", {40, look::ink, art::Align::Center, true}),
                              "loadingTxt"));
   movie.add_symbol("Scene", {{"class", "mainScene_1"}, {"children", scene}});
 

@@ -8,16 +8,16 @@ namespace coursebuild::look {
 
 // The tab strip and the return button sit above `content_top`; posters, workbooks, reviews
 // and songs draw inside the content area, x 40..1240 and y 130..700.
-inline constexpr double stage_width = 1280;
-inline constexpr double stage_height = 720;
-inline constexpr int fps = 24;
-inline constexpr double header_height = 120;
-inline constexpr double content_left = 40;
-inline constexpr double content_top = 130;
-inline constexpr double content_width = 1200;
-inline constexpr double content_height = 570;
-inline constexpr double content_right = content_left + content_width;
-inline constexpr double content_bottom = content_top + content_height;
+inline constexpr double kStageWidth = 1280;
+inline constexpr double kStageHeight = 720;
+inline constexpr int kFps = 24;
+inline constexpr double kHeaderHeight = 120;
+inline constexpr double kContentLeft = 40;
+inline constexpr double kContentTop = 130;
+inline constexpr double kContentWidth = 1200;
+inline constexpr double kContentHeight = 570;
+inline constexpr double kContentRight = kContentLeft + kContentWidth;
+inline constexpr double kContentBottom = kContentTop + kContentHeight;
 
 // Bright, calm colours. The screens around the lessons:
 inline const std::string paper = "#fff8e7";      // screen background

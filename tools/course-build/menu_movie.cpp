@@ -12,17 +12,17 @@
 namespace coursebuild {
 namespace {
 
-constexpr double unit_w = 560, unit_h = 84, title_w = unit_w - 110;
+constexpr double kUnitW = 560, kUnitH = 84, kTitleW = kUnitW - 110;
 
 // A unit button: a plate, a round badge for the number and a field for the title; the menu
 // writes both texts. The title size fits the longest title the menu can write.
 json unit_button(const course::MenuPageRow& page, const std::string& fill, double title_size) {
   json c = json::array();
-  c.push_back(art::rect(-unit_w / 2, -unit_h / 2, unit_w, unit_h, fill, 22, {look::sea, 3}));
-  c.push_back(art::ellipse(-unit_w / 2 + 12, -33, 66, 66, look::berry, {look::white, 3}));
-  c.push_back(art::named(art::text(-unit_w / 2 + 12, -33, 66, 66, "", {32, look::white, art::Align::Center, true}),
+  c.push_back(art::rect(-kUnitW / 2, -kUnitH / 2, kUnitW, kUnitH, fill, 22, {look::sea, 3}));
+  c.push_back(art::ellipse(-kUnitW / 2 + 12, -33, 66, 66, look::berry, {look::white, 3}));
+  c.push_back(art::named(art::text(-kUnitW / 2 + 12, -33, 66, 66, "", {32, look::white, art::Align::Center, true}),
                          std::string(page.number_field)));
-  c.push_back(art::named(art::text(-unit_w / 2 + 94, -35, title_w, 70, "", {title_size, look::ink, art::Align::Left, true}),
+  c.push_back(art::named(art::text(-kUnitW / 2 + 94, -35, kTitleW, 70, "", {title_size, look::ink, art::Align::Left, true}),
                          std::string(page.title_field)));
   return json{{"children", c}};
 }
@@ -36,15 +36,15 @@ PackageMovie build_menu(const Course& course) {
   // The menu writes its own titles: the size fits the longest of them.
   double title_size = 32;
   for (const auto& title : course::menu_unit_titles())
-    title_size = std::min(title_size, fitting_text_size(title, title_w - 10, 70, 32, 12, true));
+    title_size = std::min(title_size, fitting_text_size(title, kTitleW - 10, 70, 32, 12, true));
 
   json c = json::array();
   auto span = [](json p, int first, int last) {
     p["frames"] = json::array({first, last});
     return p;
   };
-  c.push_back(span(art::rect(0, 0, look::stage_width, look::stage_height, look::paper), 1, 11));
-  c.push_back(span(art::rect(0, 0, look::stage_width, 110, look::sky), 1, 5));
+  c.push_back(span(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper), 1, 11));
+  c.push_back(span(art::rect(0, 0, look::kStageWidth, 110, look::sky), 1, 5));
   // The title stands at the top left, where the tab screens have their return button: a
   // double click on that button lands on words, not on a control.
   c.push_back(span(art::text(40, 6, 560, 62, "Choose a unit", {46, look::ink, art::Align::Left, true}), 1, 5));
@@ -57,7 +57,7 @@ PackageMovie build_menu(const Course& course) {
 
   const std::string page_fills[] = {"#ffd166", "#a0e7e5", "#b4f8c8", "#fbe7c6", "#e4c1f9"};
   for (int p = 0; p < 5; ++p) {
-    const course::MenuPageRow& page = course::menu_page_rows[static_cast<std::size_t>(p)];
+    const course::MenuPageRow& page = course::kMenuPageRows[static_cast<std::size_t>(p)];
     const std::string prefix(page.prefix);
     const std::string button_symbol = "UnitButton" + std::to_string(p + 1);
     movie.add_symbol(button_symbol, unit_button(page, page_fills[p], title_size));

@@ -9,34 +9,34 @@ namespace coursebuild {
 
 namespace {
 
-constexpr double gap = 14;          // between cards
-constexpr double max_picture = 230;
-constexpr double margin = 8;        // between the content area's edge and what a poster draws
-constexpr double sentence_height = 44;
+constexpr double kGap = 14;          // between cards
+constexpr double kMaxPicture = 230;
+constexpr double kMargin = 8;        // between the content area's edge and what a poster draws
+constexpr double kSentenceHeight = 44;
 
 struct Fit {
   double picture, text_size, text_height;
 };
 
 Fit fit_cell(double cell_w, double cell_h) {
-  const double card_w = cell_w - gap, card_h = cell_h - gap;
+  const double card_w = cell_w - kGap, card_h = cell_h - kGap;
   const double text_size = std::clamp(std::floor(card_h * 0.2), 26.0, 44.0);
   const double text_height = std::ceil(text_size * 1.3);
   const double picture = std::min(
-      {card_w - 24, card_h - text_height - card_picture_top - card_label_gap - card_label_bottom, max_picture});
+      {card_w - 24, card_h - text_height - kCardPictureTop - kCardLabelGap - kCardLabelBottom, kMaxPicture});
   return {std::floor(picture), text_size, text_height};
 }
 
 }  // namespace
 
 PosterBox poster_sentence_box() {
-  return {look::content_left + 2 * margin, look::content_top + margin, look::content_width - 4 * margin, sentence_height};
+  return {look::kContentLeft + 2 * kMargin, look::kContentTop + kMargin, look::kContentWidth - 4 * kMargin, kSentenceHeight};
 }
 
 PosterBox poster_cards_box() {
   const PosterBox sentence = poster_sentence_box();
   const double top = sentence.top + sentence.height;
-  return {look::content_left + margin, top, look::content_width - 2 * margin, look::content_bottom - margin - top};
+  return {look::kContentLeft + kMargin, top, look::kContentWidth - 2 * kMargin, look::kContentBottom - kMargin - top};
 }
 
 PosterLayout layout_poster(int pictures, const PosterBox& area) {
@@ -54,10 +54,10 @@ PosterLayout layout_poster(int pictures, const PosterBox& area) {
     }
   }
   const double cell_w = area.width / best.columns, cell_h = area.height / best.rows;
-  best.card_width = std::min(cell_w - gap, best.picture + 90);
-  best.card_height = best.picture + best.text_height + card_picture_top + card_label_gap + card_label_bottom;
+  best.card_width = std::min(cell_w - kGap, best.picture + 90);
+  best.card_height = best.picture + best.text_height + kCardPictureTop + kCardLabelGap + kCardLabelBottom;
   // Rows close together in the middle of the area when the cards are shorter than the cells.
-  const double row_pitch = std::min(cell_h, best.card_height + gap * 2);
+  const double row_pitch = std::min(cell_h, best.card_height + kGap * 2);
   const double block_h = row_pitch * best.rows;
   const double first_y = area.top + (area.height - block_h) / 2 + row_pitch / 2;
   for (int i = 0; i < pictures; ++i) {

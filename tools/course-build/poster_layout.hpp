@@ -20,9 +20,9 @@ struct PosterLayout {
 };
 
 // Inside a card, from its top: a margin, the picture, a gap, the label, a margin.
-inline constexpr double card_picture_top = 8;
-inline constexpr double card_label_gap = 4;
-inline constexpr double card_label_bottom = 6;
+inline constexpr double kCardPictureTop = 8;
+inline constexpr double kCardLabelGap = 4;
+inline constexpr double kCardLabelBottom = 6;
 
 struct PosterBox {
   double left = 0, top = 0, width = 0, height = 0;

@@ -11,7 +11,7 @@
 namespace coursebuild {
 namespace {
 
-constexpr int animation_end = 13;
+constexpr int kAnimationEnd = 13;
 
 // Keys for a picture of side `s` whose still place has its top left at (x, y): frame 1 and the
 // last frame are the still look; frames 2 on are one of three short movements, chosen by k,
@@ -43,7 +43,7 @@ PackageMovie build_poster(const CourseUnit& unit) {
   const int n = static_cast<int>(unit.words.size());
   const PosterLayout layout = layout_unit_poster(n);
   json c = json::array();
-  c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
+  c.push_back(art::rect(look::kContentLeft, look::kContentTop, look::kContentWidth, look::kContentHeight,
                         look::pastel(unit.number), 28));
   // The sentence the poster says as it opens, written under the unit's title for the child
   // to follow.
@@ -63,14 +63,14 @@ PackageMovie build_poster(const CourseUnit& unit) {
   for (int k = 0; k < n; ++k) {
     const CourseWord& word = unit.words[static_cast<std::size_t>(k)];
     const std::string symbol = "Picture" + std::to_string(k);
-    const double pic_x = -s / 2, pic_y = -ch / 2 + card_picture_top;
+    const double pic_x = -s / 2, pic_y = -ch / 2 + kCardPictureTop;
     json image = art::image(pic_x, pic_y, s, s, movie.picture(word.picture));
-    art::on_frames(image, 1, animation_end);
+    art::on_frames(image, 1, kAnimationEnd);
     image["keys"] = picture_keys(k, s, pic_x, pic_y);
-    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - card_label_bottom, text_w, layout.text_height, word.text,
+    json label = art::text(-text_w / 2, ch / 2 - layout.text_height - kCardLabelBottom, text_w, layout.text_height, word.text,
                            {label_size, look::ink, art::Align::Center, true});
-    movie.add_symbol(symbol, {{"frames", animation_end},
-                              {"stop", {1, animation_end}},
+    movie.add_symbol(symbol, {{"frames", kAnimationEnd},
+                              {"stop", {1, kAnimationEnd}},
                               {"loop", false},
                               {"children",
                                {art::rect(-cw / 2, -ch / 2, cw, ch, look::white, 22, {look::sea, 3}), image, label}}});

@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* song_rate = "22050";
-constexpr double tail_seconds = 1.5;
+constexpr const char* kSongRate = "22050";
+constexpr double kTailSeconds = 1.5;
 
 // Everything about how a song is made that changes its bytes; part of the cache key, so that a
 // change here makes every song again.
-constexpr const char* song_recipe = "song-v2|sung|pluck 0.35|voice norm -3|tail 1.5";
+constexpr const char* kSongRecipe = "song-v2|sung|pluck 0.35|voice norm -3|tail 1.5";
 
 std::string seconds_text(double s) {
   std::ostringstream out;
@@ -31,7 +31,7 @@ std::string seconds_text(double s) {
 }
 
 std::string cache_key(const CourseSong& song, const VoiceSettings& voice) {
-  std::string key = std::string(song_recipe) + "|" + voice.engine + "|" + voice.name + "|" +
+  std::string key = std::string(kSongRecipe) + "|" + voice.engine + "|" + voice.name + "|" +
                     seconds_text(song.beat_seconds);
   for (const auto& n : song.melody) key += "|" + (n.pitch.empty() ? "-" : n.pitch) + ":" + std::to_string(n.beats);
   for (const auto& line : song.lines) key += "|" + line;
@@ -139,7 +139,7 @@ void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettin
                ScratchFiles& scratch, const fs::path& wav) {
   const std::string where = song.file.string() + ": ";
   const fs::path silence = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({"-n", "-r", song_rate, "-c", "1", "-b", "16", silence.string(), "trim", "0",
+  cache.run_sox({"-n", "-r", kSongRate, "-c", "1", "-b", "16", silence.string(), "trim", "0",
                  seconds_text(score.lead_seconds)});
   std::vector<std::string> concat{silence.string()};
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
@@ -157,7 +157,7 @@ void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettin
     // Each line fills exactly its phrase, so that the next line starts on its first note.
     const double slot = phrase.back().start + phrase.back().seconds - phrase.front().start;
     const fs::path padded = scratch.add(cache.scratch(".wav"));
-    cache.run_sox({sung.string(), "-r", song_rate, "-c", "1", "-b", "16", padded.string(), "pad", "0",
+    cache.run_sox({sung.string(), "-r", kSongRate, "-c", "1", "-b", "16", padded.string(), "pad", "0",
                    seconds_text(slot), "trim", "0", seconds_text(slot)});
     concat.push_back(padded.string());
   }
@@ -224,7 +224,7 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
                                                          song.beat_seconds);
   }
   score.line_seconds = phrase_beats * song.beat_seconds;
-  score.seconds = score.lead_seconds + total_beats * song.beat_seconds + tail_seconds;
+  score.seconds = score.lead_seconds + total_beats * song.beat_seconds + kTailSeconds;
   return score;
 }
 
@@ -252,7 +252,7 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
   sing_into(song, score, voice, cache, scratch, voice_track);
 
   // The melody, plucked note by note: its first phrase alone, then the whole tune under the voice.
-  std::vector<std::string> args{"-n", "-r", song_rate, "-c", "1", "-b", "16"};
+  std::vector<std::string> args{"-n", "-r", kSongRate, "-c", "1", "-b", "16"};
   const fs::path backing = scratch.add(cache.scratch(".wav"));
   args.push_back(backing.string());
   std::vector<SongNote> played;
@@ -278,7 +278,7 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
 
   const fs::path mixed = scratch.add(cache.scratch(".wav"));
   cache.run_sox({"-m", "-v", "0.35", backing.string(), "-v", "0.9", voice_track.string(), mixed.string(), "pad", "0",
-                 seconds_text(tail_seconds), "trim", "0", seconds_text(score.seconds), "fade", "t", "0.05",
+                 seconds_text(kTailSeconds), "trim", "0", seconds_text(score.seconds), "fade", "t", "0.05",
                  seconds_text(score.seconds), "1.2"});
   const fs::path encoded = scratch.add(cache.scratch(".mp3"));
   cache.encode_mp3(mixed, encoded);

@@ -16,11 +16,11 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
   MovieBuilder movie;
   movie.add_symbol("Root", {{"children", {art::instance("song_mc", "Song", 0, 0)}}});
 
-  const int frames = static_cast<int>(std::ceil(audio.seconds * look::fps)) + 1;
-  auto frame_at = [&](double seconds) { return std::clamp(1 + static_cast<int>(std::lround(seconds * look::fps)), 1, frames); };
+  const int frames = static_cast<int>(std::ceil(audio.seconds * look::kFps)) + 1;
+  auto frame_at = [&](double seconds) { return std::clamp(1 + static_cast<int>(std::lround(seconds * look::kFps)), 1, frames); };
 
   json c = json::array();
-  c.push_back(art::rect(look::content_left, look::content_top, look::content_width, look::content_height,
+  c.push_back(art::rect(look::kContentLeft, look::kContentTop, look::kContentWidth, look::kContentHeight,
                         look::pastel(song.number + 2), 28));
   const double title_size = fitting_text_size(song.title, 1100, 64, 48, 12, true);
   c.push_back(art::text(90, 140, 1100, 64, song.title, {title_size, look::ink, art::Align::Center, true}));
@@ -28,7 +28,7 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
   // Pictures hop in turn, one per beat, from the first beat of the music to its end.
   const double pic = 140;
   const int count = static_cast<int>(song.pictures.size());
-  const double spacing = look::content_width / count;
+  const double spacing = look::kContentWidth / count;
   const double base_y = 215;
   std::vector<json> keys(song.pictures.size(), json::array());
   for (int i = 0; i < count; ++i) keys[i].push_back({{"frame", 1}, {"y", base_y}});
@@ -44,7 +44,7 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
     keys[i].push_back({{"frame", end}, {"y", base_y}});
   }
   for (int i = 0; i < count; ++i) {
-    json p = art::image(look::content_left + spacing * (i + 0.5) - pic / 2, base_y, pic, pic,
+    json p = art::image(look::kContentLeft + spacing * (i + 0.5) - pic / 2, base_y, pic, pic,
                         movie.picture(song.pictures[i]));
     p["keys"] = keys[i];
     c.push_back(p);

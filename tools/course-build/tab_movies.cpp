@@ -11,13 +11,13 @@
 namespace coursebuild {
 namespace {
 
-constexpr double tab_h = 96, tab_top = 12;
+constexpr double kTabH = 96, kTabTop = 12;
 // The return button spans 20..170; what a screen shows beside it starts at `beside_return`.
-constexpr double return_left = 20, beside_return = 190;
+constexpr double kReturnLeft = 20, kBesideReturn = 190;
 
 // A tab: frame 1 its normal look, frame 2 its look as the current tab.
 json tab_symbol(const std::string& label, const std::string& picture, double width, MovieBuilder& movie) {
-  ButtonLook normal{label, picture, width, tab_h, look::white, look::sea, look::ink, 26};
+  ButtonLook normal{label, picture, width, kTabH, look::white, look::sea, look::ink, 26};
   normal.picture_above = true;
   normal.centred = false;
   ButtonLook current = normal;
@@ -39,15 +39,15 @@ json tab_symbol(const std::string& label, const std::string& picture, double wid
 // the second click of a double click on the return button lands on nothing.
 json screen_base(MovieBuilder& movie, const Course& course, const std::string& return_button) {
   json c = json::array();
-  c.push_back(art::rect(0, 0, look::stage_width, look::stage_height, look::paper));
-  c.push_back(art::rect(0, 0, look::stage_width, look::header_height, look::sky));
-  c.push_back(art::rect(look::content_left - 10, look::content_top - 7, look::content_width + 20, look::content_height + 14,
+  c.push_back(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper));
+  c.push_back(art::rect(0, 0, look::kStageWidth, look::kHeaderHeight, look::sky));
+  c.push_back(art::rect(look::kContentLeft - 10, look::kContentTop - 7, look::kContentWidth + 20, look::kContentHeight + 14,
                         look::white, 30, {look::sky, 4}));
-  ButtonLook back{"Menu", course.pictures.at("menu_return"), 150, tab_h, look::leaf, look::leaf_dark, look::ink, 26};
+  ButtonLook back{"Menu", course.pictures.at("menu_return"), 150, kTabH, look::leaf, look::leaf_dark, look::ink, 26};
   back.picture_above = true;
   back.centred = false;
   movie.add_symbol("ReturnButton", {{"children", button_children(back, movie)}});
-  c.push_back(art::instance(return_button, "ReturnButton", return_left, tab_top));
+  c.push_back(art::instance(return_button, "ReturnButton", kReturnLeft, kTabTop));
   return c;
 }
 
@@ -60,9 +60,9 @@ PackageMovie finish(MovieBuilder& movie, const std::string& path, const std::str
 
 // A heading on screens without a unit: a picture and a word at the left of the header.
 void add_heading(json& children, const std::string& text, const std::string& picture, MovieBuilder& movie) {
-  children.push_back(art::image(beside_return, 24, 72, 72, movie.picture(picture)));
+  children.push_back(art::image(kBesideReturn, 24, 72, 72, movie.picture(picture)));
   const double size = fitting_text_size(text, 140, 96, 40, 12, true);
-  children.push_back(art::text(beside_return + 80, 12, 140, 96, text, {size, look::ink, art::Align::Left, true}));
+  children.push_back(art::text(kBesideReturn + 80, 12, 140, 96, text, {size, look::ink, art::Align::Left, true}));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ PackageMovie build_unit_tab(const Course& course, int page) {
                      {art::ellipse(0, 0, 92, 92, look::berry, {look::white, 4}),
                       art::named(art::text(0, 0, 92, 92, "", {44, look::white, art::Align::Center, true}), "txt0"),
                       art::named(art::text(106, 0, 460, 92, "", {title_size, look::ink, art::Align::Left, true}), "txt1")}}});
-  c.push_back(art::instance("unitText", "UnitText", beside_return, 14));
+  c.push_back(art::instance("unitText", "UnitText", kBesideReturn, 14));
 
   const std::pair<std::string, std::string> tabs[] = {{"Poster", course.pictures.at("poster_tab")},
                                                       {"Workbook", course.pictures.at("workbook_tab")},
@@ -92,7 +92,7 @@ PackageMovie build_unit_tab(const Course& course, int page) {
   for (int k = 0; k < 3; ++k) {
     const std::string symbol = "Tab" + tabs[k].first;
     movie.add_symbol(symbol, tab_symbol(tabs[k].first, tabs[k].second, 160, movie));
-    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 765 + k * 165, tab_top));
+    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 765 + k * 165, kTabTop));
   }
 
   json settings{{"TabNum", 3},
@@ -101,7 +101,7 @@ PackageMovie build_unit_tab(const Course& course, int page) {
                 {"returnButton", return_button},
                 {"returnLabel", "F" + std::to_string(page)}};
   // The unit without a workbook hides the tab on the tab screen of its page.
-  const int hidden = course::paths::unit_without_workbook;
+  const int hidden = course::paths::kUnitWithoutWorkbook;
   if (course::paths::unit_tab(page) == course::paths::unit_tab_for_unit(hidden)) settings["hideWorkbookFor"] = hidden;
   return finish(movie, course::paths::unit_tab(page), "mainUnitTab_1", settings, c);
 }
@@ -114,7 +114,7 @@ PackageMovie build_review_screen(const Course& course) {
   for (int k = 0; k < 8; ++k) {
     const std::string symbol = "Tab" + std::to_string(k + 1);
     movie.add_symbol(symbol, tab_symbol(std::to_string(k + 1), course.pictures.at("review_tab"), 98, movie));
-    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 430 + k * 103, tab_top));
+    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 430 + k * 103, kTabTop));
     paths.push_back(review_movie_path(k + 1));
   }
   json settings{{"TabNum", 8}, {"ii", 1}, {"TabtitlePath", paths}, {"unitScreen", false},
@@ -133,7 +133,7 @@ PackageMovie build_song_screen(const Course& course) {
     // can find their song again.
     const auto& song = course.songs[static_cast<std::size_t>(k)];
     movie.add_symbol(symbol, tab_symbol("Song " + std::to_string(k + 1), song.pictures.front(), 150, movie));
-    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 430 + k * 162, tab_top));
+    c.push_back(art::instance("btnTab" + std::to_string(k), symbol, 430 + k * 162, kTabTop));
     paths.push_back("song/song" + std::to_string(k + 1));
   }
   json settings{{"TabNum", 5}, {"ii", 1}, {"TabtitlePath", paths}, {"unitScreen", false},

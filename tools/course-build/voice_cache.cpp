@@ -41,7 +41,7 @@ void VoiceCache::speak_to_wav(const std::string& text, const VoiceSettings& voic
     out << text << '\n';
   }
   try {
-    if (voice.engine == flite_engine) {
+    if (voice.engine == kFliteEngine) {
       // flite's pace is a stretch of its voice's durations: 200 % speed halves them.
       char stretch[16];
       std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / voice.speed);
@@ -72,8 +72,8 @@ void VoiceCache::run_sox(const std::vector<std::string>& args) {
 namespace {
 
 // How a spoken word is finished after the engine: one rate, one peak level, one cut.
-constexpr const char* speech_rate = "22050";
-constexpr const char* speech_peak_db = "-3";
+constexpr const char* kSpeechRate = "22050";
+constexpr const char* kSpeechPeakDb = "-3";
 
 // Everything about the finishing that changes the bytes; part of every key, so that a change
 // here makes every word again instead of reusing entries made the old way.
@@ -81,7 +81,7 @@ std::string speech_recipe() {
   const SpeechTrim trim;
   char cut[64];
   std::snprintf(cut, sizeof cut, "%.4f/%.4f/%.4f", trim.audible, trim.lead_seconds, trim.tail_seconds);
-  return std::string("speech-v2|") + speech_rate + "|" + speech_peak_db + "|" + cut;
+  return std::string("speech-v2|") + kSpeechRate + "|" + kSpeechPeakDb + "|" + cut;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::string speech_recipe() {
 std::string VoiceCache::speech_key(const std::string& text, const VoiceSettings& voice) {
   std::string key = speech_recipe() + "|" + voice.engine + "|" + voice.name + "|" + std::to_string(voice.speed) + "|";
   // A flite voice has no pitch setting, so none is part of its key.
-  if (voice.engine != flite_engine) key += std::to_string(voice.pitch) + "|";
+  if (voice.engine != kFliteEngine) key += std::to_string(voice.pitch) + "|";
   return key + text;
 }
 
@@ -109,7 +109,7 @@ fs::path VoiceCache::speech(const std::string& text, const VoiceSettings& voice)
     // One rate for every engine (22.05 kHz: the decoder honours lame's gapless header there, so
     // the encoder's delay is not heard) and one loudness for every word, peaks at -3 dBFS so that
     // the MP3 does not clip when decoded.
-    run_sox({raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", speech_rate, "norm", speech_peak_db});
+    run_sox({raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", kSpeechRate, "norm", kSpeechPeakDb});
     trim_speech(levelled, trimmed, SpeechTrim{});  // the cut speech_recipe names
     encode_mp3(trimmed, mp3);
   } catch (...) {

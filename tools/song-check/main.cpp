@@ -15,7 +15,7 @@ using namespace coursebuild;
 
 namespace {
 
-constexpr int rate = 22050;
+constexpr int kRate = 22050;
 
 void usage() {
   std::cerr << "usage: song-check --course DIR --pictures DIR --cache DIR [--song N] [--voice WAV] [--min PERCENT]\n"
@@ -28,7 +28,7 @@ void usage() {
 
 std::vector<float> decode(VoiceCache& cache, const fs::path& sound) {
   const fs::path raw = cache.scratch(".f32");
-  cache.run_sox({sound.string(), "-t", "raw", "-e", "floating-point", "-b", "32", "-r", std::to_string(rate), "-c",
+  cache.run_sox({sound.string(), "-t", "raw", "-e", "floating-point", "-b", "32", "-r", std::to_string(kRate), "-c",
                  "1", raw.string()});
   std::ifstream in(raw, std::ios::binary);
   std::vector<float> samples(fs::file_size(raw) / sizeof(float));
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   try {
     const Course course = load_course(course_dir, picture_dir);
     VoiceCache cache(cache_dir, {});
-    const songcheck::PitchTracker tracker(rate);
+    const songcheck::PitchTracker tracker(kRate);
     bool low = false;
     songcheck::NoteMatch all;
     for (const auto& song : course.songs) {

@@ -8,9 +8,9 @@ namespace songcheck {
 namespace {
 
 // YIN's threshold on the normalised difference: under it a lag is taken as the period.
-constexpr double periodic_threshold = 0.15;
+constexpr double kPeriodicThreshold = 0.15;
 // A frame more than this far under the loudest frame is taken as silence (breath, fade, noise).
-constexpr double quiet_db = 35;
+constexpr double kQuietDb = 35;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ double PitchTracker::period_of(const float* frame) const {
   }
   for (int lag = min_lag_; lag <= max_lag_; ++lag) {
     const auto i = static_cast<std::size_t>(lag);
-    if (norm[i] >= periodic_threshold) continue;
+    if (norm[i] >= kPeriodicThreshold) continue;
     while (lag < max_lag_ && norm[static_cast<std::size_t>(lag) + 1] < norm[static_cast<std::size_t>(lag)]) ++lag;
     // A parabola through the dip and its neighbours places the period between samples.
     const auto k = static_cast<std::size_t>(lag);
@@ -65,7 +65,7 @@ std::vector<PitchFrame> PitchTracker::track(const std::vector<float>& samples) c
   }
   const double loudest = *std::max_element(levels.begin(), levels.end());
   for (std::size_t i = 0; i < frames.size(); ++i)
-    if (levels[i] < loudest - quiet_db) frames[i].hz = 0;
+    if (levels[i] < loudest - kQuietDb) frames[i].hz = 0;
   return frames;
 }
 

@@ -26,10 +26,10 @@ json exercise_instruction(double exercise_width, const std::string& words, doubl
 json speaker_button(MovieBuilder& movie, const ExerciseVoice& voice, const std::string& exercise_symbol,
                     const std::string& spoken) {
   // A round sunny button with a dark rim, so it reads as something to press next to the text.
-  constexpr double pad = 10;
+  constexpr double kPad = 10;
   json look = {{"children",
                 {art::ellipse(0, 0, kSpeakerSize, kSpeakerSize, look::star, {look::orange, 4}),
-                 art::image(pad, pad, kSpeakerSize - 2 * pad, kSpeakerSize - 2 * pad, movie.picture(kSpeakerPicture))}}};
+                 art::image(kPad, kPad, kSpeakerSize - 2 * kPad, kSpeakerSize - 2 * kPad, movie.picture(kSpeakerPicture))}}};
   const std::string symbol = exercise_symbol + "_speaker";
   movie.add_symbol(symbol, PageVoice::speaking(look, voice.page.sentence(movie, spoken), voice.speaks_on_show));
   return art::instance("speaker", symbol, kSpeakerLeft, kSpeakerTop);

@@ -6,8 +6,8 @@ namespace coursebuild {
 
 namespace {
 
-constexpr auto P = ChoiceStyle::PictureToWords;
-constexpr auto W = ChoiceStyle::WordToPictures;
+constexpr auto kP = ChoiceStyle::PictureToWords;
+constexpr auto kW = ChoiceStyle::WordToPictures;
 
 ChoiceSpec choice(int rows, int choices, int frame, ChoiceStyle style, unsigned seed, bool extra = false) {
   return ChoiceSpec{rows, choices, frame, extra, style, seed};
@@ -22,38 +22,38 @@ PickAllSpec pick(int items) { return PickAllSpec{items}; }
 // words (a pick-all names five of them), so no page fills up with another theme's words.
 const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
   static const std::map<int, std::vector<ExerciseSpec>> plan = {
-      {1, {choice(2, 2, 2, P, 1), plain(3)}},
-      {2, {choice(2, 2, 7, W, 2), plain(4)}},
-      {3, {choice(2, 2, 2, P, 3), lines(4, 15)}},
-      {4, {choice(3, 2, 2, W, 4), plain(3)}},
-      {5, {choice(2, 2, 7, P, 5), lines(4, 24)}},
-      {6, {choice(3, 2, 7, W, 6), plain(4)}},
-      {7, {choice(4, 2, 7, P, 7), plain(4)}},
-      {8, {choice(3, 2, 7, W, 8), lines(5, 17)}},
-      {9, {choice(3, 2, 7, P, 9), plain(4)}},
-      {10, {choice(3, 2, 8, W, 10), lines(5, 18)}},
-      {11, {choice(3, 2, 7, P, 11), plain(7)}},
-      {12, {choice(3, 2, 9, W, 12), plain(5)}},
-      {13, {choice(3, 2, 7, P, 13), lines(4, 15)}},
-      {14, {choice(3, 2, 7, W, 14), plain(5)}},
-      {15, {choice(3, 2, 8, P, 15), lines(6, 15)}},
-      {16, {choice(3, 3, 7, W, 16), pick(27)}},
-      {17, {choice(2, 2, 2, P, 17), plain(3)}},
-      {18, {choice(3, 3, 7, W, 18), lines(5, 26)}},
-      {19, {choice(4, 2, 7, P, 19), pick(28)}},
-      {20, {choice(4, 2, 9, W, 20), lines(4, 24)}},
-      {21, {choice(4, 2, 7, P, 21), plain(5)}},
-      {22, {choice(4, 3, 9, W, 22), lines(8, 19)}},
-      {23, {choice(4, 2, 7, P, 23), plain(7)}},
-      {24, {choice(5, 2, 7, W, 24), lines(5, 17)}},
-      {26, {choice(4, 2, 9, P, 26), pick(28)}},
-      {27, {choice(4, 2, 7, W, 27), plain(5)}},
-      {28, {choice(5, 2, 9, P, 28), lines(6, 15)}},
-      {29, {choice(5, 3, 7, W, 29), plain(5)}},
-      {30, {choice(6, 2, 9, P, 30), lines(5, 18)}},
-      {31, {choice(6, 2, 9, W, 31), plain(7)}},
-      {32, {choice(6, 2, 9, P, 32), lines(4, 15)}},
-      {33, {choice(9, 3, 7, P, 33), plain(11)}},
+      {1, {choice(2, 2, 2, kP, 1), plain(3)}},
+      {2, {choice(2, 2, 7, kW, 2), plain(4)}},
+      {3, {choice(2, 2, 2, kP, 3), lines(4, 15)}},
+      {4, {choice(3, 2, 2, kW, 4), plain(3)}},
+      {5, {choice(2, 2, 7, kP, 5), lines(4, 24)}},
+      {6, {choice(3, 2, 7, kW, 6), plain(4)}},
+      {7, {choice(4, 2, 7, kP, 7), plain(4)}},
+      {8, {choice(3, 2, 7, kW, 8), lines(5, 17)}},
+      {9, {choice(3, 2, 7, kP, 9), plain(4)}},
+      {10, {choice(3, 2, 8, kW, 10), lines(5, 18)}},
+      {11, {choice(3, 2, 7, kP, 11), plain(7)}},
+      {12, {choice(3, 2, 9, kW, 12), plain(5)}},
+      {13, {choice(3, 2, 7, kP, 13), lines(4, 15)}},
+      {14, {choice(3, 2, 7, kW, 14), plain(5)}},
+      {15, {choice(3, 2, 8, kP, 15), lines(6, 15)}},
+      {16, {choice(3, 3, 7, kW, 16), pick(27)}},
+      {17, {choice(2, 2, 2, kP, 17), plain(3)}},
+      {18, {choice(3, 3, 7, kW, 18), lines(5, 26)}},
+      {19, {choice(4, 2, 7, kP, 19), pick(28)}},
+      {20, {choice(4, 2, 9, kW, 20), lines(4, 24)}},
+      {21, {choice(4, 2, 7, kP, 21), plain(5)}},
+      {22, {choice(4, 3, 9, kW, 22), lines(8, 19)}},
+      {23, {choice(4, 2, 7, kP, 23), plain(7)}},
+      {24, {choice(5, 2, 7, kW, 24), lines(5, 17)}},
+      {26, {choice(4, 2, 9, kP, 26), pick(28)}},
+      {27, {choice(4, 2, 7, kW, 27), plain(5)}},
+      {28, {choice(5, 2, 9, kP, 28), lines(6, 15)}},
+      {29, {choice(5, 3, 7, kW, 29), plain(5)}},
+      {30, {choice(6, 2, 9, kP, 30), lines(5, 18)}},
+      {31, {choice(6, 2, 9, kW, 31), plain(7)}},
+      {32, {choice(6, 2, 9, kP, 32), lines(4, 15)}},
+      {33, {choice(9, 3, 7, kP, 33), plain(11)}},
       {34, {plain(4), lines(5, 26), pick(27)}},
       {35, {plain(3), lines(4, 24)}},
       {36, {plain(5), lines(6, 15)}},
@@ -74,14 +74,14 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
 // (the same seeds give the same keys), on the words of the last units.
 const std::map<int, std::vector<ExerciseSpec>>& reviews() {
   static const std::map<int, std::vector<ExerciseSpec>> plan = {
-      {1, {choice(4, 3, 9, P, 101), choice(4, 3, 8, W, 102)}},
-      {2, {choice(9, 3, 8, P, 201)}},
-      {3, {choice(5, 3, 9, W, 301)}},
-      {4, {choice(8, 3, 8, P, 401)}},
-      {5, {choice(9, 3, 9, W, 501)}},
-      {6, {choice(5, 3, 9, P, 601)}},
-      {7, {choice(8, 2, 9, W, 701)}},
-      {8, {choice(4, 3, 9, P, 101), choice(4, 3, 8, W, 102)}},
+      {1, {choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}},
+      {2, {choice(9, 3, 8, kP, 201)}},
+      {3, {choice(5, 3, 9, kW, 301)}},
+      {4, {choice(8, 3, 8, kP, 401)}},
+      {5, {choice(9, 3, 9, kW, 501)}},
+      {6, {choice(5, 3, 9, kP, 601)}},
+      {7, {choice(8, 2, 9, kW, 701)}},
+      {8, {choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}},
   };
   return plan;
 }

@@ -126,8 +126,8 @@ TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
   if (frame >= last_try) return {"Keep trying!", "Look again, then press Check."};
   // Each try says something of its own; none of it counts.
   static const char* const messages[] = {"Try again!", "Not quite!", "Look again!", "Almost!"};
-  constexpr int count = static_cast<int>(std::size(messages));
-  return {messages[std::clamp(frame - 2, 0, count - 1)], "Look again, then press Check."};
+  constexpr int kCount = static_cast<int>(std::size(messages));
+  return {messages[std::clamp(frame - 2, 0, kCount - 1)], "Look again, then press Check."};
 }
 
 void add_feedback_symbols(MovieBuilder& movie, const PageVoice& voice, double exercise_width, int wrong_frames,

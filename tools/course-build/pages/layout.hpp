@@ -7,12 +7,12 @@
 // y 130..700, below the tab strip and the return button.
 namespace coursebuild::layout {
 
-constexpr double kAreaLeft = look::content_left;
-constexpr double kAreaTop = look::content_top;
-constexpr double kAreaRight = look::content_right;
-constexpr double kAreaBottom = look::content_bottom;
-constexpr double kAreaWidth = look::content_width;
-constexpr double kAreaHeight = look::content_height;
+constexpr double kAreaLeft = look::kContentLeft;
+constexpr double kAreaTop = look::kContentTop;
+constexpr double kAreaRight = look::kContentRight;
+constexpr double kAreaBottom = look::kContentBottom;
+constexpr double kAreaWidth = look::kContentWidth;
+constexpr double kAreaHeight = look::kContentHeight;
 
 // Inside an exercise clip, whose origin is the area's top-left corner.
 constexpr double kInstructionTop = 6;
