@@ -12,7 +12,7 @@ using media::MouseEvent;
 using media::MouseEventType;
 
 namespace {
-const std::string good_close_op = "removegood";
+const std::string kGoodCloseOp = "removegood";
 constexpr std::string_view kCloseButton = "exitTry";
 }  // namespace
 
@@ -88,7 +88,7 @@ void ExerciseCycle::check() {
 }
 
 void ExerciseCycle::show_good() {
-  show_overlay("Good", good_close_op, &ExerciseCycle::good_);
+  show_overlay("Good", kGoodCloseOp, &ExerciseCycle::good_);
   deactivate_check();
   activate_play_again();
   lock_items();
@@ -162,7 +162,7 @@ void ExerciseCycle::take_off(std::weak_ptr<Clip>& field, const std::string& clos
 
 void ExerciseCycle::play_again() {
   if (style_.stops_sounds) stop_all_sounds();
-  take_off(good_, good_close_op);
+  take_off(good_, kGoodCloseOp);
   take_off(try_again_, style_.close_try_op);
   tries_ = 1;
   clear_answers();

@@ -10,7 +10,7 @@
 
 namespace {
 
-const int owner = 0;
+const int kOwner = 0;
 
 // A tree of 1,000 clips: 10 panels side by side, of 10 rows of buttons, each button with a drawn
 // face. The click lands on the bottom-most button, so the search for the target passes over
@@ -46,7 +46,7 @@ Tree::Tree() {
         art->set_graphic(face);
         button->add_child(art);
         button->set_button_mode(true);
-        button->on(media::MouseEventType::Click, {&owner, "click"}, [&](const media::MouseEvent&) { ++clicks; });
+        button->on(media::MouseEventType::Click, {&kOwner, "click"}, [&](const media::MouseEvent&) { ++clicks; });
         row->add_child(button);
         clips += 2;
         if (!first_button) first_button = button.get();

@@ -22,9 +22,9 @@ inline std::vector<media::Point> points_taken_by(media::testing::Driver& d, cons
     if (t && (t == clip || clip->is_ancestor_of(t))) spots.push_back(p);
   };
   add_if_taken({b.x + b.width / 2, b.y + b.height / 2});
-  constexpr int kN = 12;
-  for (int i = 1; i < kN; ++i)
-    for (int j = 1; j < kN; ++j) add_if_taken({b.x + b.width * i / kN, b.y + b.height * j / kN});
+  constexpr int kGridSteps = 12;  // the box is tried at the corners of a 12 x 12 grid
+  for (int i = 1; i < kGridSteps; ++i)
+    for (int j = 1; j < kGridSteps; ++j) add_if_taken({b.x + b.width * i / kGridSteps, b.y + b.height * j / kGridSteps});
   return spots;
 }
 

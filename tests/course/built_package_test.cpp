@@ -40,11 +40,11 @@ class BuiltPackage : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-    ASSERT_TRUE(fs::is_regular_file(package_ / (std::string(COURSE_LAUNCHER) + ".movie")))
-        << "no sample course in " << package_ << "; the build makes it (target course_package)";
+    ASSERT_TRUE(fs::is_regular_file(kPackage / (std::string(COURSE_LAUNCHER) + ".movie")))
+        << "no sample course in " << kPackage << "; the build makes it (target course_package)";
   }
   static std::shared_ptr<media::Movie> read(const std::string& movie_path, std::vector<std::string>* warnings = nullptr) {
-    std::ifstream in(package_ / (movie_path + ".movie"));
+    std::ifstream in(kPackage / (movie_path + ".movie"));
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     auto r = media::read_movie(text, movie_path, movie_path + ".movie", [&](std::string_view w) {
       if (warnings) warnings->emplace_back(w);
@@ -58,37 +58,37 @@ class BuiltPackage : public ::testing::Test {
     return nullptr;
   }
 
-  static inline const fs::path package_ = COURSE_PACKAGE;
+  static inline const fs::path kPackage = COURSE_PACKAGE;
 };
 
 TEST_F(BuiltPackage, EveryMovieReadsCleanlyAndNamesOnlyFilesThatExist) {
   int movies = 0;
-  for (const auto& e : fs::recursive_directory_iterator(package_)) {
+  for (const auto& e : fs::recursive_directory_iterator(kPackage)) {
     if (e.path().extension() != ".movie") continue;
     ++movies;
-    std::string path = fs::relative(e.path(), package_).replace_extension().generic_string();
+    std::string path = fs::relative(e.path(), kPackage).replace_extension().generic_string();
     SCOPED_TRACE(path);
     std::vector<std::string> warnings;
     auto movie = read(path, &warnings);
     ASSERT_TRUE(movie);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    for (const auto& asset : movie->assets) EXPECT_TRUE(fs::is_regular_file(package_ / asset)) << asset;
+    for (const auto& asset : movie->assets) EXPECT_TRUE(fs::is_regular_file(kPackage / asset)) << asset;
   }
   EXPECT_GE(movies, 45) << "a poster for each unit at least";
 }
 
 TEST_F(BuiltPackage, HoldsEveryScreenOfTheLayoutAndNoWorkbookForUnit25) {
   for (const char* m : {COURSE_LAUNCHER, "intro", "menu1", "unitTab", "unitTab1", "unitTab2", "unitTab3", "unitTab4", "review", "song"})
-    EXPECT_TRUE(fs::is_regular_file(package_ / (std::string(m) + ".movie"))) << m;
+    EXPECT_TRUE(fs::is_regular_file(kPackage / (std::string(m) + ".movie"))) << m;
   for (int s = 1; s <= 5; ++s) {
-    EXPECT_TRUE(fs::is_regular_file(package_ / ("song/song" + std::to_string(s) + ".movie")));
-    EXPECT_GT(fs::file_size(package_ / ("song/music/song" + std::to_string(s) + ".mp3")), 10000u);
+    EXPECT_TRUE(fs::is_regular_file(kPackage / ("song/song" + std::to_string(s) + ".movie")));
+    EXPECT_GT(fs::file_size(kPackage / ("song/music/song" + std::to_string(s) + ".mp3")), 10000u);
   }
   for (int r = 1; r <= 8; ++r)
-    EXPECT_TRUE(fs::is_regular_file(package_ / ("contents/mainScenes/review/review" + std::to_string(r) + ".movie")));
+    EXPECT_TRUE(fs::is_regular_file(kPackage / ("contents/mainScenes/review/review" + std::to_string(r) + ".movie")));
   for (int n = 1; n <= 45; ++n) {
     SCOPED_TRACE("unit " + std::to_string(n));
-    const fs::path unit = package_ / ("contents/mainScenes/units/unit" + std::to_string(n));
+    const fs::path unit = kPackage / ("contents/mainScenes/units/unit" + std::to_string(n));
     EXPECT_EQ(fs::is_regular_file(unit / "workbook.movie"), n != 25);
     EXPECT_TRUE(fs::is_regular_file(unit / "sounds/add-U.mp3"));
     // The poster's pictures and its word sounds agree: btn k says sounds/poster/word k.
@@ -112,8 +112,8 @@ TEST_F(BuiltPackage, HoldsEveryScreenOfTheLayoutAndNoWorkbookForUnit25) {
     EXPECT_FALSE(child(*clip, "btn" + std::to_string(count)));
     EXPECT_FALSE(fs::exists(unit / ("sounds/poster/word" + std::to_string(count) + ".mp3")));
   }
-  EXPECT_TRUE(fs::is_regular_file(package_ / "CREDITS.txt"));
-  EXPECT_TRUE(fs::is_regular_file(package_ / "LICENSE-GRAPHICS.txt"));
+  EXPECT_TRUE(fs::is_regular_file(kPackage / "CREDITS.txt"));
+  EXPECT_TRUE(fs::is_regular_file(kPackage / "LICENSE-GRAPHICS.txt"));
 }
 
 TEST_F(BuiltPackage, ThePreloaderShowsEachPercentOnItsOwnFrame) {
@@ -141,7 +141,7 @@ TEST_F(BuiltPackage, ARebuildMakesNoSoundAndTheSamePackage) {
   const fs::path out = fresh_folder("package-again") / "content";
   const auto again = build_course(options_for(COURSE_SOURCE_DIR, out));
   EXPECT_EQ(again.sounds_made, 0);
-  const auto built = files_of(package_), rebuilt = files_of(out);
+  const auto built = files_of(kPackage), rebuilt = files_of(out);
   EXPECT_EQ(rebuilt, built);
   int movies = 0, sounds = 0;
   for (const auto& [path, size] : rebuilt) {
@@ -154,7 +154,7 @@ TEST_F(BuiltPackage, ARebuildMakesNoSoundAndTheSamePackage) {
 
 TEST_F(BuiltPackage, ABrokenSourceStopsTheBuildAndKeepsTheGoodPackage) {
   const fs::path out = fresh_folder("package-kept") / "content";
-  fs::copy(package_, out, fs::copy_options::recursive);
+  fs::copy(kPackage, out, fs::copy_options::recursive);
   const auto intro_size = fs::file_size(out / "intro.movie");
 
   const fs::path broken = copy_of_course("broken-course");

@@ -34,14 +34,14 @@ std::string bytes_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const VoiceSettings singer{"kal_diphone", 0, 0, kFestivalEngine};
+const VoiceSettings kSinger{"kal_diphone", 0, 0, kFestivalEngine};
 
 TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
   if (singing_tools_missing()) GTEST_SKIP() << "sox or festival missing; run scripts/setup";
   const CourseSong song = test_song();
   VoiceCache cache(fresh_folder("song-cache"), {});
 
-  const SongAudio audio = make_song_audio(song, singer, cache);
+  const SongAudio audio = make_song_audio(song, kSinger, cache);
   EXPECT_GT(fs::file_size(audio.mp3), 5000u);
   ASSERT_EQ(audio.line_starts.size(), 2u);
   EXPECT_DOUBLE_EQ(audio.line_starts[0], 1.6) << "the first phrase of the melody plays alone first";
@@ -50,7 +50,7 @@ TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
   EXPECT_LT(audio.line_starts.back() + audio.line_seconds, audio.seconds);
   EXPECT_EQ(cache.made(), 1);
 
-  const SongAudio again = make_song_audio(song, singer, cache);
+  const SongAudio again = make_song_audio(song, kSinger, cache);
   EXPECT_EQ(cache.made(), 1) << "the second time comes from the cache";
   EXPECT_EQ(again.line_starts, audio.line_starts);
   EXPECT_DOUBLE_EQ(again.seconds, audio.seconds);
@@ -58,13 +58,13 @@ TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
     EXPECT_EQ(e.path().filename().string().rfind("tmp-", 0), std::string::npos) << "scratch left: " << e.path();
 
   VoiceCache other(fresh_folder("song-cache-2"), {});
-  EXPECT_EQ(bytes_of(make_song_audio(song, singer, other).mp3), bytes_of(audio.mp3)) << "same song, same bytes";
+  EXPECT_EQ(bytes_of(make_song_audio(song, kSinger, other).mp3), bytes_of(audio.mp3)) << "same song, same bytes";
 }
 
 TEST(SongAudio, ScoreGivesEachNoteItsTimeAndLineAndEachWordItsSyllables) {
   if (singing_tools_missing()) GTEST_SKIP() << "festival missing; run scripts/setup";
   VoiceCache cache(fresh_folder("song-score"), {});
-  const SongScore score = score_song(test_song(), singer, cache);
+  const SongScore score = score_song(test_song(), kSinger, cache);
   ASSERT_EQ(score.notes.size(), 8u);
   EXPECT_DOUBLE_EQ(score.notes[0].start, 1.6);
   EXPECT_EQ(score.notes[3].line, 0u);
@@ -92,7 +92,7 @@ TEST(SongAudio, ALineThatDoesNotFitItsPhraseIsRefusedNamingFileAndLine) {
     song.lines = c.lines;
     song.melody = c.melody;
     try {
-      make_song_audio(song, singer, cache);
+      make_song_audio(song, kSinger, cache);
       ADD_FAILURE() << "accepted: " << c.expected;
     } catch (const CourseError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();

@@ -24,7 +24,7 @@ std::string bytes_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const VoiceSettings rms{"rms", 100, 0, "flite"};
+const VoiceSettings kRms{"rms", 100, 0, "flite"};
 
 TEST(VoiceCache, AWordIsMadeOnceAndThenFoundByTextAndVoice) {
   if (!have_voice_tools()) GTEST_SKIP() << "espeak-ng or lame missing; run scripts/setup";
@@ -70,8 +70,8 @@ TEST(VoiceCache, AFliteWordIsMadeTheSameByteForByteInEveryBuild) {
   if (!have_voice_tools() || !have_flite()) GTEST_SKIP() << "flite, sox or lame missing; run scripts/setup";
   VoiceCache first(fresh_folder("voice-flite-a"), {});
   VoiceCache second(fresh_folder("voice-flite-b"), {});
-  const fs::path a = first.speech("seven", rms);
-  const fs::path b = second.speech("seven", rms);
+  const fs::path a = first.speech("seven", kRms);
+  const fs::path b = second.speech("seven", kRms);
   EXPECT_GT(fs::file_size(a), 1000u);
   EXPECT_EQ(bytes_of(a), bytes_of(b)) << "same text and voice, same bytes";
   EXPECT_NE(bytes_of(a), bytes_of(first.speech("seven", {"en-us", 130, 60}))) << "another engine speaks it";
@@ -103,8 +103,8 @@ TEST(VoiceCache, AnEntryIsNamedByEngineVoiceAndTheSettingsThatEngineUses) {
     EXPECT_EQ(VoiceCache::speech_key(c.text, c.voice) == base, c.same_entry);
   }
   // flite has no pitch setting: a value left in the settings must not make every word again.
-  EXPECT_EQ(VoiceCache::speech_key("kitten", rms), VoiceCache::speech_key("kitten", with(rms, [](auto& v) { v.pitch = 40; })));
-  EXPECT_NE(VoiceCache::speech_key("kitten", rms), VoiceCache::speech_key("kitten", with(rms, [](auto& v) { v.speed = 90; })));
+  EXPECT_EQ(VoiceCache::speech_key("kitten", kRms), VoiceCache::speech_key("kitten", with(kRms, [](auto& v) { v.pitch = 40; })));
+  EXPECT_NE(VoiceCache::speech_key("kitten", kRms), VoiceCache::speech_key("kitten", with(kRms, [](auto& v) { v.speed = 90; })));
 }
 
 TEST(StableHash, DoesNotChangeBetweenBuilds) {

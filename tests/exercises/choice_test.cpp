@@ -15,13 +15,13 @@ struct Choice : ExerciseDriver {
   media::Clip* selector(int row) { return exercise().child("selector" + std::to_string(row)); }
   void pick(const std::string& child) { ASSERT_TRUE(click("exercise/" + child)) << child; }
   // Rows whose selector shows, in row order.
-  std::vector<int> markedRows() {
+  std::vector<int> marked_rows() {
     std::vector<int> rows;
     for (int r = 1; r <= 9; ++r)
       if (media::Clip* s = selector(r); s && s->visible()) rows.push_back(r);
     return rows;
   }
-  int countNamed(const std::string& name) {
+  int count_named(const std::string& name) {
     int n = 0;
     for (const auto& c : exercise().children()) n += c->name() == name;
     return n;
@@ -31,7 +31,7 @@ struct Choice : ExerciseDriver {
 // In the 4 x 3 fixture the key is 2, 1, 3, 2 and selectors show frame 8.
 TEST(ChoiceExercise, APickMovesItsRowsOneSelectorOverTheChoice) {
   Choice d("choice_4x3");
-  ASSERT_EQ(d.markedRows(), std::vector<int>{});
+  ASSERT_EQ(d.marked_rows(), std::vector<int>{});
   for (int r = 1; r <= 4; ++r) {
     ASSERT_NE(d.selector(r), nullptr);
     EXPECT_EQ(d.selector(r)->current_frame(), 8);
@@ -39,8 +39,8 @@ TEST(ChoiceExercise, APickMovesItsRowsOneSelectorOverTheChoice) {
   }
   d.pick("ch12");
   d.pick("ch13");
-  EXPECT_EQ(d.countNamed("selector1"), 1);
-  EXPECT_EQ(d.markedRows(), std::vector<int>{1});
+  EXPECT_EQ(d.count_named("selector1"), 1);
+  EXPECT_EQ(d.marked_rows(), std::vector<int>{1});
   media::Clip* choice = d.exercise().child("ch13");
   EXPECT_DOUBLE_EQ(d.selector(1)->x(), choice->x());
   EXPECT_DOUBLE_EQ(d.selector(1)->y(), choice->y());
@@ -66,8 +66,8 @@ class ChoiceWrongRows : public ::testing::TestWithParam<WrongRowsCase> {};
 TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
   Choice d("choice_4x3");
   for (const auto& p : GetParam().picks) d.pick(p);
-  d.clickOver("exercise/checkBtn");
-  EXPECT_EQ(d.markedRows(), GetParam().markedAfterCheck);
+  d.click_over("exercise/checkBtn");
+  EXPECT_EQ(d.marked_rows(), GetParam().markedAfterCheck);
   EXPECT_EQ(d.ex().picks(), GetParam().recorded);
   for (int r = 1; r <= 4; ++r) {
     if (d.selector(r)->visible()) continue;
@@ -81,8 +81,8 @@ TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
       EXPECT_TRUE(d.exercise().child("ch" + std::to_string(r) + std::to_string(c))->mouse_enabled());
 
   // Checking again at once finds the same rows wrong.
-  d.clickOver("exercise/checkBtn");
-  EXPECT_EQ(d.markedRows(), GetParam().markedAfterCheck);
+  d.click_over("exercise/checkBtn");
+  EXPECT_EQ(d.marked_rows(), GetParam().markedAfterCheck);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
 }
 
@@ -96,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChoiceExercise, AWrongRowPickedAgainIsJudgedAgain) {
   Choice d("choice_4x3");
   for (const char* p : {"ch12", "ch22", "ch33", "ch42"}) d.pick(p);
-  d.clickOver("exercise/checkBtn");
-  EXPECT_EQ(d.markedRows(), (std::vector<int>{1, 3, 4}));
-  d.closeOverlay("Wrong");
+  d.click_over("exercise/checkBtn");
+  EXPECT_EQ(d.marked_rows(), (std::vector<int>{1, 3, 4}));
+  d.close_overlay("Wrong");
   d.pick("ch21");
-  d.clickOver("exercise/checkBtn");
+  d.click_over("exercise/checkBtn");
   EXPECT_NE(d.overlay("Good"), nullptr);
-  EXPECT_EQ(d.markedRows(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(d.marked_rows(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(d.ex().tries(), 2);
 }
 
@@ -111,21 +111,21 @@ TEST(ChoiceExercise, TheNinthRowAndThirdChoiceAreReadFromTheName) {
   d.pick("ch93");
   EXPECT_EQ(d.ex().picks().size(), 9u);
   EXPECT_EQ(d.ex().picks()[8], "3");
-  EXPECT_EQ(d.markedRows(), std::vector<int>{9});
+  EXPECT_EQ(d.marked_rows(), std::vector<int>{9});
   EXPECT_DOUBLE_EQ(d.selector(9)->x(), d.exercise().child("ch93")->x());
   EXPECT_EQ(d.selector(9)->current_frame(), 7);
 }
 
 TEST(ChoiceExercise, ChoicesBeyondTheGridTakeNoPart) {
   Choice d("choice_3x2_extra");
-  for (const char* extra : {"ch13", "ch23", "ch33"}) d.clickOver(std::string("exercise/") + extra);
+  for (const char* extra : {"ch13", "ch23", "ch33"}) d.click_over(std::string("exercise/") + extra);
   EXPECT_EQ(d.ex().picks(), (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(d.markedRows(), std::vector<int>{});
+  EXPECT_EQ(d.marked_rows(), std::vector<int>{});
   EXPECT_FALSE(d.active("checkBtn"));
 
   for (const char* p : {"ch11", "ch22", "ch31"}) d.pick(p);
-  for (const char* extra : {"ch13", "ch23", "ch33"}) d.clickOver(std::string("exercise/") + extra);
-  d.clickOver("exercise/checkBtn");
+  for (const char* extra : {"ch13", "ch23", "ch33"}) d.click_over(std::string("exercise/") + extra);
+  d.click_over("exercise/checkBtn");
   EXPECT_NE(d.overlay("Good"), nullptr) << "the third column counts for nothing";
 }
 
@@ -147,9 +147,9 @@ TEST(ChoiceExercise, AGridWithMissingChildrenSetsUpWhatItCanAndCantBeWon) {
   }
   EXPECT_FALSE(d.log_contains("rightAns"));
   d.pick("ch11");
-  EXPECT_EQ(d.markedRows(), std::vector<int>{1});
-  d.clickOver("exercise/checkBtn");
-  EXPECT_TRUE(d.childrenOf("Good").empty());
+  EXPECT_EQ(d.marked_rows(), std::vector<int>{1});
+  d.click_over("exercise/checkBtn");
+  EXPECT_TRUE(d.children_of("Good").empty());
   EXPECT_NE(d.overlay("Wrong"), nullptr);
 }
 
@@ -163,16 +163,16 @@ TEST(ChoiceExercise, AKeyThatDisagreesWithTheGridIsLogged) {
 TEST(ChoiceExercise, PlayAgainLeavesOneFreshHiddenSelectorPerRow) {
   Choice d("choice_4x3");
   for (const char* p : {"ch12", "ch21", "ch33", "ch42"}) d.pick(p);
-  d.clickOver("exercise/checkBtn");
-  d.clickOver("exercise/againBtn");
+  d.click_over("exercise/checkBtn");
+  d.click_over("exercise/againBtn");
   for (int r = 1; r <= 4; ++r) {
-    EXPECT_EQ(d.countNamed("selector" + std::to_string(r)), 1) << r;
+    EXPECT_EQ(d.count_named("selector" + std::to_string(r)), 1) << r;
     EXPECT_FALSE(d.selector(r)->visible());
     EXPECT_EQ(d.selector(r)->current_frame(), 8);
   }
   EXPECT_EQ(d.ex().picks(), (std::vector<std::string>{"", "", "", ""}));
   d.pick("ch31");
-  EXPECT_EQ(d.markedRows(), std::vector<int>{3});
+  EXPECT_EQ(d.marked_rows(), std::vector<int>{3});
 }
 
 }  // namespace

@@ -14,45 +14,45 @@ struct Mechanic {
   const char* name;
   const char* movie;
   media::Point overlay;
-  std::function<void(ExerciseDriver&)> answerWrongly;
-  std::function<void(ExerciseDriver&)> answerRightly;
+  std::function<void(ExerciseDriver&)> answer_wrongly;
+  std::function<void(ExerciseDriver&)> answer_rightly;
   // The match kind with lines ends at the try-again overlay's last frame.
-  bool endsAtLastTry = false;
+  bool ends_at_last_try = false;
 };
 void PrintTo(const Mechanic& c, std::ostream* os) { *os << c.name; }
 
 
-void clickAll(ExerciseDriver& d, std::initializer_list<const char*> paths) {
+void click_all(ExerciseDriver& d, std::initializer_list<const char*> paths) {
   for (const char* p : paths) ASSERT_TRUE(d.click(std::string("exercise/") + p)) << p;
 }
 
-void dragPairs(ExerciseDriver& d, std::initializer_list<std::pair<int, int>> pairs) {
+void drag_pairs(ExerciseDriver& d, std::initializer_list<std::pair<int, int>> pairs) {
   for (auto [item, target] : pairs)
     ASSERT_TRUE(d.drag_onto("exercise/drag" + std::to_string(item), "exercise/drop" + std::to_string(target)));
 }
 
 const Mechanic kMechanics[] = {
-    {"Choice", "choice_4x3", {-14.85, -15.9}, [](ExerciseDriver& d) { clickAll(d, {"ch11", "ch21"}); },
-     [](ExerciseDriver& d) { clickAll(d, {"ch12", "ch21", "ch33", "ch42"}); }},
-    {"MatchWithoutLines", "match_plain", {-15, -16}, [](ExerciseDriver& d) { dragPairs(d, {{0, 1}}); },
-     [](ExerciseDriver& d) { dragPairs(d, {{2, 2}, {0, 0}, {1, 1}}); }},
-    {"MatchWithLines", "match_lines", {-14.85, -15.95}, [](ExerciseDriver& d) { dragPairs(d, {{0, 1}}); },
-     [](ExerciseDriver& d) { dragPairs(d, {{1, 1}, {0, 0}, {2, 2}}); }, true},
-    {"PickAll", "pickall", {-14.7, -17.95}, [](ExerciseDriver& d) { clickAll(d, {"ch0"}); },
-     [](ExerciseDriver& d) { clickAll(d, {"ch4", "ch1", "ch3"}); }},
+    {"Choice", "choice_4x3", {-14.85, -15.9}, [](ExerciseDriver& d) { click_all(d, {"ch11", "ch21"}); },
+     [](ExerciseDriver& d) { click_all(d, {"ch12", "ch21", "ch33", "ch42"}); }},
+    {"MatchWithoutLines", "match_plain", {-15, -16}, [](ExerciseDriver& d) { drag_pairs(d, {{0, 1}}); },
+     [](ExerciseDriver& d) { drag_pairs(d, {{2, 2}, {0, 0}, {1, 1}}); }},
+    {"MatchWithLines", "match_lines", {-14.85, -15.95}, [](ExerciseDriver& d) { drag_pairs(d, {{0, 1}}); },
+     [](ExerciseDriver& d) { drag_pairs(d, {{1, 1}, {0, 0}, {2, 2}}); }, true},
+    {"PickAll", "pickall", {-14.7, -17.95}, [](ExerciseDriver& d) { click_all(d, {"ch0"}); },
+     [](ExerciseDriver& d) { click_all(d, {"ch4", "ch1", "ch3"}); }},
 };
 
 class Cycle : public ::testing::TestWithParam<Mechanic> {
  protected:
   Cycle() : d(GetParam().movie) {}
   course::ExerciseCycle& cycle() { return d.as<course::ExerciseCycle>(); }
-  void check() { d.clickOver("exercise/checkBtn"); }
-  void playAgain() { d.clickOver("exercise/againBtn"); }
-  void expectAtOverlayPosition(const media::Clip* o) {
+  void check() { d.click_over("exercise/checkBtn"); }
+  void play_again() { d.click_over("exercise/againBtn"); }
+  void expect_at_overlay_position(const media::Clip* o) {
     ASSERT_NE(o, nullptr);
     EXPECT_DOUBLE_EQ(o->x(), GetParam().overlay.x);
     EXPECT_DOUBLE_EQ(o->y(), GetParam().overlay.y);
-    EXPECT_TRUE(d.isTopmost(o)) << "the overlay lies above every other child";
+    EXPECT_TRUE(d.is_topmost(o)) << "the overlay lies above every other child";
   }
 
   ExerciseDriver d;
@@ -64,35 +64,35 @@ TEST_P(Cycle, ButtonsDoNothingBeforeTheirTime) {
   EXPECT_FALSE(d.active("checkBtn"));
   EXPECT_FALSE(d.active("againBtn"));
   check();
-  playAgain();
-  EXPECT_TRUE(d.childrenOf("Wrong").empty());
-  EXPECT_TRUE(d.childrenOf("Good").empty());
+  play_again();
+  EXPECT_TRUE(d.children_of("Wrong").empty());
+  EXPECT_TRUE(d.children_of("Good").empty());
   EXPECT_EQ(cycle().tries(), 1);
   EXPECT_EQ(d.snapshot(), start);
 
   // After a wrong check the play-again button still does nothing.
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   EXPECT_TRUE(d.active("checkBtn"));
   check();
   auto afterCheck = d.snapshot();
-  playAgain();
+  play_again();
   EXPECT_EQ(cycle().tries(), 2);
   EXPECT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.snapshot(), afterCheck);
 }
 
 TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
   media::Clip* wrong = d.overlay("Wrong");
-  expectAtOverlayPosition(wrong);
+  expect_at_overlay_position(wrong);
   EXPECT_EQ(wrong->current_frame(), 2);
   EXPECT_EQ(cycle().tries(), 2);
   EXPECT_EQ(cycle().try_again_overlay().lock().get(), wrong);
   EXPECT_TRUE(wrong->child("exitTry")->button_mode());
 
-  d.closeOverlay("Wrong");
-  EXPECT_TRUE(d.childrenOf("Wrong").empty());
+  d.close_overlay("Wrong");
+  EXPECT_TRUE(d.children_of("Wrong").empty());
   EXPECT_TRUE(cycle().try_again_overlay().expired());
   EXPECT_EQ(cycle().tries(), 2);
 
@@ -100,9 +100,9 @@ TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
   ASSERT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
   EXPECT_EQ(cycle().tries(), 3);
-  if (GetParam().endsAtLastTry) return;
+  if (GetParam().ends_at_last_try) return;
   for (int n = 3; n <= 10; ++n) {
-    d.closeOverlay("Wrong");
+    d.close_overlay("Wrong");
     check();
   }
   EXPECT_EQ(cycle().tries(), 11);
@@ -112,46 +112,46 @@ TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
 }
 
 TEST_P(Cycle, ACheckWhileTheTryAgainOverlayShowsReplacesIt) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
   check();
-  ASSERT_EQ(d.childrenOf("Wrong").size(), 1u);
+  ASSERT_EQ(d.children_of("Wrong").size(), 1u);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
-  d.closeOverlay("Wrong");
-  EXPECT_TRUE(d.childrenOf("Wrong").empty()) << "every overlay shown can be closed";
+  d.close_overlay("Wrong");
+  EXPECT_TRUE(d.children_of("Wrong").empty()) << "every overlay shown can be closed";
 }
 
 TEST_P(Cycle, ClosingTheTryAgainOverlayChangesNothingElse) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
   auto shown = d.snapshot();
   bool checkActive = d.active("checkBtn");
-  d.closeOverlay("Wrong");
+  d.close_overlay("Wrong");
   EXPECT_EQ(d.snapshot(), shown);
   EXPECT_EQ(d.active("checkBtn"), checkActive);
   EXPECT_EQ(cycle().tries(), 2);
 }
 
 TEST_P(Cycle, ARightCheckEndsTheExerciseWithTheAnswersOnShow) {
-  GetParam().answerRightly(d);
+  GetParam().answer_rightly(d);
   check();
   media::Clip* good = d.overlay("Good");
-  expectAtOverlayPosition(good);
+  expect_at_overlay_position(good);
   EXPECT_EQ(cycle().good_overlay().lock().get(), good);
-  EXPECT_TRUE(d.childrenOf("Wrong").empty());
+  EXPECT_TRUE(d.children_of("Wrong").empty());
   EXPECT_FALSE(d.active("checkBtn"));
   EXPECT_TRUE(d.active("againBtn"));
 
   // Nothing more can be answered or checked, and closing the overlay keeps the answers.
   auto done = d.snapshot();
   for (const auto& c : d.exercise().children())
-    if (!c->name().empty() && c->name() != "againBtn" && c.get() != good) d.clickOver("exercise/" + c->name());
+    if (!c->name().empty() && c->name() != "againBtn" && c.get() != good) d.click_over("exercise/" + c->name());
   for (const auto& c : d.exercise().children())
-    if (c->name().rfind("drag", 0) == 0) d.dragOver("exercise/" + c->name(), 0, 100);
+    if (c->name().rfind("drag", 0) == 0) d.drag_over("exercise/" + c->name(), 0, 100);
   EXPECT_EQ(d.snapshot(), done);
   EXPECT_EQ(cycle().tries(), 1);
-  d.closeOverlay("Good");
-  EXPECT_TRUE(d.childrenOf("Good").empty());
+  d.close_overlay("Good");
+  EXPECT_TRUE(d.children_of("Good").empty());
   EXPECT_TRUE(cycle().good_overlay().expired());
   EXPECT_EQ(d.snapshot(), done);
   EXPECT_TRUE(d.active("againBtn"));
@@ -159,45 +159,45 @@ TEST_P(Cycle, ARightCheckEndsTheExerciseWithTheAnswersOnShow) {
 
 TEST_P(Cycle, PlayAgainReturnsToTheStart) {
   auto start = d.snapshot();
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
-  d.closeOverlay("Wrong");
-  GetParam().answerRightly(d);
+  d.close_overlay("Wrong");
+  GetParam().answer_rightly(d);
   check();
   ASSERT_NE(d.overlay("Good"), nullptr);
 
-  playAgain();
-  EXPECT_TRUE(d.childrenOf("Good").empty());
-  EXPECT_TRUE(d.childrenOf("Wrong").empty());
+  play_again();
+  EXPECT_TRUE(d.children_of("Good").empty());
+  EXPECT_TRUE(d.children_of("Wrong").empty());
   EXPECT_EQ(cycle().tries(), 1);
   EXPECT_EQ(d.snapshot(), start) << "every answer cleared, every item back at its start";
   EXPECT_FALSE(d.active("againBtn"));
   EXPECT_FALSE(d.active("checkBtn")) << "the check waits for the next answer";
 
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
   ASSERT_NE(d.overlay("Wrong"), nullptr);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2);
 }
 
 TEST_P(Cycle, PlayAgainTakesOffAnOverlayStillShown) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
-  GetParam().answerRightly(d);
+  GetParam().answer_rightly(d);
   check();
-  ASSERT_EQ(d.childrenOf("Wrong").size(), 1u) << "the right check leaves the try-again overlay as it was";
-  ASSERT_EQ(d.childrenOf("Good").size(), 1u);
-  playAgain();
-  EXPECT_TRUE(d.childrenOf("Good").empty());
-  EXPECT_TRUE(d.childrenOf("Wrong").empty());
+  ASSERT_EQ(d.children_of("Wrong").size(), 1u) << "the right check leaves the try-again overlay as it was";
+  ASSERT_EQ(d.children_of("Good").size(), 1u);
+  play_again();
+  EXPECT_TRUE(d.children_of("Good").empty());
+  EXPECT_TRUE(d.children_of("Wrong").empty());
   EXPECT_TRUE(cycle().try_again_overlay().expired());
   EXPECT_TRUE(cycle().good_overlay().expired());
 }
 
 TEST_P(Cycle, SettingUpAgainLeavesOneOfEverything) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   check();
-  d.closeOverlay("Wrong");
+  d.close_overlay("Wrong");
   cycle().init();
   auto once = d.snapshot();
   cycle().init();
@@ -205,7 +205,7 @@ TEST_P(Cycle, SettingUpAgainLeavesOneOfEverything) {
 }
 
 TEST_P(Cycle, AnExerciseTakenOffMidwayLeavesNothingBehind) {
-  GetParam().answerWrongly(d);
+  GetParam().answer_wrongly(d);
   media::Clip* first = nullptr;
   for (const auto& c : d.exercise().children())
     if (c->handler_count(media::MouseEventType::Press) + c->handler_count(media::MouseEventType::Click) > 0) {
@@ -235,22 +235,22 @@ INSTANTIATE_TEST_SUITE_P(Mechanics, Cycle, ::testing::ValuesIn(kMechanics),
 TEST(AnswersFrame, OnlyAMatchWithLinesGoesThere) {
   {
     ExerciseDriver d("choice_answers_frame");
-    clickAll(d, {"ch11", "ch21"});
+    click_all(d, {"ch11", "ch21"});
     for (int n = 2; n <= 6; ++n) {
-      d.clickOver("exercise/checkBtn");
+      d.click_over("exercise/checkBtn");
       ASSERT_NE(d.overlay("Wrong"), nullptr);
       EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2) << "try " << n;
-      d.closeOverlay("Wrong");
+      d.close_overlay("Wrong");
     }
     EXPECT_TRUE(d.active("checkBtn"));
   }
   {
     ExerciseDriver d("match_lines_answers_frame");
-    dragPairs(d, {{0, 1}});
-    d.clickOver("exercise/checkBtn");
+    drag_pairs(d, {{0, 1}});
+    d.click_over("exercise/checkBtn");
     EXPECT_EQ(d.overlay("Wrong")->current_frame(), 2);
-    d.closeOverlay("Wrong");
-    d.clickOver("exercise/checkBtn");
+    d.close_overlay("Wrong");
+    d.click_over("exercise/checkBtn");
     EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
     EXPECT_FALSE(d.active("checkBtn")) << "the answers are on show";
     EXPECT_TRUE(d.active("againBtn"));

@@ -27,13 +27,13 @@ struct ExerciseDriver : media::testing::Driver {
 
   // A click at the middle of where the clip shows, taken by whatever takes the mouse there:
   // unlike click(), it also reaches a spot whose clip has stopped taking the mouse.
-  void clickOver(const std::string& path) {
+  void click_over(const std::string& path) {
     media::Rect b = find(path)->stage_bounds();
     click_at({b.x + b.width / 2, b.y + b.height / 2});
   }
 
   // A drag from the middle of where the clip shows, whether or not the clip takes the mouse.
-  void dragOver(const std::string& path, double dx, double dy) {
+  void drag_over(const std::string& path, double dx, double dy) {
     media::Rect b = find(path)->stage_bounds();
     media::Point from{b.x + b.width / 2, b.y + b.height / 2};
     move_to(from);
@@ -44,23 +44,23 @@ struct ExerciseDriver : media::testing::Driver {
   }
 
   // The exercise clip's children made from a library symbol ("Good", "Wrong", "Selector").
-  std::vector<media::Clip*> childrenOf(const std::string& symbol) const {
+  std::vector<media::Clip*> children_of(const std::string& symbol) const {
     std::vector<media::Clip*> out;
     for (const auto& c : exercise().children())
       if (c->symbol() && c->symbol()->name == symbol) out.push_back(c.get());
     return out;
   }
   media::Clip* overlay(const std::string& symbol) const {
-    auto all = childrenOf(symbol);
+    auto all = children_of(symbol);
     return all.size() == 1 ? all.front() : nullptr;
   }
-  bool isTopmost(const media::Clip* c) const {
+  bool is_topmost(const media::Clip* c) const {
     return c && !exercise().children().empty() && exercise().children().back().get() == c;
   }
-  void closeOverlay(const std::string& symbol) {
+  void close_overlay(const std::string& symbol) {
     media::Clip* o = overlay(symbol);
     ASSERT_NE(o, nullptr) << "no single " << symbol << " overlay to close";
-    clickOver("exercise/" + o->name() + "/exitTry");
+    click_over("exercise/" + o->name() + "/exitTry");
   }
 
   // What shows of every child of the exercise clip except the overlays, one line each, so a

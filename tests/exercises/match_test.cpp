@@ -41,7 +41,7 @@ struct Match : ExerciseDriver {
   }
   media::Clip* line(int i) { return ex().items()[static_cast<std::size_t>(i)].line.lock().get(); }
   const std::vector<media::Drawing::Segment>& segments(int i) { return line(i)->drawing().segments(); }
-  void check() { clickOver("exercise/checkBtn"); }
+  void check() { click_over("exercise/checkBtn"); }
 };
 
 struct ReleaseCase {
@@ -196,7 +196,7 @@ TEST(MatchExercise, TheLastTryOfTheKindWithLinesRevealsTheAnswers) {
   EXPECT_FALSE(d.active("againBtn"));
   EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"}));
 
-  d.closeOverlay("Wrong");
+  d.close_overlay("Wrong");
   d.onto(2, 2);
   d.check();
   ASSERT_NE(d.overlay("Wrong"), nullptr);
@@ -214,9 +214,9 @@ TEST(MatchExercise, TheLastTryOfTheKindWithLinesRevealsTheAnswers) {
   EXPECT_EQ(d.free(), (std::vector<bool>{true, true, false})) << "the reveal leaves the free flags as they were";
 
   // Closing the overlay leaves the answers on show; play again starts over.
-  d.closeOverlay("Wrong");
+  d.close_overlay("Wrong");
   EXPECT_EQ(d.places(), (std::vector<std::string>{"drop0", "drop1", "drop2"}));
-  d.clickOver("exercise/againBtn");
+  d.click_over("exercise/againBtn");
   EXPECT_EQ(d.places(), (std::vector<std::string>{"home", "home", "home"}));
   EXPECT_EQ(d.free(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(d.ex().tries(), 1);
@@ -290,7 +290,7 @@ TEST(MatchExercise, AClipLackingWhatItNeedsIsLoggedAndNotSetUp) {
     EXPECT_FALSE(d.ex().ready());
     media::Clip& item = d.item(0);
     double x = item.x();
-    d.dragOver(Match::drag(0), 300, 0);
+    d.drag_over(Match::drag(0), 300, 0);
     EXPECT_DOUBLE_EQ(item.x(), x) << c.movie << ": nothing follows the pointer";
     EXPECT_EQ(d.stage().dragged(), nullptr);
     EXPECT_FALSE(d.active("checkBtn"));

@@ -19,7 +19,7 @@ struct PickAll : ExerciseDriver {
       if (frame("exercise/ch" + std::to_string(k)) == 2) out.push_back("ch" + std::to_string(k));
     return out;
   }
-  void check() { clickOver("exercise/checkBtn"); }
+  void check() { click_over("exercise/checkBtn"); }
 };
 
 using Names = std::vector<std::string>;
@@ -43,8 +43,8 @@ TEST_P(PickAllCheck, SwitchesWrongPicksOffAndIsRightOnlyForTheRightSet) {
   EXPECT_EQ(d.on(), GetParam().onAfter);
   EXPECT_EQ(d.ex().picks(), GetParam().yourAnsAfter);
   EXPECT_EQ(d.ex().last_check_right(), GetParam().right);
-  EXPECT_EQ(d.childrenOf("Good").size(), GetParam().right ? 1u : 0u);
-  EXPECT_EQ(d.childrenOf("Wrong").size(), GetParam().right ? 0u : 1u);
+  EXPECT_EQ(d.children_of("Good").size(), GetParam().right ? 1u : 0u);
+  EXPECT_EQ(d.children_of("Wrong").size(), GetParam().right ? 0u : 1u);
   EXPECT_EQ(d.ex().tries(), GetParam().right ? 1 : 2);
 }
 
@@ -80,7 +80,7 @@ TEST(PickAllExercise, EverythingOnAndCheckedTwiceWins) {
   d.check();
   EXPECT_EQ(d.on(), (Names{"ch1", "ch3", "ch4"}));
   EXPECT_NE(d.overlay("Wrong"), nullptr);
-  d.closeOverlay("Wrong");
+  d.close_overlay("Wrong");
   d.check();
   EXPECT_NE(d.overlay("Good"), nullptr);
   EXPECT_EQ(d.ex().tries(), 2);
@@ -100,7 +100,7 @@ TEST(PickAllExercise, CheckAndPlayAgainSilenceEverySound) {
   d.check();
   EXPECT_EQ(d.sound().stop_all_calls(), 2);
   d.sound().play("sounds/task.mp3", 0, false);
-  d.clickOver("exercise/againBtn");
+  d.click_over("exercise/againBtn");
   EXPECT_EQ(d.sound().stop_all_calls(), 3);
   EXPECT_TRUE(d.sound().now_playing().empty());
   EXPECT_EQ(d.on(), Names{});

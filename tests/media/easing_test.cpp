@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const every_name[] = {
+const char* const kEveryName[] = {
     "linear",         "easeNone",         "easeIn",          "easeInQuad",     "easeOutQuad",      "easeInOutQuad",
     "easeInCubic",    "easeOutCubic",     "easeInOutCubic",  "easeInQuart",    "easeOutQuart",     "easeInOutQuart",
     "easeInQuint",    "easeOutQuint",     "easeInOutQuint",  "easeInSine",     "easeOutSine",      "easeInOutSine",
@@ -23,7 +23,7 @@ double at(std::string_view name, double t, const media::EasingParams& p = {}) {
 }  // namespace
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
-  for (const char* name : every_name) {
+  for (const char* name : kEveryName) {
     auto fn = media::find_easing(name);
     ASSERT_NE(fn, nullptr) << name;
     for (const media::EasingParams& p : {media::EasingParams{}, media::EasingParams{{"amplitude", 2}, {"period", 0.5}},

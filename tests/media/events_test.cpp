@@ -13,8 +13,8 @@ struct Buttons : CoreDriver {
   media::Clip& clip(const char* path) { return *find(path); }
   // "panel/button" sits at stage (110, 110) to (160, 160); "cover" at (0, 300) to (50, 350).
 };
-const int owner = 0;
-media::HandlerKey key(const char* op) { return {&owner, op}; }
+const int kOwner = 0;
+media::HandlerKey key(const char* op) { return {&kOwner, op}; }
 }  // namespace
 
 TEST(Events, PressReleaseAndClickBubbleWithTheirCurrentTarget) {

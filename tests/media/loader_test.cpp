@@ -9,8 +9,8 @@
 using namespace core_test;
 
 namespace {
-const int owner = 0;
-media::HandlerKey key(const char* op) { return {&owner, op}; }
+const int kOwner = 0;
+media::HandlerKey key(const char* op) { return {&kOwner, op}; }
 
 struct Slots : CoreDriver {
   std::shared_ptr<media::LoaderSlot> slot = stage().create_loader_slot("");

@@ -9,10 +9,10 @@
 
 namespace {
 
-const media::ContentPackage package(std::string(COURSE_FIXTURES) + "/media");
+const media::ContentPackage kPackage(std::string(COURSE_FIXTURES) + "/media");
 
 std::uint64_t size_of(const std::string& package_path) {
-  return std::filesystem::file_size(package.file(package_path));
+  return std::filesystem::file_size(kPackage.file(package_path));
 }
 
 using Steps = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
@@ -39,7 +39,7 @@ void expect_honest_progress(const Steps& steps, std::uint64_t total) {
 
 TEST(MovieFile, ProgressCountsTheFileThenEachAssetAndEndsAtTheTotal) {
   Steps steps;
-  auto r = load(package, "good/full", steps);
+  auto r = load(kPackage, "good/full", steps);
   ASSERT_NE(r.movie, nullptr) << r.error;
   const std::uint64_t file = size_of("good/full.movie");
   const std::uint64_t total = file + size_of("good/pics/cat.svg") + size_of("good/sounds/hello.mp3");
@@ -63,8 +63,8 @@ TEST(MovieFile, ProgressCountsTheFileThenEachAssetAndEndsAtTheTotal) {
 }
 
 TEST(MovieFile, EveryLoadGetsANewId) {
-  auto a = media::load_movie_file(package, "good/full");
-  auto b = media::load_movie_file(package, "good/full");
+  auto a = media::load_movie_file(kPackage, "good/full");
+  auto b = media::load_movie_file(kPackage, "good/full");
   ASSERT_TRUE(a.movie && b.movie);
   EXPECT_GT(a.movie->id, 0u);
   EXPECT_GT(b.movie->id, a.movie->id);
@@ -84,7 +84,7 @@ TEST(MovieFile, FailuresNameTheFileAndThePlaceAndReportNoKnownTotal) {
   };
   for (const auto& c : cases) {
     Steps steps;
-    auto r = load(package, c.path, steps);
+    auto r = load(kPackage, c.path, steps);
     EXPECT_EQ(r.movie, nullptr);
     EXPECT_EQ(r.error.rfind(c.error_start, 0), 0u) << "expected " << c.error_start << " got " << r.error;
     for (const auto& s : steps) EXPECT_EQ(s.second, 0u) << c.path << ": a failed movie never tells a total";

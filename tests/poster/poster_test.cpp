@@ -15,12 +15,12 @@ namespace {
 using media::testing::Driver;
 using media::testing::RecordingSound;
 
-const std::string units = "contents/mainScenes/units/";
+const std::string kUnits = "contents/mainScenes/units/";
 
-std::string poster_of(int unit) { return units + "unit" + std::to_string(unit) + "/poster"; }
-std::string opening_of(int unit) { return units + "unit" + std::to_string(unit) + "/sounds/add-U.mp3"; }
+std::string poster_of(int unit) { return kUnits + "unit" + std::to_string(unit) + "/poster"; }
+std::string opening_of(int unit) { return kUnits + "unit" + std::to_string(unit) + "/sounds/add-U.mp3"; }
 std::string word_of(int unit, int k) {
-  return units + "unit" + std::to_string(unit) + "/sounds/poster/word" + std::to_string(k) + ".mp3";
+  return kUnits + "unit" + std::to_string(unit) + "/sounds/poster/word" + std::to_string(k) + ".mp3";
 }
 
 // Shows posters the way a unit tab screen does: loaded into a loader slot on the stage.

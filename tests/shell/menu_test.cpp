@@ -15,7 +15,7 @@ struct PageLayout {
   std::string number_field;
 };
 
-const std::vector<PageLayout> pages = {
+const std::vector<PageLayout> kPages = {
     {1, "btnUnit", 0, 9, "unitTxt", "txt"},
     {2, "btnUnitt", 10, 19, "unitTxtt", "txtt"},
     {3, "btnUnittt", 20, 29, "unitTxttt", "txttt"},
@@ -63,7 +63,7 @@ class MenuTest : public ::testing::Test {
 };
 
 TEST_F(MenuTest, EveryPageShowsItsNumbersTitlesAndPagingState) {
-  for (const PageLayout& p : pages) {
+  for (const PageLayout& p : kPages) {
     SCOPED_TRACE("page " + std::to_string(p.page));
     go_to_page(p.page);
     EXPECT_EQ(shown(p), expected(p));
@@ -75,7 +75,7 @@ TEST_F(MenuTest, EveryPageShowsItsNumbersTitlesAndPagingState) {
 TEST_F(MenuTest, PagingToTheLastPageAndBackShowsOneToTenAgain) {
   go_to_page(5);
   go_to_page(1);
-  EXPECT_EQ(shown(pages[0]), expected(pages[0]));
+  EXPECT_EQ(shown(kPages[0]), expected(kPages[0]));
   expect_dimmed("back_mc", true);
   expect_dimmed("next_mc", false);
   EXPECT_EQ(d.menu().page(1).counter, 11) << "page 1's counter ran on";

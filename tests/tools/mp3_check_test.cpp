@@ -16,10 +16,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, no padding: frames of 417 bytes.
-const Bytes header{0xFF, 0xFB, 0x90, 0x64};
+const Bytes kHeader{0xFF, 0xFB, 0x90, 0x64};
 constexpr std::size_t kFrameBytes = 417;
 
-Bytes frames(int n, const Bytes& head = header) {
+Bytes frames(int n, const Bytes& head = kHeader) {
   Bytes out;
   for (int i = 0; i < n; ++i) {
     out.insert(out.end(), head.begin(), head.end());
@@ -72,7 +72,7 @@ TEST(Mp3Check, TellsPlayableAudioFromEverythingElse) {
   const std::vector<Case> cases{
       {"nothing", {}, false},
       {"noise", noise(20000), false},
-      {"a single header without its frame", header, false},
+      {"a single header without its frame", kHeader, false},
       {"an ID3 tag and nothing after it", id3v2(100), false},
       {"an ID3 tag before noise", tagged_noise, false},
       {"a second header with a bad bitrate", broken_second, false},

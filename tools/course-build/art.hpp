@@ -33,7 +33,7 @@ json star(double x, double y, double size, const std::string& fill);
 enum class Align { Left, Center, Right };
 struct TextStyle {
   double size = 32;
-  std::string color = look::page_ink;
+  std::string color = look::kPageInk;
   Align align = Align::Center;
   bool bold = false;
 };

@@ -18,7 +18,7 @@ PackageMovie build_intro(const Course& course) {
   constexpr double kHorizon = 520;
   json sky = on_first(art::rect(0, 0, look::kStageWidth, look::kStageHeight, "#dff3ff"));
   json grass = on_first(art::rect(0, kHorizon, look::kStageWidth, look::kStageHeight - kHorizon, "#d8f0c8"));
-  json calm = art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper);
+  json calm = art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::kPaper);
   art::on_frames(calm, 2, 2);
   // The title and the subtitle under it end above the horizon, and above the Start button
   // at the largest scale its elastic growth reaches (about 1.37 times, up to y 516).
@@ -44,19 +44,19 @@ PackageMovie build_intro(const Course& course) {
   const double subtitle_size = fitting_text_size(course.subtitle, 1000, 50, 38, 12);
   movie.add_symbol("IntroTitle",
                    {{"children",
-                     {art::text(-550, -70, 1100, 90, course.title, {title_size, look::ink, art::Align::Center, true}),
-                      art::text(-500, 22, 1000, 50, course.subtitle, {subtitle_size, look::sea, art::Align::Center, false})}}});
+                     {art::text(-550, -70, 1100, 90, course.title, {title_size, look::kInk, art::Align::Center, true}),
+                      art::text(-500, 22, 1000, 50, course.subtitle, {subtitle_size, look::kSea, art::Align::Center, false})}}});
 
-  ButtonLook start{"Start", "", 280, 96, look::leaf, look::leaf_dark, look::white, 48};
+  ButtonLook start{"Start", "", 280, 96, look::kLeaf, look::kLeafDark, look::kWhite, 48};
   json start_art = button_children(start, movie);
-  start_art.push_back(art::polygon(80, -20, {{0, 0}, {34, 20}, {0, 40}}, look::white));
+  start_art.push_back(art::polygon(80, -20, {{0, 0}, {34, 20}, {0, 40}}, look::kWhite));
   start_art[1]["x"] = -120;  // the label sits left of the arrow
   start_art[1]["text"]["width"] = 200;
   movie.add_symbol("SkipButton", {{"children", start_art}});
 
-  ButtonLook web{"Our website", course.pictures.at("website"), 320, 64, look::white, look::sea, look::ink, 30};
+  ButtonLook web{"Our website", course.pictures.at("website"), 320, 64, look::kWhite, look::kSea, look::kInk, 30};
   web.centred = false;
-  ButtonLook mail{"Write to us", course.pictures.at("email"), 320, 64, look::white, look::sea, look::ink, 30};
+  ButtonLook mail{"Write to us", course.pictures.at("email"), 320, 64, look::kWhite, look::kSea, look::kInk, 30};
   mail.centred = false;
   movie.add_symbol("WebsiteLink", {{"children", button_children(web, movie)}});
   movie.add_symbol("AboutLink", {{"children", button_children(mail, movie)}});

@@ -20,34 +20,34 @@ inline constexpr double kContentRight = kContentLeft + kContentWidth;
 inline constexpr double kContentBottom = kContentTop + kContentHeight;
 
 // Bright, calm colours. The screens around the lessons:
-inline const std::string paper = "#fff8e7";      // screen background
-inline const std::string bars = "#f4ebd9";       // around the stage
-inline const std::string sky = "#8ecae6";        // header bands
-inline const std::string ink = "#2d3142";        // text
-inline const std::string white = "#ffffff";
-inline const std::string sea = "#219ebc";        // outlines
-inline const std::string sun = "#ffb703";        // the current tab
-inline const std::string orange = "#fb8500";
-inline const std::string leaf = "#90be6d";       // go buttons
-inline const std::string leaf_dark = "#5a8f3d";
-inline const std::string berry = "#ef476f";      // number badges
-inline const std::string soft_red = "#f28482";   // exit
+inline const std::string kPaper = "#fff8e7";      // screen background
+inline const std::string kBars = "#f4ebd9";       // around the stage
+inline const std::string kSky = "#8ecae6";        // header bands
+inline const std::string kInk = "#2d3142";        // text
+inline const std::string kWhite = "#ffffff";
+inline const std::string kSea = "#219ebc";        // outlines
+inline const std::string kSun = "#ffb703";        // the current tab
+inline const std::string kOrange = "#fb8500";
+inline const std::string kLeaf = "#90be6d";       // go buttons
+inline const std::string kLeafDark = "#5a8f3d";
+inline const std::string kBerry = "#ef476f";      // number badges
+inline const std::string kSoftRed = "#f28482";   // exit
 
 // The exercise pages, whose cards sit on a paler panel and whose words are a bluer ink:
-inline const std::string panel = "#fffaf0";
-inline const std::string panel_edge = "#f2d9a6";
-inline const std::string card = "#ffffff";
-inline const std::string card_edge = "#9fc5e8";
-inline const std::string stripe = "#eef6fc";     // behind a row of choices
-inline const std::string page_ink = "#2d3e50";
-inline const std::string check = "#4caf50";      // Check and OK
-inline const std::string again = "#f39c34";
-inline const std::string pager = "#5b9bd5";      // the pager's arrows
-inline const std::string star = "#ffd54f";
-inline const std::string dock = "#e3eef8";       // where a match word waits
+inline const std::string kPanel = "#fffaf0";
+inline const std::string kPanelEdge = "#f2d9a6";
+inline const std::string kCard = "#ffffff";
+inline const std::string kCardEdge = "#9fc5e8";
+inline const std::string kStripe = "#eef6fc";     // behind a row of choices
+inline const std::string kPageInk = "#2d3e50";
+inline const std::string kCheck = "#4caf50";      // Check and OK
+inline const std::string kAgain = "#f39c34";
+inline const std::string kPager = "#5b9bd5";      // the pager's arrows
+inline const std::string kStar = "#ffd54f";
+inline const std::string kDock = "#e3eef8";       // where a match word waits
 
 // Pastel panels, one after the other by unit or page.
-inline const std::string pastels[] = {"#fde2e4", "#e2f0cb", "#dbeafe", "#fff1c1", "#e9d5ff", "#cdeae5"};
-inline const std::string& pastel(int n) { return pastels[static_cast<unsigned>(n) % 6]; }
+inline const std::string kPastels[] = {"#fde2e4", "#e2f0cb", "#dbeafe", "#fff1c1", "#e9d5ff", "#cdeae5"};
+inline const std::string& pastel(int n) { return kPastels[static_cast<unsigned>(n) % 6]; }
 
 }  // namespace coursebuild::look

@@ -18,11 +18,11 @@ constexpr double kUnitW = 560, kUnitH = 84, kTitleW = kUnitW - 110;
 // writes both texts. The title size fits the longest title the menu can write.
 json unit_button(const course::MenuPageRow& page, const std::string& fill, double title_size) {
   json c = json::array();
-  c.push_back(art::rect(-kUnitW / 2, -kUnitH / 2, kUnitW, kUnitH, fill, 22, {look::sea, 3}));
-  c.push_back(art::ellipse(-kUnitW / 2 + 12, -33, 66, 66, look::berry, {look::white, 3}));
-  c.push_back(art::named(art::text(-kUnitW / 2 + 12, -33, 66, 66, "", {32, look::white, art::Align::Center, true}),
+  c.push_back(art::rect(-kUnitW / 2, -kUnitH / 2, kUnitW, kUnitH, fill, 22, {look::kSea, 3}));
+  c.push_back(art::ellipse(-kUnitW / 2 + 12, -33, 66, 66, look::kBerry, {look::kWhite, 3}));
+  c.push_back(art::named(art::text(-kUnitW / 2 + 12, -33, 66, 66, "", {32, look::kWhite, art::Align::Center, true}),
                          std::string(page.number_field)));
-  c.push_back(art::named(art::text(-kUnitW / 2 + 94, -35, kTitleW, 70, "", {title_size, look::ink, art::Align::Left, true}),
+  c.push_back(art::named(art::text(-kUnitW / 2 + 94, -35, kTitleW, 70, "", {title_size, look::kInk, art::Align::Left, true}),
                          std::string(page.title_field)));
   return json{{"children", c}};
 }
@@ -43,17 +43,17 @@ PackageMovie build_menu(const Course& course) {
     p["frames"] = json::array({first, last});
     return p;
   };
-  c.push_back(span(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper), 1, 11));
-  c.push_back(span(art::rect(0, 0, look::kStageWidth, 110, look::sky), 1, 5));
+  c.push_back(span(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::kPaper), 1, 11));
+  c.push_back(span(art::rect(0, 0, look::kStageWidth, 110, look::kSky), 1, 5));
   // The title stands at the top left, where the tab screens have their return button: a
   // double click on that button lands on words, not on a control.
-  c.push_back(span(art::text(40, 6, 560, 62, "Choose a unit", {46, look::ink, art::Align::Left, true}), 1, 5));
+  c.push_back(span(art::text(40, 6, 560, 62, "Choose a unit", {46, look::kInk, art::Align::Left, true}), 1, 5));
   for (int p = 1; p <= 5; ++p)
-    c.push_back(span(art::text(40, 66, 560, 40, "Page " + std::to_string(p) + " of 5", {28, look::ink, art::Align::Left, false}),
+    c.push_back(span(art::text(40, 66, 560, 40, "Page " + std::to_string(p) + " of 5", {28, look::kInk, art::Align::Left, false}),
                      p, p));
 
   // The loading frames: a quiet page under the screen that opens.
-  c.push_back(span(art::text(240, 320, 800, 80, "Loading...", {52, look::sea, art::Align::Center, true}), 6, 11));
+  c.push_back(span(art::text(240, 320, 800, 80, "Loading...", {52, look::kSea, art::Align::Center, true}), 6, 11));
 
   const std::string page_fills[] = {"#ffd166", "#a0e7e5", "#b4f8c8", "#fbe7c6", "#e4c1f9"};
   for (int p = 0; p < 5; ++p) {
@@ -72,26 +72,26 @@ PackageMovie build_menu(const Course& course) {
                      p + 1, p + 1));
   }
 
-  ButtonLook review_look{"Review", course.pictures.at("review"), 230, 84, "#ffe08a", look::orange, look::ink, 32};
+  ButtonLook review_look{"Review", course.pictures.at("review"), 230, 84, "#ffe08a", look::kOrange, look::kInk, 32};
   movie.add_symbol("PageReview", {{"children", button_children(review_look, movie)}});
-  ButtonLook all_reviews{"Reviews", course.pictures.at("all_reviews"), 200, 80, "#ffe08a", look::orange, look::ink, 28};
+  ButtonLook all_reviews{"Reviews", course.pictures.at("all_reviews"), 200, 80, "#ffe08a", look::kOrange, look::kInk, 28};
   movie.add_symbol("ReviewButton", {{"children", button_children(all_reviews, movie)}});
-  ButtonLook exit_look{"Exit", course.pictures.at("exit"), 170, 80, look::soft_red, "#c0504d", look::ink, 30};
+  ButtonLook exit_look{"Exit", course.pictures.at("exit"), 170, 80, look::kSoftRed, "#c0504d", look::kInk, 30};
   movie.add_symbol("ExitButton", {{"children", button_children(exit_look, movie)}});
-  ButtonLook songs_look{"Songs", course.pictures.at("songs"), 230, 84, "#cdb4db", "#8e6aa8", look::ink, 32};
+  ButtonLook songs_look{"Songs", course.pictures.at("songs"), 230, 84, "#cdb4db", "#8e6aa8", look::kInk, 32};
   movie.add_symbol("SongButton", {{"children", button_children(songs_look, movie)}});
 
   // Paging buttons: a plate with a big arrow and a word.
-  ButtonLook next_look{"Next", "", 200, 84, look::leaf, look::leaf_dark, look::ink, 32};
+  ButtonLook next_look{"Next", "", 200, 84, look::kLeaf, look::kLeafDark, look::kInk, 32};
   json next_art = button_children(next_look, movie);
   next_art[1]["x"] = -92;
   next_art[1]["text"]["width"] = 120;
-  next_art.push_back(art::polygon(40, -24, {{0, 0}, {40, 24}, {0, 48}}, look::white));
+  next_art.push_back(art::polygon(40, -24, {{0, 0}, {40, 24}, {0, 48}}, look::kWhite));
   movie.add_symbol("NextButton", {{"children", next_art}});
-  json back_art = button_children(ButtonLook{"Back", "", 200, 84, look::leaf, look::leaf_dark, look::ink, 32}, movie);
+  json back_art = button_children(ButtonLook{"Back", "", 200, 84, look::kLeaf, look::kLeafDark, look::kInk, 32}, movie);
   back_art[1]["x"] = -28;
   back_art[1]["text"]["width"] = 120;
-  back_art.push_back(art::polygon(-80, -24, {{40, 0}, {0, 24}, {40, 48}}, look::white));
+  back_art.push_back(art::polygon(-80, -24, {{40, 0}, {0, 24}, {40, 48}}, look::kWhite));
   movie.add_symbol("BackButton", {{"children", back_art}});
 
   c.push_back(span(art::instance("back_mc", "BackButton", 130, 660), 1, 5));

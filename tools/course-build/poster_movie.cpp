@@ -52,7 +52,7 @@ PackageMovie build_poster(const CourseUnit& unit) {
   if (!text_fits(unit.sentence, sentence_size, line.width, line.height, true))
     throw CourseError(unit.file.string() + ": sentence: \"" + unit.sentence + "\" is too long for one line of the poster");
   c.push_back(art::text(line.left, line.top, line.width, line.height, unit.sentence,
-                        {sentence_size, look::ink, art::Align::Center, true}));
+                        {sentence_size, look::kInk, art::Align::Center, true}));
   const double cw = layout.card_width, ch = layout.card_height, s = layout.picture;
   const double text_w = cw - 20;
   // One size for every label of the poster, the largest at which the longest still fits: a
@@ -68,12 +68,12 @@ PackageMovie build_poster(const CourseUnit& unit) {
     art::on_frames(image, 1, kAnimationEnd);
     image["keys"] = picture_keys(k, s, pic_x, pic_y);
     json label = art::text(-text_w / 2, ch / 2 - layout.text_height - kCardLabelBottom, text_w, layout.text_height, word.text,
-                           {label_size, look::ink, art::Align::Center, true});
+                           {label_size, look::kInk, art::Align::Center, true});
     movie.add_symbol(symbol, {{"frames", kAnimationEnd},
                               {"stop", {1, kAnimationEnd}},
                               {"loop", false},
                               {"children",
-                               {art::rect(-cw / 2, -ch / 2, cw, ch, look::white, 22, {look::sea, 3}), image, label}}});
+                               {art::rect(-cw / 2, -ch / 2, cw, ch, look::kWhite, 22, {look::kSea, 3}), image, label}}});
     const auto& card = layout.cards[static_cast<std::size_t>(k)];
     c.push_back(art::instance("btn" + std::to_string(k), symbol, card.centre_x, card.centre_y));
   }

@@ -23,7 +23,7 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
   c.push_back(art::rect(look::kContentLeft, look::kContentTop, look::kContentWidth, look::kContentHeight,
                         look::pastel(song.number + 2), 28));
   const double title_size = fitting_text_size(song.title, 1100, 64, 48, 12, true);
-  c.push_back(art::text(90, 140, 1100, 64, song.title, {title_size, look::ink, art::Align::Center, true}));
+  c.push_back(art::text(90, 140, 1100, 64, song.title, {title_size, look::kInk, art::Align::Center, true}));
 
   // Pictures hop in turn, one per beat, from the first beat of the music to its end.
   const double pic = 140;
@@ -56,7 +56,7 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
   for (const auto& line : song.lines) size = std::min(size, fitting_text_size(line, 1120, line_h, 40, 12, true));
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
     json line = art::text(70, first_line + static_cast<double>(i) * (line_h + 8), 1140, line_h, song.lines[i],
-                          {size, look::ink, art::Align::Center, true});
+                          {size, look::kInk, art::Align::Center, true});
     const int on = frame_at(audio.line_starts[i]);
     const int off = frame_at(audio.line_starts[i] + audio.line_seconds);
     json k = json::array({{{"frame", 1}, {"alpha", 0.35}}});

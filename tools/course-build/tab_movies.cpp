@@ -17,12 +17,12 @@ constexpr double kReturnLeft = 20, kBesideReturn = 190;
 
 // A tab: frame 1 its normal look, frame 2 its look as the current tab.
 json tab_symbol(const std::string& label, const std::string& picture, double width, MovieBuilder& movie) {
-  ButtonLook normal{label, picture, width, kTabH, look::white, look::sea, look::ink, 26};
+  ButtonLook normal{label, picture, width, kTabH, look::kWhite, look::kSea, look::kInk, 26};
   normal.picture_above = true;
   normal.centred = false;
   ButtonLook current = normal;
-  current.fill = look::sun;
-  current.stroke = look::orange;
+  current.fill = look::kSun;
+  current.stroke = look::kOrange;
   json children = json::array();
   for (auto [frame, drawn] : {std::pair{1, button_children(normal, movie)}, std::pair{2, button_children(current, movie)}}) {
     for (auto& p : drawn) {
@@ -39,11 +39,11 @@ json tab_symbol(const std::string& label, const std::string& picture, double wid
 // the second click of a double click on the return button lands on nothing.
 json screen_base(MovieBuilder& movie, const Course& course, const std::string& return_button) {
   json c = json::array();
-  c.push_back(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::paper));
-  c.push_back(art::rect(0, 0, look::kStageWidth, look::kHeaderHeight, look::sky));
+  c.push_back(art::rect(0, 0, look::kStageWidth, look::kStageHeight, look::kPaper));
+  c.push_back(art::rect(0, 0, look::kStageWidth, look::kHeaderHeight, look::kSky));
   c.push_back(art::rect(look::kContentLeft - 10, look::kContentTop - 7, look::kContentWidth + 20, look::kContentHeight + 14,
-                        look::white, 30, {look::sky, 4}));
-  ButtonLook back{"Menu", course.pictures.at("menu_return"), 150, kTabH, look::leaf, look::leaf_dark, look::ink, 26};
+                        look::kWhite, 30, {look::kSky, 4}));
+  ButtonLook back{"Menu", course.pictures.at("menu_return"), 150, kTabH, look::kLeaf, look::kLeafDark, look::kInk, 26};
   back.picture_above = true;
   back.centred = false;
   movie.add_symbol("ReturnButton", {{"children", button_children(back, movie)}});
@@ -62,7 +62,7 @@ PackageMovie finish(MovieBuilder& movie, const std::string& path, const std::str
 void add_heading(json& children, const std::string& text, const std::string& picture, MovieBuilder& movie) {
   children.push_back(art::image(kBesideReturn, 24, 72, 72, movie.picture(picture)));
   const double size = fitting_text_size(text, 140, 96, 40, 12, true);
-  children.push_back(art::text(kBesideReturn + 80, 12, 140, 96, text, {size, look::ink, art::Align::Left, true}));
+  children.push_back(art::text(kBesideReturn + 80, 12, 140, 96, text, {size, look::kInk, art::Align::Left, true}));
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ PackageMovie build_unit_tab(const Course& course, int page) {
   for (const char* t : {"Me and Friends", "Me and My Home"}) fit_title(t);
   movie.add_symbol("UnitText",
                    {{"children",
-                     {art::ellipse(0, 0, 92, 92, look::berry, {look::white, 4}),
-                      art::named(art::text(0, 0, 92, 92, "", {44, look::white, art::Align::Center, true}), "txt0"),
-                      art::named(art::text(106, 0, 460, 92, "", {title_size, look::ink, art::Align::Left, true}), "txt1")}}});
+                     {art::ellipse(0, 0, 92, 92, look::kBerry, {look::kWhite, 4}),
+                      art::named(art::text(0, 0, 92, 92, "", {44, look::kWhite, art::Align::Center, true}), "txt0"),
+                      art::named(art::text(106, 0, 460, 92, "", {title_size, look::kInk, art::Align::Left, true}), "txt1")}}});
   c.push_back(art::instance("unitText", "UnitText", kBesideReturn, 14));
 
   const std::pair<std::string, std::string> tabs[] = {{"Poster", course.pictures.at("poster_tab")},

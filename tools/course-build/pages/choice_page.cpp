@@ -57,7 +57,7 @@ Grid grid_for(const ChoiceSpec& page_plan, double width) {
 
 json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold) {
   const double size = required_text_size(word, width, height, largest, 16, bold);
-  return art::text(x, y, width, height, word, {size, look::page_ink, art::Align::Center, bold});
+  return art::text(x, y, width, height, word, {size, look::kPageInk, art::Align::Center, bold});
 }
 
 // A choice: a white card holding a written word or a picture; the card's box is what the
@@ -65,7 +65,7 @@ json word_text(double x, double y, double width, double height, const std::strin
 json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g,
                    const PageVoice& voice) {
   json children = json::array();
-  children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::card, 16, {look::card_edge, 3}));
+  children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::kCard, 16, {look::kCardEdge, 3}));
   if (page_plan.style == ChoiceStyle::PictureToWords) {
     children.push_back(word_text(8, 0, g.choice_width - 16, g.cell, word.text, 36, false));
   } else {
@@ -118,8 +118,8 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
   const std::string bonus_symbol = symbol + "_bonus";
   if (page_plan.extra_column)
     movie.add_symbol(bonus_symbol, {{"children",
-                                     {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {look::panel_edge, 3}),
-                                      art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, look::star)}}});
+                                     {art::rect(0, 0, g.cell, g.cell, "#fff3c4", 16, {look::kPanelEdge, 3}),
+                                      art::star(g.cell * 0.2, g.cell * 0.2, g.cell * 0.6, look::kStar)}}});
 
   for (int r = 0; r < page_plan.rows; ++r) {
     const int column = r / g.rows_per_column, place = r % g.rows_per_column;
@@ -127,7 +127,7 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     const double row_y = g.top + place * g.row_height;
     const double x0 = column_x + (g.column_width - g.row_width) / 2;
     const double y0 = row_y + kRowPadding / 2;
-    stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, look::stripe, 16));
+    stripes.push_back(art::rect(column_x + 4, row_y + 2, g.column_width - 8, g.row_height - 4, look::kStripe, 16));
 
     const CourseWord& answer = pool[static_cast<std::size_t>(r)];
     const std::string question_symbol_name = symbol + "_q" + std::to_string(r + 1);

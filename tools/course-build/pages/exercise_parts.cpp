@@ -13,14 +13,14 @@ using namespace layout;
 
 json exercise_panel(double exercise_width) {
   // Inset by the stroke's half width, so the drawn edge stays inside the content area.
-  return art::rect(2, 2, exercise_width - 4, kPanelBottom - 2, look::panel, 24, {look::panel_edge, 3});
+  return art::rect(2, 2, exercise_width - 4, kPanelBottom - 2, look::kPanel, 24, {look::kPanelEdge, 3});
 }
 
 json exercise_instruction(double exercise_width, const std::string& words, double box_width) {
   if (box_width <= 0) box_width = exercise_width - 2 * kSpeakerRoom;
   const double size = required_text_size(words, box_width, kInstructionHeight, 34, 18);
   return art::text((exercise_width - box_width) / 2, kInstructionTop, box_width, kInstructionHeight, words,
-                   {size, look::page_ink, art::Align::Center, false});
+                   {size, look::kPageInk, art::Align::Center, false});
 }
 
 json speaker_button(MovieBuilder& movie, const ExerciseVoice& voice, const std::string& exercise_symbol,
@@ -28,7 +28,7 @@ json speaker_button(MovieBuilder& movie, const ExerciseVoice& voice, const std::
   // A round sunny button with a dark rim, so it reads as something to press next to the text.
   constexpr double kPad = 10;
   json look = {{"children",
-                {art::ellipse(0, 0, kSpeakerSize, kSpeakerSize, look::star, {look::orange, 4}),
+                {art::ellipse(0, 0, kSpeakerSize, kSpeakerSize, look::kStar, {look::kOrange, 4}),
                  art::image(kPad, kPad, kSpeakerSize - 2 * kPad, kSpeakerSize - 2 * kPad, movie.picture(kSpeakerPicture))}}};
   const std::string symbol = exercise_symbol + "_speaker";
   movie.add_symbol(symbol, PageVoice::speaking(look, voice.page.sentence(movie, spoken), voice.speaks_on_show));

@@ -81,7 +81,7 @@ json wrong_symbol(MovieBuilder& movie, const PageVoice& voice, double exercise_w
     json message = heading(card, words.heading, 30, "#2c6fb7");
     children.push_back(art::on_frames(message, f, f));
     json hint = art::text(card.x + 20, card.y + 130, hint_width, 44, words.hint,
-                          {fitting_text_size(words.hint, hint_width, 44, 30, 20), look::page_ink, art::Align::Center, false});
+                          {fitting_text_size(words.hint, hint_width, 44, 30, 20), look::kPageInk, art::Align::Center, false});
     children.push_back(art::on_frames(hint, f, f));
     // The hint is said too: a child who cannot read hears what to do next.
     add_heading_voice(children, movie, voice, words.heading + " " + words.hint, f);

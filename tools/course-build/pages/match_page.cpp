@@ -43,7 +43,7 @@ std::vector<Spot> spots(int count, int per_row, double width, const std::vector<
 // position covers the target's middle, and a line from home to target joins two centres.
 json drop_symbol(MovieBuilder& movie, const CourseWord& word, double card, const PageVoice& voice) {
   json look = {{"children",
-                {art::rect(-card / 2, -card / 2, card, card, look::card, 18, {look::card_edge, 3}),
+                {art::rect(-card / 2, -card / 2, card, card, look::kCard, 18, {look::kCardEdge, 3}),
                  art::image(-card / 2 + 10, -card / 2 + 10, card - 20, card - 20, movie.picture(word.picture))}}};
   return PageVoice::speaking(std::move(look), voice.word(word));
 }
@@ -53,7 +53,7 @@ json drag_symbol(const CourseWord& word, double width, const PageVoice& voice) {
   json look = {{"children",
                 {art::rect(-width / 2, -kDragHeight / 2, width, kDragHeight, "#ffe9a8", 28, {"#e0a800", 3}),
                  art::text(-width / 2 + 10, -kDragHeight / 2, width - 20, kDragHeight, word.text,
-                           {size, look::page_ink, art::Align::Center, true})}}};
+                           {size, look::kPageInk, art::Align::Center, true})}}};
   return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
@@ -114,7 +114,7 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
     const Spot t = targets[k], h = homes[home_of[k]];
     shadows.push_back(art::rect(t.x - card / 2 + 6, t.y - card / 2 + 6, card, card, "#dde7f0", 18));
     docks.push_back(art::rect(h.x - drag_width / 2 - 6, h.y - kDragHeight / 2 - 6, drag_width + 12, kDragHeight + 12,
-                              look::dock, 32));
+                              look::kDock, 32));
     const std::string drop_name = symbol + "_drop" + std::to_string(i);
     const std::string drag_name = symbol + "_drag" + std::to_string(i);
     movie.add_symbol(drop_name, drop_symbol(movie, pool[k], card, voice.page));

@@ -32,10 +32,10 @@ std::string lowered(const std::string& text) {
 
 // Frame 1 off: a plain card. Frame 2 on: a yellow card with a thick green ring and a tick.
 json item_symbol(MovieBuilder& movie, const CourseWord& word, const PageVoice& voice) {
-  json off = art::rect(0, 0, kCard, kCard, look::card, 18, {look::card_edge, 3});
+  json off = art::rect(0, 0, kCard, kCard, look::kCard, 18, {look::kCardEdge, 3});
   json on = art::rect(0, 0, kCard, kCard, "#fff59d", 18, {"#43a047", 8});
   json tick_badge = art::ellipse(kCard - 34, 4, 30, 30, "#43a047");
-  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, look::white);
+  json tick = art::polygon(kCard - 34, 4, {{7, 15}, {12, 10}, {14, 13}, {22, 5}, {26, 9}, {14, 22}}, look::kWhite);
   json picture = art::image(10, 10, kCard - 20, kCard - 20, movie.picture(word.picture));
   json look = {{"frames", 2},
                {"children",
