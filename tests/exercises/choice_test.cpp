@@ -55,7 +55,7 @@ TEST(ChoiceExercise, APickMovesItsRowsOneSelectorOverTheChoice) {
 struct WrongRowsCase {
   const char* name;
   std::vector<std::string> picks;
-  std::vector<int> markedAfterCheck;
+  std::vector<int> marked_after_check;
   std::vector<std::string> recorded;
 };
 void PrintTo(const WrongRowsCase& c, std::ostream* os) { *os << c.name; }
@@ -67,7 +67,7 @@ TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
   Choice d("choice_4x3");
   for (const auto& p : GetParam().picks) d.pick(p);
   d.click_over("exercise/checkBtn");
-  EXPECT_EQ(d.marked_rows(), GetParam().markedAfterCheck);
+  EXPECT_EQ(d.marked_rows(), GetParam().marked_after_check);
   EXPECT_EQ(d.ex().picks(), GetParam().recorded);
   for (int r = 1; r <= 4; ++r) {
     if (d.selector(r)->visible()) continue;
@@ -82,7 +82,7 @@ TEST_P(ChoiceWrongRows, HideExactlyTheWrongRowsSelectorsAndKeepTheirPicks) {
 
   // Checking again at once finds the same rows wrong.
   d.click_over("exercise/checkBtn");
-  EXPECT_EQ(d.marked_rows(), GetParam().markedAfterCheck);
+  EXPECT_EQ(d.marked_rows(), GetParam().marked_after_check);
   EXPECT_EQ(d.overlay("Wrong")->current_frame(), 3);
 }
 

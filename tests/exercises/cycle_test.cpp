@@ -74,11 +74,11 @@ TEST_P(Cycle, ButtonsDoNothingBeforeTheirTime) {
   GetParam().answer_wrongly(d);
   EXPECT_TRUE(d.active("checkBtn"));
   check();
-  auto afterCheck = d.snapshot();
+  auto after_check = d.snapshot();
   play_again();
   EXPECT_EQ(cycle().tries(), 2);
   EXPECT_NE(d.overlay("Wrong"), nullptr);
-  EXPECT_EQ(d.snapshot(), afterCheck);
+  EXPECT_EQ(d.snapshot(), after_check);
 }
 
 TEST_P(Cycle, EachWrongCheckShowsTheFrameOfItsTry) {
@@ -125,10 +125,10 @@ TEST_P(Cycle, ClosingTheTryAgainOverlayChangesNothingElse) {
   GetParam().answer_wrongly(d);
   check();
   auto shown = d.snapshot();
-  bool checkActive = d.active("checkBtn");
+  bool check_active = d.active("checkBtn");
   d.close_overlay("Wrong");
   EXPECT_EQ(d.snapshot(), shown);
-  EXPECT_EQ(d.active("checkBtn"), checkActive);
+  EXPECT_EQ(d.active("checkBtn"), check_active);
   EXPECT_EQ(cycle().tries(), 2);
 }
 

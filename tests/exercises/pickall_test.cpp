@@ -28,8 +28,8 @@ struct CheckCase {
   const char* name;
   Names picks;
   bool right;
-  Names onAfter;
-  Names yourAnsAfter;
+  Names on_after;
+  Names picks_after;
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -40,8 +40,8 @@ TEST_P(PickAllCheck, SwitchesWrongPicksOffAndIsRightOnlyForTheRightSet) {
   PickAll d;
   for (const auto& p : GetParam().picks) d.toggle(p);
   d.check();
-  EXPECT_EQ(d.on(), GetParam().onAfter);
-  EXPECT_EQ(d.ex().picks(), GetParam().yourAnsAfter);
+  EXPECT_EQ(d.on(), GetParam().on_after);
+  EXPECT_EQ(d.ex().picks(), GetParam().picks_after);
   EXPECT_EQ(d.ex().last_check_right(), GetParam().right);
   EXPECT_EQ(d.children_of("Good").size(), GetParam().right ? 1u : 0u);
   EXPECT_EQ(d.children_of("Wrong").size(), GetParam().right ? 0u : 1u);
