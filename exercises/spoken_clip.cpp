@@ -38,6 +38,7 @@ const media::BehaviourContract& SpokenClip::contract() {
       .settings = {{.name = kSoundSetting,
                     .type = SettingType::Text,
                     .required = true,
+                    .names_sound = true,
                     .role = "the MP3, relative to the movie's folder"},
                    {.name = kSpeakOnShowSetting,
                     .type = SettingType::Flag,

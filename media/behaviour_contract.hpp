@@ -49,6 +49,7 @@ struct SettingNeed {
   double high = 0;
   std::vector<std::string> one_of{};    // the texts a text setting may be; empty: any
   std::string fallback{};               // the default as content authors read it ("3", "F1")
+  bool names_sound = false;           // a text naming an MP3 relative to the movie's folder
   std::string role{};
 };
 

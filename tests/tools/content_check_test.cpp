@@ -135,6 +135,12 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
       {"a tab count written as a text",
        [](const PackageLayout& p) { rewrite(p.file("unitTab3.movie"), "\"TabNum\": 3", "\"TabNum\": \"3\""); },
        {"unitTab3.movie: symbol TabClip: setting TabNum must be a whole number 0 to 64"}},
+      {"a spoken clip whose sound is not in the package",
+       [&](const PackageLayout& p) {
+         rewrite(p.file(unit17 + "workbook.movie"), "\"symbols\": {",
+                 "\"symbols\": {\"Speaker\": {\"class\": \"SpokenClip\", \"settings\": {\"sound\": \"sounds/none.mp3\"}},");
+       },
+       {"workbook.movie: symbol Speaker: setting sound: sound " + unit17 + "sounds/none.mp3 is missing"}},
       {"a pick-all key naming an item past the last",
        [&](const PackageLayout& p) { rewrite(p.file(unit17 + "workbook.movie"), "\"ch4\"\n", "\"ch6\"\n"); },
        {unit17 + "workbook.movie: symbol Pick: child ch6: is named in setting rightAns but is no item"}},

@@ -75,6 +75,8 @@ void MovieChecker::check_setting_need(const media::Symbol& symbol, const media::
       bool listed = need.one_of.empty();
       for (const auto& allowed : need.one_of) listed = listed || allowed == v->as_string();
       if (!listed) problem(&symbol, {}, named + "one of " + joined(need.one_of));
+      // A sound the clip plays must be in the package and play, as the player would find it.
+      if (listed && need.names_sound) check_sound(symbol, {}, v->as_string(), "setting " + need.name + ": sound");
       break;
     }
     case SettingType::TextList:
