@@ -4,10 +4,7 @@
 #include <utility>
 
 #include "media/clip.hpp"
-#include "media/content_package.hpp"
 #include "media/movie.hpp"
-#include "media/package_file.hpp"
-#include "media/stage.hpp"
 
 namespace course {
 
@@ -87,26 +84,13 @@ std::string SpokenClip::usable_sound() {
     return {};
   }
   const std::string relative = value.as_string();
-  const std::string folder = clip().movie() ? clip().movie()->folder() : std::string();
-  const auto file = media::ContentPackage::resolve(folder, relative);
-  if (!file) {
-    report("sound " + relative + " lies outside the package; the clip stays silent");
-    return {};
-  }
   // Checked once here, so a missing word is told with the clip that names it rather than at
   // every press.
-  media::OpenedFile opened = media::open_package_file(clip().stage().package(), *file, media::FileKind::Sound);
-  if (!opened.ok()) {
-    report("sound " + media::unusable_file(relative, opened.error) + "; the clip stays silent");
+  if (const std::string why = sound_problem(relative); !why.empty()) {
+    report("sound " + why + "; the clip stays silent");
     return {};
   }
   return relative;
-}
-
-bool SpokenClip::on_stage() const {
-  const media::Clip* top = &clip();
-  while (top->parent()) top = top->parent();
-  return top == &clip().stage().root();
 }
 
 void SpokenClip::speak() {

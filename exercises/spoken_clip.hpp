@@ -41,8 +41,6 @@ class SpokenClip : public media::Behaviour {
 
  private:
   void set_up();
-  // Whether the clip hangs in the stage's tree.
-  bool on_stage() const;
   // The sound of the setting when the package holds it as a usable file; else reports why.
   std::string usable_sound();
 

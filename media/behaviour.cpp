@@ -8,6 +8,7 @@
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
 #include "media/movie.hpp"
+#include "media/package_file.hpp"
 #include "media/stage.hpp"
 
 namespace media {
@@ -151,6 +152,20 @@ std::optional<int> Behaviour::number_after(std::string_view name, std::string_vi
 }
 
 Channel Behaviour::play_sound(std::string_view relative_path) const { return stage().play_sound(*clip_, relative_path); }
+
+std::string Behaviour::sound_problem(std::string_view relative_path) const {
+  const std::string folder = clip_->movie() ? clip_->movie()->folder() : std::string();
+  const auto file = ContentPackage::resolve(folder, relative_path);
+  if (!file) return std::string(relative_path) + " lies outside the package";
+  const OpenedFile opened = open_package_file(stage().package(), *file, FileKind::Sound);
+  return opened.ok() ? std::string() : unusable_file(std::string(relative_path), opened.error);
+}
+
+bool Behaviour::on_stage() const {
+  const Clip* top = clip_;
+  while (top->parent()) top = top->parent();
+  return top == &stage().root();
+}
 
 void Behaviour::stop_all_sounds() const { stage().stop_all_sounds(); }
 

@@ -72,6 +72,9 @@ class Behaviour {
   // ---- sounds, slots and clips --------------------------------------------------------------
   // Plays a sound by a path relative to this clip's movie folder.
   Channel play_sound(std::string_view relative_path) const;
+  // Why the sound at a path relative to this clip's movie folder can't be played as the player
+  // opens it (outside the package, missing, a link, a folder, too big); empty when it can.
+  std::string sound_problem(std::string_view relative_path) const;
   void stop_all_sounds() const;
   // A new, empty loader slot whose loads resolve against this clip's movie folder.
   std::shared_ptr<LoaderSlot> new_loader_slot() const;
@@ -97,6 +100,9 @@ class Behaviour {
   // The next release anywhere calls `fn` (the release that ends a drag), while the clip lives.
   void on_release(const std::string& op, std::function<void(const MouseEvent&)> fn) const;
   void off_release(const std::string& op) const;
+
+  // Whether the clip hangs in the stage's display tree (not only in a part taken off it).
+  bool on_stage() const;
 
   // ---- outside ------------------------------------------------------------------------------
   Platform& platform() const;
