@@ -21,7 +21,7 @@ constexpr double kTailSeconds = 1.5;
 
 // Everything about how a song is made that changes its bytes; part of the cache key, so that a
 // change here makes every song again.
-constexpr const char* kSongRecipe = "song-v2|sung|pluck 0.35|voice norm -3|tail 1.5";
+constexpr const char* kSongRecipe = "song-v3|sung held over inner rests|pluck 0.35|voice norm -3|tail 1.5";
 
 std::string seconds_text(double s) {
   std::ostringstream out;
@@ -92,11 +92,19 @@ std::string singing_markup(const std::vector<std::string>& words, const std::vec
   for (std::size_t w = 0; w < words.size(); ++w) {
     rests();
     std::string freqs, lengths;
-    for (int s = 0; s < syllables[w]; ++s, ++n) {
-      if (s > 0) freqs += ",", lengths += ",";
+    double held = 0;  // a syllable's length, held on over a rest inside its word
+    for (int s = 0; s < syllables[w] && n < phrase.size(); ++s, ++n) {
+      if (s > 0) {
+        // A rest between two syllables of one word is no breath: the syllable before holds on.
+        while (n < phrase.size() && phrase[n].pitch.empty()) held += phrase[n++].seconds;
+        if (n == phrase.size()) break;
+        lengths += seconds_text(held) + ",";
+        freqs += ",";
+      }
       freqs += hz_text(note_frequency(phrase[n].pitch));
-      lengths += seconds_text(phrase[n].seconds);
+      held = phrase[n].seconds;
     }
+    lengths += seconds_text(held);
     xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + words[w] + "</DURATION></PITCH>\n";
   }
   return xml + "</SINGING>\n";
