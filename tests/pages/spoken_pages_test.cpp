@@ -110,11 +110,14 @@ TEST_P(SpokenPages, EveryExerciseSaysItsInstructionFromASpeakerButtonClearOfTheR
     const auto& speech = course().built.at(path).speech;
     ASSERT_TRUE(speech.contains(file)) << "the builder is told to make " << file;
     EXPECT_EQ(file, coursebuild::speech_file(speech.at(file)));
-    // Choice and match say what they show; pick-all says its five words as they are spoken.
+    // Choice and match say what they show; pick-all says its sentence whole, with its five words
+    // as they are spoken.
     const auto texts = texts_of(movie, exercise);
     ASSERT_FALSE(texts.empty());
     if (exercise.class_name != "PickAllExercise") {
       EXPECT_EQ(speech.at(file), texts.front().text);
+    } else {
+      EXPECT_EQ(speech.at(file).rfind("Find the 5 pictures: ", 0), 0u) << speech.at(file);
     }
     for (const char* word : {"Click", "click"}) {
       EXPECT_EQ(speech.at(file).find(word), std::string::npos) << speech.at(file);

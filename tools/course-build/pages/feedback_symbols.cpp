@@ -125,7 +125,7 @@ TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
   const int last_try = last_shows_answers ? frames - 1 : frames;
   if (frame >= last_try) return {"Keep trying!", "Look again, then press Check."};
   // Each try says something of its own; none of it counts.
-  static const char* const messages[] = {"Try again!", "Not quite!", "Look again!", "Almost!"};
+  static const char* const messages[] = {"Try again!", "Not quite!", "Oops!", "Nearly!"};
   constexpr int kCount = static_cast<int>(std::size(messages));
   return {messages[std::clamp(frame - 2, 0, kCount - 1)], "Look again, then press Check."};
 }

@@ -105,7 +105,8 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
     names += (a == 0 ? " " : ", ") + answers[a].text;
     spoken_names += (a == 0 ? " " : ", ") + answers[a].spoken;
   }
-  std::string task = "Find the 5 pictures:" + names + ".";
+  const std::string lead = "Find the 5 pictures:";
+  std::string task = lead + names + ".";
   if (!text_fits(task, 18, width - 2 * kSpeakerRoom, kInstructionHeight)) task = "Find:" + names + ".";
 
   json children = json::array();
@@ -114,7 +115,8 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   for (auto& item : items) children.push_back(std::move(item));
   children.push_back(check_button_placement(width));
   children.push_back(again_button_placement(width));
-  children.push_back(speaker_button(movie, voice, symbol, "Find every picture of" + spoken_names + "."));
+  // Said whole, with the words as the voice says them, even where the page writes the short form.
+  children.push_back(speaker_button(movie, voice, symbol, lead + spoken_names + "."));
 
   json right_json = json::array();
   for (const auto& r : right) right_json.push_back(r);
