@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,6 +10,13 @@ namespace coursebuild {
 
 // One word of a unit's poster: what is written under the picture, the Twemoji code point of the
 // picture, and what the voice says (usually the word itself).
+// A word as the course compares words: case does not count ("Mom" is "mom").
+inline std::string folded_word(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) out += static_cast<char>(std::tolower(c));
+  return out;
+}
+
 struct CourseWord {
   std::string text{};
   std::string picture{};

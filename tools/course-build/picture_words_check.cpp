@@ -9,12 +9,6 @@
 namespace coursebuild {
 namespace {
 
-std::string folded(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) out += static_cast<char>(std::tolower(c));
-  return out;
-}
-
 // Where a picture was first met: the unit and the place of its word there.
 struct FirstUse {
   const CourseUnit* unit;
@@ -32,7 +26,7 @@ void check_picture_words(const std::vector<CourseUnit>& units) {
       if (fresh) continue;
       const CourseUnit& earlier = *it->second.unit;
       const CourseWord& other = earlier.words[it->second.index];
-      if (folded(other.text) == folded(word.text)) continue;
+      if (folded_word(other.text) == folded_word(word.text)) continue;
       throw CourseError(unit.file.string() + ": words[" + std::to_string(i) + "].picture: picture \"" + word.picture +
                         "\" stands for \"" + word.text + "\" in unit " + std::to_string(unit.number) +
                         " and for \"" + other.text + "\" in unit " + std::to_string(earlier.number) + " (" +

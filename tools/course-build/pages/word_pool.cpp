@@ -7,12 +7,6 @@ namespace coursebuild {
 
 namespace {
 
-std::string folded(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) out += static_cast<char>(std::tolower(c));
-  return out;
-}
-
 const CourseUnit* find_unit(const std::vector<CourseUnit>& all_units, int number) {
   for (const auto& u : all_units)
     if (u.number == number) return &u;
@@ -23,9 +17,9 @@ const CourseUnit* find_unit(const std::vector<CourseUnit>& all_units, int number
 
 void WordPool::add(const CourseWord& word) {
   if (word.text.empty() || word.picture.empty()) return;
-  const std::string key = folded(word.text);
+  const std::string key = folded_word(word.text);
   const bool seen = std::any_of(words_.begin(), words_.end(), [&](const CourseWord& w) {
-    return folded(w.text) == key || w.picture == word.picture;
+    return folded_word(w.text) == key || w.picture == word.picture;
   });
   if (!seen) words_.push_back(word);
 }
