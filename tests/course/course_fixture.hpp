@@ -3,11 +3,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "exercises/register_classes.hpp"
+#include "media/testing/driver.hpp"
+#include "poster/register_classes.hpp"
+#include "shell/register_classes.hpp"
 
 namespace course_test {
 
@@ -49,5 +55,21 @@ inline fs::path copy_of_course(const std::string& name) {
 }
 
 inline bool have_pictures() { return fs::is_regular_file(fs::path(COURSE_PICTURES_DIR) / "1f431.svg"); }
+
+// The package the build made, shared by the tests of the run (read only), opened from its
+// launcher with every class of the program and walked past the intro to the unit menu.
+inline std::unique_ptr<media::testing::Driver> open_built_course_at_menu() {
+  auto d = std::make_unique<media::testing::Driver>(COURSE_PACKAGE, [](media::ClassRegistry& r) {
+    course::register_shell_classes(r);
+    course::register_poster_classes(r);
+    course::register_exercise_classes(r);
+  });
+  if (!d->open(COURSE_LAUNCHER)) return nullptr;
+  d->settle();
+  d->advance(7);
+  if (!d->click("mainIntro_mc/skip_btn")) return nullptr;
+  d->settle();
+  return d;
+}
 
 }  // namespace course_test

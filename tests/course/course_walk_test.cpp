@@ -18,17 +18,8 @@ class CourseWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-    // The package the build made, shared with the other tests of the run: the walk only reads it.
-    d = std::make_unique<media::testing::Driver>(COURSE_PACKAGE, [](media::ClassRegistry& r) {
-      course::register_shell_classes(r);
-      course::register_poster_classes(r);
-      course::register_exercise_classes(r);
-    });
-    ASSERT_NE(d->open(COURSE_LAUNCHER), nullptr);
-    d->settle();
-    d->advance(7);
-    ASSERT_TRUE(d->click("mainIntro_mc/skip_btn"));
-    d->settle();
+    d = open_built_course_at_menu();
+    ASSERT_NE(d, nullptr) << "the built course does not reach its menu";
     ASSERT_TRUE(d->showing("mainMenu_mc"));
   }
   bool playing(const std::string& file) const {

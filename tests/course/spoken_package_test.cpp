@@ -65,16 +65,8 @@ class SpokenWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-    d = std::make_unique<media::testing::Driver>(kPackage, [](media::ClassRegistry& r) {
-      course::register_shell_classes(r);
-      course::register_poster_classes(r);
-      course::register_exercise_classes(r);
-    });
-    ASSERT_NE(d->open(COURSE_LAUNCHER), nullptr);
-    d->settle();
-    d->advance(7);
-    ASSERT_TRUE(d->click("mainIntro_mc/skip_btn"));
-    d->settle();
+    d = open_built_course_at_menu();
+    ASSERT_NE(d, nullptr) << "the built course does not reach its menu";
   }
   // The sounds playing now from `folder` of the package.
   std::vector<std::string> playing_from(const std::string& folder) const {
