@@ -15,11 +15,20 @@ namespace media {
 
 Stage& Behaviour::stage() const { return clip_->stage(); }
 
+namespace {
+
+// The one form a missing child is reported in, looked up at use or at binding.
+std::string missing_child_line(const Clip& parent, std::string_view name) {
+  return clip_place(parent) + ": has no child " + std::string(name);
+}
+
+}  // namespace
+
 Clip* Behaviour::required_child(std::string_view name) const { return required_child(*clip_, name); }
 
 Clip* Behaviour::required_child(Clip& parent, std::string_view name) const {
   Clip* found = parent.child(name);
-  if (!found) stage().log().once(clip_place(parent) + ": has no child " + std::string(name));
+  if (!found) stage().log().once(missing_child_line(parent, name));
   return found;
 }
 
@@ -31,49 +40,107 @@ bool on_frame(const ChildNeed& need, int frame) {
 
 }  // namespace
 
+bool Behaviour::addressed(const ChildNeed& need, int frame, bool as_read) const {
+  if (!on_frame(need, frame)) return false;
+  if (need.only_if.empty()) return true;
+  if (as_read) return flag_setting(need.only_if);
+  const Value& flag = setting(need.only_if);
+  const SettingNeed* declared = contract_->setting(need.only_if);
+  return flag.is_bool() ? flag.as_bool() : declared && declared->fallback == "true";
+}
+
+std::vector<std::string> Behaviour::names_of(const ChildNeed& need, const Clip& parent, bool as_read) const {
+  // A count read from a setting: as the class reads it, or its whole-number value as
+  // authored, else the declared default.
+  auto count_of = [&](const MemberCount& count) {
+    if (count.setting.empty()) return count.fixed;
+    if (as_read) return whole_number_setting(count.setting);
+    const Value& v = setting(count.setting);
+    if (v.is_number()) return v.as_int();
+    const SettingNeed* declared = contract_->setting(count.setting);
+    return declared ? std::atoi(declared->fallback.c_str()) : 0;
+  };
+  if (!need.name_setting.empty()) {
+    if (as_read) return {text_setting(need.name_setting)};
+    const Value& v = setting(need.name_setting);
+    const SettingNeed* declared = contract_->setting(need.name_setting);
+    return {v.is_string() ? v.as_string() : declared ? declared->fallback : need.name};
+  }
+  if (!need.numbered) return {need.name};
+  std::vector<std::string> names;
+  if (need.count.open) {
+    // The members present from the first on; none present, the first is the one missing.
+    for (int k = need.first; parent.child(need.name + std::to_string(k)); ++k)
+      names.push_back(need.name + std::to_string(k));
+    if (names.empty()) names.push_back(need.name + std::to_string(need.first));
+    return names;
+  }
+  const int members = count_of(need.count);
+  const int columns = need.grid ? count_of(need.columns) : 0;
+  for (int k = need.first; k < need.first + members; ++k) {
+    if (!need.grid) {
+      names.push_back(need.name + std::to_string(k));
+      continue;
+    }
+    for (int c = 1; c <= columns; ++c) names.push_back(need.name + std::to_string(k) + std::to_string(c));
+  }
+  return names;
+}
+
 std::vector<std::string> Behaviour::missing_children(int frame) const {
   std::vector<std::string> missing;
   if (!contract_) return missing;
-  // A count read from a setting: its whole-number value, or the declared default.
-  auto count_of = [this](const MemberCount& count) {
-    if (count.setting.empty()) return count.fixed;
-    const Value& v = setting(count.setting);
-    if (v.is_number()) return v.as_int();
-    const SettingNeed* need = contract_->setting(count.setting);
-    return need ? std::atoi(need->fallback.c_str()) : 0;
-  };
-  auto want = [&](const std::string& name) {
-    if (!clip_->child(name)) missing.push_back(name);
-  };
   for (const ChildNeed& need : contract_->children) {
-    if (need.optional || !on_frame(need, frame)) continue;
-    if (!need.only_if.empty()) {
-      const Value& flag = setting(need.only_if);
-      const SettingNeed* declared = contract_->setting(need.only_if);
-      const bool on = flag.is_bool() ? flag.as_bool() : declared && declared->fallback == "true";
-      if (!on) continue;
-    }
-    if (!need.name_setting.empty()) {
-      const Value& v = setting(need.name_setting);
-      const SettingNeed* declared = contract_->setting(need.name_setting);
-      want(v.is_string() ? v.as_string() : declared ? declared->fallback : need.name);
-    } else if (!need.numbered) {
-      want(need.name);
-    } else if (need.count.open) {
-      want(need.name + std::to_string(need.first));
-    } else {
-      const int members = count_of(need.count);
-      const int columns = need.grid ? count_of(need.columns) : 0;
-      for (int k = need.first; k < need.first + members; ++k) {
-        if (!need.grid) {
-          want(need.name + std::to_string(k));
-          continue;
-        }
-        for (int c = 1; c <= columns; ++c) want(need.name + std::to_string(k) + std::to_string(c));
-      }
-    }
+    if (need.optional || !addressed(need, frame, false)) continue;
+    for (const std::string& name : names_of(need, *clip_, false))
+      if (!clip_->child(name)) missing.push_back(name);
   }
   return missing;
+}
+
+void Behaviour::bind_children(int frame) { bind(frame, true); }
+
+std::vector<std::string> Behaviour::bind_children_quietly(int frame) { return bind(frame, false); }
+
+std::vector<std::string> Behaviour::bind(int frame, bool log_misses) {
+  bound_.clear();
+  std::vector<std::string> missing;
+  if (!contract_) return missing;
+  for (const ChildNeed& need : contract_->children)
+    if (addressed(need, frame, true)) bind_need(*clip_, std::string(), need, log_misses, missing);
+  return missing;
+}
+
+void Behaviour::bind_need(Clip& parent, const std::string& prefix, const ChildNeed& need, bool log_misses,
+                          std::vector<std::string>& missing) {
+  for (const std::string& name : names_of(need, parent, true)) {
+    const std::string path = prefix + name;
+    Clip* found = parent.child(name);
+    if (!found) {
+      if (need.optional) continue;
+      missing.push_back(path);
+      if (log_misses) stage().log().once(missing_child_line(parent, name));
+      continue;
+    }
+    bound_[path] = BoundChild{found->weak_from_this(), &parent};
+    // The children of a child are addressed on every frame the child is.
+    for (const ChildNeed& inner : need.children)
+      if (inner.only_if.empty() || flag_setting(inner.only_if)) bind_need(*found, path + "/", inner, log_misses, missing);
+  }
+}
+
+Clip* Behaviour::bound(std::string_view path) const {
+  auto it = bound_.find(path);
+  if (it == bound_.end()) return nullptr;
+  Clip* child = it->second.child.lock().get();
+  return child && child->parent() == it->second.parent ? child : nullptr;
+}
+
+Clip* Behaviour::bound(std::string_view parent, std::string_view name) const {
+  std::string path(parent);
+  path += '/';
+  path += name;
+  return bound(path);
 }
 
 const Value& Behaviour::setting(std::string_view name) const {

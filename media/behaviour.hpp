@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,21 @@ class Behaviour {
   // The children the declaration has the clip address on `frame` that it lacks, in the
   // declaration's order: members of numbered families counted from the settings as read.
   std::vector<std::string> missing_children(int frame) const;
+
+  // Looks up every child the declaration has the clip address on `frame`, and the children of
+  // those it addresses, and keeps them for `bound`: members of numbered families counted from
+  // the settings as the class reads them, an open family as far as its members run without a
+  // gap, a name taken from a setting under the name the setting gives. Each missing child
+  // that is not optional is logged once with its place. A frame builds its children afresh,
+  // so a class binds at the start of each frame entry; a binding replaces the one before.
+  void bind_children(int frame);
+  // The same, leaving the missing children unlogged for a class that words the problem itself;
+  // returns their paths (`countact_mc/website_mc`) in the declaration's order.
+  std::vector<std::string> bind_children_quietly(int frame);
+  // The child bound under `path` (a name, or `parent/name` for a child of a child); null when
+  // it was missing at binding or has left that place since.
+  Clip* bound(std::string_view path) const;
+  Clip* bound(std::string_view parent, std::string_view name) const;
 
   // ---- settings -----------------------------------------------------------------------------
   // A setting of this clip as authored in its movie (null when absent).
@@ -113,9 +129,26 @@ class Behaviour {
   friend class Clip;
   friend class ClassRegistry;
   Stage& stage() const;
+  // Whether the declaration has the clip address `need` on `frame`; `as_read` reads the flag
+  // through its declaration as the class does, else as authored with the declared default.
+  bool addressed(const ChildNeed& need, int frame, bool as_read) const;
+  // The names `need` stands for under `parent`, read the same two ways.
+  std::vector<std::string> names_of(const ChildNeed& need, const Clip& parent, bool as_read) const;
+  // Binds the children `need` stands for under `parent` (path `prefix`), and theirs; adds the
+  // paths of those missing to `missing`, logging them when `log_misses`.
+  void bind_need(Clip& parent, const std::string& prefix, const ChildNeed& need, bool log_misses,
+                 std::vector<std::string>& missing);
+  std::vector<std::string> bind(int frame, bool log_misses);
+
+  // A child as bound, and the clip it was bound under: one that has moved elsewhere is stale.
+  struct BoundChild {
+    std::weak_ptr<Clip> child;
+    const Clip* parent = nullptr;
+  };
 
   Clip* clip_ = nullptr;
   const BehaviourContract* contract_ = nullptr;
+  std::map<std::string, BoundChild, std::less<>> bound_;
 };
 
 }  // namespace media

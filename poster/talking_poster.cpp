@@ -38,14 +38,17 @@ const char* TalkingPoster::opening_sound() { return "sounds/add-U.mp3"; }
 void TalkingPoster::enter_frame(int frame) {
   // The poster clip has a single frame; should content give it more and loop it, the opening
   // sound must still play only once for the poster shown.
-  if (frame != 1 || started_) return;
+  if (frame != 1) return;
+  // An empty poster is one problem, which set_up words itself: the binding stays quiet.
+  bind_children_quietly(frame);
+  if (started_) return;
   started_ = true;
   set_up();
 }
 
 int TalkingPoster::count_pictures() const {
   int k = 0;
-  while (clip().child(picture_name(k)) != nullptr) ++k;
+  while (bound(picture_name(k)) != nullptr) ++k;
   return k;
 }
 
@@ -78,7 +81,7 @@ void TalkingPoster::set_up() {
 
 void TalkingPoster::wire_pictures() {
   for (int k = 0; k < picture_count_; ++k) {
-    media::Clip* picture = clip().child(picture_name(k));
+    media::Clip* picture = bound(picture_name(k));
     if (picture == nullptr) continue;
     picture->set_button_mode(true);
     picture->on(media::MouseEventType::Click, key("Fun0"), [this](const media::MouseEvent& e) { animate(e); });

@@ -7,6 +7,17 @@
 
 namespace course {
 
+namespace {
+
+constexpr std::string_view kPicture = "intro_image";
+constexpr std::string_view kTitle = "introTitle";
+constexpr std::string_view kSkip = "skip_btn";
+constexpr std::string_view kContact = "countact_mc";
+constexpr std::string_view kWebsite = "website_mc";
+constexpr std::string_view kAboutUs = "aboutus_mc";
+
+}  // namespace
+
 const media::BehaviourContract& IntroScreen::contract() {
   using media::ChildKind;
   static const media::BehaviourContract c{
@@ -16,14 +27,14 @@ const media::BehaviourContract& IntroScreen::contract() {
       .min_frames = 2,
       .children =
           {
-              {.name = "intro_image", .role = "stretches in"},
-              {.name = "introTitle", .role = "stretches in"},
-              {.name = "skip_btn", .role = "leads to the menu"},
-              {.name = "countact_mc",
+              {.name = std::string(kPicture), .role = "stretches in"},
+              {.name = std::string(kTitle), .role = "stretches in"},
+              {.name = std::string(kSkip), .role = "leads to the menu"},
+              {.name = std::string(kContact),
                .kind = ChildKind::Clip,
                .role = "the contact strip holds the two links",
-               .children = {{.name = "website_mc", .role = "opens the website"},
-                            {.name = "aboutus_mc", .role = "writes an e-mail"}}},
+               .children = {{.name = std::string(kWebsite), .role = "opens the website"},
+                            {.name = std::string(kAboutUs), .role = "writes an e-mail"}}},
           },
   };
   return c;
@@ -31,13 +42,14 @@ const media::BehaviourContract& IntroScreen::contract() {
 
 void IntroScreen::enter_frame(int frame) {
   clip().stop();
+  bind_children(frame);
   if (frame == 1) {
-    if (media::Clip* title = required_child("introTitle")) title->set_scale_y(0);
-    if (media::Clip* skip = required_child("skip_btn")) {
+    if (media::Clip* title = bound(kTitle)) title->set_scale_y(0);
+    if (media::Clip* skip = bound(kSkip)) {
       skip->set_scale_x(0);
       skip->set_scale_y(0);
     }
-    init();
+    wire_and_start();
   } else if (frame == 2) {
     // The frame shown after the skip: the menu loads into the slot made by init.
     if (auto slot = loader_.lock()) {
@@ -49,15 +61,20 @@ void IntroScreen::enter_frame(int frame) {
 }
 
 void IntroScreen::init() {
-  if (media::Clip* contact = required_child("countact_mc")) {
-    if (media::Clip* web = required_child(*contact, "website_mc")) {
-      wire_click(*web, "gotoWeb", [this](const media::MouseEvent&) { platform().open_address(publisher().website); });
-    }
-    if (media::Clip* about = required_child(*contact, "aboutus_mc")) {
-      wire_click(*about, "gotoAbout", [this](const media::MouseEvent&) { platform().new_mail(publisher().sales_email); });
-    }
+  // The launcher runs this once the intro hangs in its tree: binding again names a missing
+  // child by the place it has now.
+  bind_children(clip().current_frame());
+  wire_and_start();
+}
+
+void IntroScreen::wire_and_start() {
+  if (media::Clip* web = bound(kContact, kWebsite)) {
+    wire_click(*web, "gotoWeb", [this](const media::MouseEvent&) { platform().open_address(publisher().website); });
   }
-  if (media::Clip* skip_button = required_child("skip_btn")) {
+  if (media::Clip* about = bound(kContact, kAboutUs)) {
+    wire_click(*about, "gotoAbout", [this](const media::MouseEvent&) { platform().new_mail(publisher().sales_email); });
+  }
+  if (media::Clip* skip_button = bound(kSkip)) {
     wire_click(*skip_button, "onSkipClicked", [this](const media::MouseEvent&) { skip(); });
   }
 
@@ -70,7 +87,7 @@ void IntroScreen::init() {
 void IntroScreen::tween_child(std::string_view child, std::initializer_list<media::TweenProperty> properties,
                               double end, double seconds, std::string_view easing, media::EasingParams params) {
   // The animation belongs to frame 1: after the skip its children may be gone, which is no fault.
-  media::Clip* target = clip().current_frame() == 1 ? required_child(child) : clip().child(child);
+  media::Clip* target = clip().current_frame() == 1 ? bound(child) : clip().child(child);
   if (!target) return;
   media::TweenSpec spec;
   for (media::TweenProperty p : properties) spec.to.emplace_back(p, end);
@@ -86,22 +103,22 @@ void IntroScreen::then(double seconds, void (IntroScreen::*step)()) {
 }
 
 void IntroScreen::spring_picture() {
-  tween_child("intro_image", {media::TweenProperty::ScaleY}, 1, 1.5, "easeOutElastic", {{"overshoot", 5000}});
+  tween_child(kPicture, {media::TweenProperty::ScaleY}, 1, 1.5, "easeOutElastic", {{"overshoot", 5000}});
   then(0.3, &IntroScreen::spring_title);
   then(1.3, &IntroScreen::spring_title);
 }
 
 void IntroScreen::spring_title() {
-  tween_child("introTitle", {media::TweenProperty::ScaleY}, 1, 1.4, "easeOutElastic");
+  tween_child(kTitle, {media::TweenProperty::ScaleY}, 1, 1.4, "easeOutElastic");
   then(1.3, &IntroScreen::spring_skip);
 }
 
 void IntroScreen::spring_skip() {
-  tween_child("skip_btn", {media::TweenProperty::ScaleY, media::TweenProperty::ScaleX}, 1, 1.5, "easeOutElastic");
+  tween_child(kSkip, {media::TweenProperty::ScaleY, media::TweenProperty::ScaleX}, 1, 1.5, "easeOutElastic");
   then(1.3, &IntroScreen::fade_in_contact);
 }
 
-void IntroScreen::fade_in_contact() { tween_child("countact_mc", {media::TweenProperty::Alpha}, 1, 2, "easeIN"); }
+void IntroScreen::fade_in_contact() { tween_child(kContact, {media::TweenProperty::Alpha}, 1, 2, "easeIN"); }
 
 void IntroScreen::skip() {
   if (auto slot = loader_.lock()) {

@@ -19,14 +19,17 @@ class IntroScreen : public ShellBehaviour {
   static std::string screen_class_names() { return contract().class_name; }
   void enter_frame(int frame) override;
 
-  // Wires the controls, starts the animation and makes a fresh, empty loader slot. Runs twice
-  // at start-up (frame 1, then the launcher) and is safe to run again.
+  // Binds the frame's children again, wires the controls, starts the animation and makes a
+  // fresh, empty loader slot. Frame 1's entry does the same; the launcher runs this after it,
+  // and it is safe to run again.
   void init();
 
   // The slot the menu loads into.
   std::shared_ptr<media::LoaderSlot> menu_slot() const { return loader_.lock(); }
 
  private:
+  // init without the binding: the controls wired, the animation started, a fresh slot.
+  void wire_and_start();
   // The four steps of the animation, each scheduling the next.
   void spring_picture();
   void spring_title();

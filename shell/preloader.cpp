@@ -8,15 +8,22 @@
 
 namespace course {
 
+namespace {
+
+constexpr std::string_view kProgress = "preloader";
+constexpr std::string_view kPercentText = "loadingTxt";
+
+}  // namespace
+
 const media::BehaviourContract& Preloader::contract() {
   static const media::BehaviourContract c{
       .class_name = "mainScene_1",
       .placed_on = "the launcher's `mainScene_mc`",
       .children =
           {
-              {.name = "preloader", .kind = media::ChildKind::Clip, .min_frames = 100,
+              {.name = std::string(kProgress), .kind = media::ChildKind::Clip, .min_frames = 100,
                .role = "the preloader shows frame p at p percent"},
-              {.name = "loadingTxt", .kind = media::ChildKind::Text, .role = "shows the loading percentage"},
+              {.name = std::string(kPercentText), .kind = media::ChildKind::Text, .role = "shows the loading percentage"},
           },
   };
   return c;
@@ -24,12 +31,13 @@ const media::BehaviourContract& Preloader::contract() {
 
 void Preloader::enter_frame(int frame) {
   clip().stop();
+  bind_children(frame);
   if (frame == 1) start_loading();
 }
 
 void Preloader::start_loading() {
-  if (media::Clip* p = required_child("preloader")) preloader_ = p->shared_from_this();
-  if (media::Clip* t = required_child("loadingTxt")) loading_text_ = t->shared_from_this();
+  if (media::Clip* p = bound(kProgress)) preloader_ = p->shared_from_this();
+  if (media::Clip* t = bound(kPercentText)) loading_text_ = t->shared_from_this();
 
   loader_ = new_loader_slot();
   loader_->on_progress(key("loaderProgress"),

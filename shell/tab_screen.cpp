@@ -13,6 +13,9 @@ namespace course {
 namespace {
 
 constexpr std::string_view kTabPrefix = "btnTab";
+constexpr std::string_view kUnitText = "unitText";
+constexpr std::string_view kUnitNumber = "txt0";
+constexpr std::string_view kUnitTitle = "txt1";
 // More tabs than this is a broken setting, not a screen.
 constexpr int kMostTabs = 64;
 constexpr int kWorkbookTab = 1;
@@ -37,12 +40,12 @@ const media::BehaviourContract& TabScreen::contract() {
                .min_frames = 2,
                .role = "a tab: frame 1 normal, frame 2 current"},
               {.name = "returnBtn", .name_setting = "returnButton", .role = "the return button"},
-              {.name = "unitText",
+              {.name = std::string(kUnitText),
                .only_if = "unitScreen",
                .kind = ChildKind::Clip,
                .role = "holds the unit's number and title",
-               .children = {{.name = "txt0", .kind = ChildKind::Text, .role = "the unit's number"},
-                            {.name = "txt1", .kind = ChildKind::Text, .role = "the unit's title"}}},
+               .children = {{.name = std::string(kUnitNumber), .kind = ChildKind::Text, .role = "the unit's number"},
+                            {.name = std::string(kUnitTitle), .kind = ChildKind::Text, .role = "the unit's title"}}},
           },
       .settings =
           {
@@ -70,6 +73,7 @@ std::string TabScreen::screen_class_names() {
 
 void TabScreen::enter_frame(int frame) {
   clip().stop();
+  bind_children(frame);
   if (frame == 1) read_settings();
 }
 
@@ -103,22 +107,22 @@ void TabScreen::open_unit(int unit) {
     log("currentUnit is : " + std::to_string(unit_));
     tab_movies_ = {paths::poster(unit_), paths::workbook(unit_)};
     if (hide_workbook_for_ != 0 && unit_ == hide_workbook_for_) {
-      if (media::Clip* workbook = required_child(tab_name(kWorkbookTab))) workbook->set_visible(false);
+      if (media::Clip* workbook = bound(tab_name(kWorkbookTab))) workbook->set_visible(false);
     }
-    if (media::Clip* text = required_child("unitText")) {
-      if (media::Clip* title = required_child(*text, "txt1")) {
+    if (bound(kUnitText)) {
+      if (media::Clip* title = bound(kUnitText, kUnitTitle)) {
         if (unit_ >= 0 && static_cast<std::size_t>(unit_) < titles_.size()) {
           title->set_text(titles_[static_cast<std::size_t>(unit_)]);
         } else {
           report("no title for unit " + std::to_string(unit_));
         }
       }
-      if (media::Clip* number = required_child(*text, "txt0")) number->set_text(std::to_string(unit_));
+      if (media::Clip* number = bound(kUnitText, kUnitNumber)) number->set_text(std::to_string(unit_));
     }
   }
 
   for (int k = 0; k < tab_count_; ++k) {
-    media::Clip* tab = required_child(tab_name(k));
+    media::Clip* tab = bound(tab_name(k));
     if (!tab) continue;
     wire_click(*tab, "onTabNvagation", [this](const media::MouseEvent& e) { on_tab_click(e); });
     tab->show_frame(k == 0 ? 2 : 1);
@@ -137,7 +141,7 @@ void TabScreen::open_unit(int unit) {
 
   open_tab(0);
 
-  if (media::Clip* back = required_child(return_button_)) {
+  if (media::Clip* back = bound(return_button_)) {
     wire_click(*back, "onReturnToMenu", [this](const media::MouseEvent&) { return_to_menu(); });
   }
 }
@@ -162,7 +166,7 @@ void TabScreen::on_tab_click(const media::MouseEvent& e) {
     return;
   }
   for (int t = 0; t < tab_count_; ++t) {
-    if (media::Clip* tab = clip().child(tab_name(t))) tab->show_frame(t == *k ? 2 : 1);
+    if (media::Clip* tab = bound(tab_name(t))) tab->show_frame(t == *k ? 2 : 1);
   }
   open_tab(*k);
 }

@@ -17,6 +17,14 @@ constexpr double kGrownScale = 1.1;
 constexpr double kGrowSeconds = 1;
 constexpr double kShrinkSeconds = 0.5;
 
+constexpr std::string_view kNext = "next_mc";
+constexpr std::string_view kBack = "back_mc";
+constexpr std::string_view kExit = "exit_btn";
+constexpr std::string_view kReview = "review";
+constexpr std::string_view kSong = "song_btn";
+
+std::string button_name(const MenuPageRow& row, int k) { return std::string(row.prefix) + std::to_string(k); }
+
 std::vector<std::string> page_titles(const MenuPageRow& row) {
   const auto& all = menu_unit_titles();
   // Page 1 keeps its own ten titles; the other pages look the whole course up by index.
@@ -46,15 +54,15 @@ media::BehaviourContract menu_contract() {
                                         .role = "the unit's title"},
                                        {.name = std::string(row.number_field), .kind = ChildKind::Text,
                                         .role = "the unit's number"}}});
-    c.children.push_back({.name = std::string(row.prefix) + std::to_string(row.review_index),
+    c.children.push_back({.name = button_name(row, row.review_index),
                           .first_frame = row.page,
                           .last_frame = row.page,
                           .role = "the review button of page " + page});
   }
-  for (const char* control : {"next_mc", "back_mc", "exit_btn", "review"})
-    c.children.push_back({.name = control, .first_frame = kFirstPage, .last_frame = kLastPage,
+  for (std::string_view control : {kNext, kBack, kExit, kReview})
+    c.children.push_back({.name = std::string(control), .first_frame = kFirstPage, .last_frame = kLastPage,
                           .role = "wired on every page"});
-  c.children.push_back({.name = "song_btn", .first_frame = kFirstPage, .last_frame = kLastPage, .optional = true,
+  c.children.push_back({.name = std::string(kSong), .first_frame = kFirstPage, .last_frame = kLastPage, .optional = true,
                         .role = "opens the songs screen in the review slot"});
   return c;
 }
@@ -68,6 +76,7 @@ const media::BehaviourContract& UnitMenu::contract() {
 
 void UnitMenu::enter_frame(int frame) {
   clip().stop();
+  bind_children(frame);
   if (frame == kFirstPage) {
     enter_page(kMenuPageRows[0]);
     wire_controls();
@@ -105,24 +114,24 @@ void UnitMenu::set_up_page(const MenuPageRow& row) {
   const std::string suffix(row.suffix);
 
   for (int k = row.first_index; k < row.review_index; ++k) {
-    media::Clip* button = required_child(std::string(row.prefix) + std::to_string(k));
-    if (!button) {
+    const std::string name = button_name(row, k);
+    if (!bound(name)) {
       ++p.counter;
       continue;
     }
-    if (media::Clip* title = required_child(*button, row.title_field)) {
+    if (media::Clip* title = bound(name, row.title_field)) {
       if (k >= 0 && static_cast<std::size_t>(k) < p.titles.size()) {
         title->set_text(p.titles[static_cast<std::size_t>(k)]);
       } else {
         report("no title for button index " + std::to_string(k));
       }
     }
-    if (media::Clip* number = required_child(*button, row.number_field)) number->set_text(std::to_string(p.counter));
+    if (media::Clip* number = bound(name, row.number_field)) number->set_text(std::to_string(p.counter));
     ++p.counter;
   }
 
   for (int k = row.first_index; k < p.unit_num; ++k) {
-    media::Clip* button = required_child(std::string(row.prefix) + std::to_string(k));
+    media::Clip* button = bound(button_name(row, k));
     if (!button) continue;
     wire_click(*button, "onUnitNvagation" + suffix, [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
     wire_growth(*button, row, suffix);
@@ -221,13 +230,13 @@ bool UnitMenu::return_to_label(const std::string& label) {
 
 void UnitMenu::wire_review() {
   const MenuPageRow& row = kMenuPageRows[0];
-  if (media::Clip* review = required_child("review")) {
+  if (media::Clip* review = bound(kReview)) {
     wire_click(*review, "onUnitNvagationreview",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kReview)); });
     wire_growth(*review, row, "review");
   }
   // The songs button is optional content: without it the menu offers no way to the songs.
-  if (media::Clip* song = clip().child("song_btn")) {
+  if (media::Clip* song = bound(kSong)) {
     wire_click(*song, "onUnitNvagationsong",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kSong)); });
     wire_growth(*song, row, "review");
@@ -274,7 +283,7 @@ void UnitMenu::on_review_slot_loaded() {
 }
 
 void UnitMenu::wire_exit() {
-  media::Clip* exit = required_child("exit_btn");
+  media::Clip* exit = bound(kExit);
   if (!exit) return;
   exit->on(media::MouseEventType::Click, key("Exit_F"), [this](const media::MouseEvent&) { platform().quit(); });
   exit->set_button_mode(true);
@@ -293,8 +302,8 @@ void UnitMenu::undim(media::Clip& button) const {
 }
 
 void UnitMenu::wire_paging() {
-  media::Clip* next = required_child("next_mc");
-  media::Clip* back = required_child("back_mc");
+  media::Clip* next = bound(kNext);
+  media::Clip* back = bound(kBack);
   if (next) next->set_button_mode(true);
   if (back) back->set_button_mode(true);
   const int shown = clip().current_frame();
@@ -309,12 +318,12 @@ void UnitMenu::next_page() {
   const int shown = clip().current_frame();
   // Only the pages lead on; past page 5 lie the loading frames, which no paging may show.
   if (shown < kFirstPage || shown >= kLastPage) return;
-  if (media::Clip* next = required_child("next_mc")) next->set_button_mode(true);
-  if (media::Clip* back = required_child("back_mc")) back->set_button_mode(true);
+  if (media::Clip* next = bound(kNext)) next->set_button_mode(true);
+  if (media::Clip* back = bound(kBack)) back->set_button_mode(true);
   clip().show_frame(shown + 1);
-  // The page's entry may have built the paging buttons afresh: look them up again.
-  if (media::Clip* next = required_child("next_mc"); next && clip().current_frame() == kLastPage) dim(*next);
-  if (media::Clip* back = required_child("back_mc")) undim(*back);
+  // The page's entry built the paging buttons afresh and bound them again.
+  if (media::Clip* next = bound(kNext); next && clip().current_frame() == kLastPage) dim(*next);
+  if (media::Clip* back = bound(kBack)) undim(*back);
 }
 
 void UnitMenu::previous_page() {
@@ -323,7 +332,7 @@ void UnitMenu::previous_page() {
   if (shown <= kFirstPage || shown > kLastPage) return;
   clip().show_frame(shown - 1);
   if (clip().current_frame() == kFirstPage) set_up_page(kFirstPage);
-  if (media::Clip* next = required_child("next_mc")) {
+  if (media::Clip* next = bound(kNext)) {
     next->set_button_mode(true);
     undim(*next);
   }

@@ -7,6 +7,9 @@ namespace {
 constexpr double kDimmed = -0.3;
 constexpr double kNormal = 0;
 
+constexpr std::string_view kNext = "next_mc";
+constexpr std::string_view kBack = "back_mc";
+
 }  // namespace
 
 const media::BehaviourContract& WorkbookPager::contract() {
@@ -15,8 +18,8 @@ const media::BehaviourContract& WorkbookPager::contract() {
       .placed_on = "a workbook's pager (library symbol `Main`)",
       .children =
           {
-              {.name = "next_mc", .last_frame = 0, .role = "pages on"},
-              {.name = "back_mc", .last_frame = 0, .role = "pages back"},
+              {.name = std::string(kNext), .last_frame = 0, .role = "pages on"},
+              {.name = std::string(kBack), .last_frame = 0, .role = "pages back"},
           },
   };
   return c;
@@ -24,6 +27,7 @@ const media::BehaviourContract& WorkbookPager::contract() {
 
 void WorkbookPager::enter_frame(int frame) {
   clip().stop();
+  bind_children(frame);
   if (frame == 1) {
     set_up_buttons();
   } else {
@@ -35,10 +39,10 @@ void WorkbookPager::enter_frame(int frame) {
 }
 
 void WorkbookPager::wire_paging_buttons() {
-  if (media::Clip* next = required_child("next_mc")) {
+  if (media::Clip* next = bound(kNext)) {
     next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
   }
-  if (media::Clip* back = required_child("back_mc")) {
+  if (media::Clip* back = bound(kBack)) {
     back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
   }
 }
@@ -55,8 +59,8 @@ void WorkbookPager::undim(media::Clip& button) const {
 }
 
 void WorkbookPager::set_up_buttons() {
-  media::Clip* next = required_child("next_mc");
-  media::Clip* back = required_child("back_mc");
+  media::Clip* next = bound(kNext);
+  media::Clip* back = bound(kBack);
   if (next) next->set_button_mode(true);
   if (back) back->set_button_mode(true);
   if (back && clip().current_frame() == 1) dim(*back);
@@ -65,16 +69,16 @@ void WorkbookPager::set_up_buttons() {
 
 void WorkbookPager::next_page() {
   stop_all_sounds();
-  if (media::Clip* next = required_child("next_mc")) next->set_button_mode(true);
-  if (media::Clip* back = required_child("back_mc")) back->set_button_mode(true);
+  if (media::Clip* next = bound(kNext)) next->set_button_mode(true);
+  if (media::Clip* back = bound(kBack)) back->set_button_mode(true);
   const int last = clip().total_frames();
   if (clip().current_frame() < last) clip().show_frame(clip().current_frame() + 1);
   const int shown = clip().current_frame();
   if (shown == last) {
-    if (media::Clip* next = required_child("next_mc")) dim(*next);
+    if (media::Clip* next = bound(kNext)) dim(*next);
   }
   if (shown != 1) {
-    if (media::Clip* back = required_child("back_mc")) undim(*back);
+    if (media::Clip* back = bound(kBack)) undim(*back);
   }
 }
 
@@ -82,7 +86,7 @@ void WorkbookPager::previous_page() {
   // The page turns first (page 1's entry dims back_mc), then the sounds stop.
   if (clip().current_frame() > 1) clip().show_frame(clip().current_frame() - 1);
   stop_all_sounds();
-  if (media::Clip* next = required_child("next_mc")) {
+  if (media::Clip* next = bound(kNext)) {
     next->set_button_mode(true);
     undim(*next);
   }
