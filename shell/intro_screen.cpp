@@ -42,7 +42,13 @@ const media::BehaviourContract& IntroScreen::contract() {
 
 void IntroScreen::enter_frame(int frame) {
   clip().stop();
-  bind_children(frame);
+  // Loaded by the launcher, the intro hangs in no tree until the hand-over, whose init binds
+  // again: a miss is told then, once, by the place the intro shows at.
+  if (on_stage()) {
+    bind_children(frame);
+  } else {
+    bind_children_quietly(frame);
+  }
   if (frame == 1) {
     if (media::Clip* title = bound(kTitle)) title->set_scale_y(0);
     if (media::Clip* skip = bound(kSkip)) {

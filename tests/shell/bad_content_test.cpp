@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
+#include "shell/content_paths.hpp"
 #include "shell_test_support.hpp"
 
 namespace course::testing {
@@ -198,6 +201,46 @@ TEST(BadContent, ATabScreenOutsideTheMenuLogsItsReturnButton) {
   EXPECT_TRUE(d.log_contains("inside a menu"));
   ASSERT_TRUE(d.click("mainTab_mc/returnBtn"));
   EXPECT_TRUE(d.log_contains("no unit menu three parents up"));
+}
+
+TEST(BadContent, AScreenMissingADeclaredChildSaysSoOnceByItsPlaceAndWorksWithTheRest) {
+  struct Case {
+    const char* movie;
+    const char* child;
+    std::function<void(ShellDriver&)> play;
+    const char* line;
+    const char* still_wired;
+  };
+  const std::vector<Case> cases{
+      {"intro.movie", "website_mc",
+       [](ShellDriver& d) {
+         ASSERT_NE(d.open("main"), nullptr);
+         d.settle();
+       },
+       "intro.movie: root/mainScene_mc/loader/root/mainIntro_mc/countact_mc: has no child website_mc",
+       "mainIntro_mc/countact_mc/aboutus_mc"},
+      {"contents/mainScenes/units/unit14/workbook.movie", "back_mc",
+       [](ShellDriver& d) {
+         ASSERT_NE(d.open(paths::workbook(14)), nullptr);
+         for (int turn = 0; turn < 2; ++turn) ASSERT_TRUE(d.click("container_mc/next_mc"));
+       },
+       "workbook.movie: root/container_mc: has no child back_mc", "container_mc/next_mc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movie);
+    ScratchPackage package("missing-declared-child");
+    std::string movie = read_file(package.root() / c.movie);
+    const std::string name = "\"" + std::string(c.child) + "\"";
+    ASSERT_NE(movie.find(name), std::string::npos);
+    movie.replace(movie.find(name), name.size(), "\"decoration\"");
+    package.write(c.movie, movie);
+    ShellDriver d(package.root());
+    c.play(d);
+    EXPECT_EQ(lines_with(d, std::string("has no child ") + c.child), 1);
+    EXPECT_EQ(lines_with(d, c.line), 1);
+    ASSERT_NE(d.find(c.still_wired), nullptr);
+    EXPECT_EQ(d.find(c.still_wired)->handler_count(media::MouseEventType::Click), 1u);
+  }
 }
 
 }  // namespace
