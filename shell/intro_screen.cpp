@@ -95,12 +95,12 @@ void IntroScreen::tween_child(std::string_view child, std::initializer_list<medi
   // The animation belongs to frame 1: after the skip its children may be gone, which is no fault.
   media::Clip* target = clip().current_frame() == 1 ? bound(child) : clip().child(child);
   if (!target) return;
-  media::TweenSpec spec;
-  for (media::TweenProperty p : properties) spec.to.emplace_back(p, end);
-  spec.seconds = seconds;
-  spec.easing = std::string(easing);
-  spec.params = std::move(params);
-  tween(*target, std::move(spec));
+  media::TweenSpec motion;
+  for (media::TweenProperty p : properties) motion.to.emplace_back(p, end);
+  motion.seconds = seconds;
+  motion.easing = std::string(easing);
+  motion.params = std::move(params);
+  tween(*target, std::move(motion));
 }
 
 void IntroScreen::then(double seconds, void (IntroScreen::*step)()) {

@@ -11,11 +11,11 @@ void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, medi
 }
 
 void ShellBehaviour::grow(media::Clip& control, double scale, double seconds) const {
-  media::TweenSpec spec;
-  spec.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
-  spec.seconds = seconds;
-  spec.easing = "easeoutelastic";
-  tween(control, std::move(spec));
+  media::TweenSpec motion;
+  motion.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
+  motion.seconds = seconds;
+  motion.easing = "easeoutelastic";
+  tween(control, std::move(motion));
 }
 
 void ShellBehaviour::discard_slot(std::weak_ptr<media::LoaderSlot>& slot) {
