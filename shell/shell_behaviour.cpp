@@ -10,6 +10,22 @@ void ShellBehaviour::wire_click(media::Clip& button, const std::string& op, medi
   button.set_button_mode(true);
 }
 
+namespace {
+constexpr double kDimmed = -0.3;
+constexpr double kNormal = 0;
+}  // namespace
+
+void ShellBehaviour::dim(media::Clip& button) {
+  button.set_button_mode(false);
+  button.set_mouse_enabled(false);
+  button.set_brightness(kDimmed);
+}
+
+void ShellBehaviour::undim(media::Clip& button) {
+  button.set_mouse_enabled(true);
+  button.set_brightness(kNormal);
+}
+
 void ShellBehaviour::grow(media::Clip& control, double scale, double seconds) const {
   media::TweenSpec motion;
   motion.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};

@@ -17,6 +17,9 @@ class ShellBehaviour : public media::Behaviour {
  protected:
   // A click calls `fn` under the key `op`; the clip takes clicks as a whole and shows the hand.
   void wire_click(media::Clip& button, const std::string& op, media::MouseHandler fn) const;
+  // A paging button that leads nowhere: dimmed, no hand cursor, deaf to the mouse; and back.
+  static void dim(media::Clip& button);
+  static void undim(media::Clip& button);
   // Tweens both scales of a control with the elastic ease-out (the menu's roll-over growth).
   void grow(media::Clip& control, double scale, double seconds) const;
 

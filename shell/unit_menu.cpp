@@ -11,8 +11,6 @@ namespace course {
 
 namespace {
 
-constexpr double kDimmed = -0.3;
-constexpr double kNormal = 0;
 constexpr double kGrownScale = 1.1;
 constexpr double kGrowSeconds = 1;
 constexpr double kShrinkSeconds = 0.5;
@@ -288,17 +286,6 @@ void UnitMenu::wire_exit() {
   exit->on(media::MouseEventType::Click, key("Exit_F"), [this](const media::MouseEvent&) { platform().quit(); });
   exit->set_button_mode(true);
   wire_growth(*exit, kMenuPageRows[0], "Exit");
-}
-
-void UnitMenu::dim(media::Clip& button) const {
-  button.set_button_mode(false);
-  button.set_mouse_enabled(false);
-  button.set_brightness(kDimmed);
-}
-
-void UnitMenu::undim(media::Clip& button) const {
-  button.set_mouse_enabled(true);
-  button.set_brightness(kNormal);
 }
 
 void UnitMenu::wire_paging() {

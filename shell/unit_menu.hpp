@@ -58,9 +58,6 @@ class UnitMenu : public ShellBehaviour {
   void on_review_slot_loaded();
   // Wires a control with the page's roll-over growth, under handler names ending in `suffix`.
   void wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix);
-  // A paging button that leads nowhere: dimmed, no hand cursor, deaf to the mouse.
-  void dim(media::Clip& button) const;
-  void undim(media::Clip& button) const;
 
   std::array<MenuPage, 5> pages_;
   std::weak_ptr<media::LoaderSlot> review_slot_;

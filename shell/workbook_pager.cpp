@@ -4,9 +4,6 @@ namespace course {
 
 namespace {
 
-constexpr double kDimmed = -0.3;
-constexpr double kNormal = 0;
-
 constexpr std::string_view kNext = "next_mc";
 constexpr std::string_view kBack = "back_mc";
 
@@ -45,17 +42,6 @@ void WorkbookPager::wire_paging_buttons() {
   if (media::Clip* back = bound(kBack)) {
     back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
   }
-}
-
-void WorkbookPager::dim(media::Clip& button) const {
-  button.set_button_mode(false);
-  button.set_mouse_enabled(false);
-  button.set_brightness(kDimmed);
-}
-
-void WorkbookPager::undim(media::Clip& button) const {
-  button.set_mouse_enabled(true);
-  button.set_brightness(kNormal);
 }
 
 void WorkbookPager::set_up_buttons() {

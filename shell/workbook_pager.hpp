@@ -18,8 +18,6 @@ class WorkbookPager : public ShellBehaviour {
   // Button mode on both paging buttons, back dimmed on page 1, the click handlers wired.
   void set_up_buttons();
   void wire_paging_buttons();
-  void dim(media::Clip& button) const;
-  void undim(media::Clip& button) const;
 };
 
 }  // namespace course
