@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* path : {"x.svg", "x.png"}) {
     const media::ImageGraphic image{path, 40, 30};
     for (double scale : {1.0, 2.5}) {
-      const auto frame = media::sdl::RasterFrame::of({0, 0, image.width, image.height}, scale, scale);
+      const auto frame = media::RasterFrame::of({0, 0, image.width, image.height}, scale, scale);
       (void)pictures.rasterise(image, nullptr, frame);
     }
   }

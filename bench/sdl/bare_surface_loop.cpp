@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   for (const auto& p : kPictures) {
     Sprite s;
     media::ImageGraphic image{p.path, p.size, p.size};
-    auto frame = media::sdl::RasterFrame::of(media::Rect{0, 0, p.size, p.size}, scale, scale);
+    auto frame = media::RasterFrame::of(media::Rect{0, 0, p.size, p.size}, scale, scale);
     s.bitmap = pictures.rasterise(image, nullptr, frame);
     if (s.bitmap.empty()) continue;
     s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.bitmap.pixels.data(), s.bitmap.width, s.bitmap.height, 32,

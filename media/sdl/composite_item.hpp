@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "media/sdl/composite_raster.hpp"
-#include "media/sdl/pixel_rect.hpp"
+#include "media/compose/pixel_rect.hpp"
 
 namespace media::sdl {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/sdl/pixel_rect.hpp"
+#include "media/compose/pixel_rect.hpp"
 #include "media/sdl/raster_frame.hpp"
 
 union pixman_image;

@@ -8,14 +8,14 @@
 #include "media/color.hpp"
 #include "media/geometry.hpp"
 #include "media/sdl/composite_item.hpp"
-#include "media/sdl/damage_region.hpp"
-#include "media/sdl/nine_slice.hpp"
+#include "media/compose/damage_region.hpp"
+#include "media/compose/nine_slice.hpp"
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/prepared_rasters.hpp"
 #include "media/sdl/raster_cache.hpp"
 #include "media/sdl/text_rasteriser.hpp"
-#include "media/sdl/tint.hpp"
-#include "media/sdl/viewport.hpp"
+#include "media/compose/tint.hpp"
+#include "media/compose/viewport.hpp"
 
 union pixman_image;
 

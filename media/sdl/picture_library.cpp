@@ -9,7 +9,7 @@
 #include "media/movie.hpp"
 #include "media/package_file.hpp"
 #include "media/sdl/cairo_canvas.hpp"
-#include "media/sdl/picture_limits.hpp"
+#include "media/compose/picture_limits.hpp"
 
 namespace media::sdl {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "media/movie.hpp"
-#include "media/sdl/graphic_key.hpp"
+#include "media/compose/graphic_key.hpp"
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/raster_cache.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "media/sdl/cairo_canvas.hpp"
-#include "media/sdl/graphic_key.hpp"
+#include "media/compose/graphic_key.hpp"
 
 namespace media::sdl {
 

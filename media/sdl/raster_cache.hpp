@@ -9,7 +9,7 @@
 
 #include "media/sdl/composite_raster.hpp"
 #include "media/sdl/raster_frame.hpp"
-#include "media/sdl/tint.hpp"
+#include "media/compose/tint.hpp"
 
 namespace media::sdl {
 

@@ -15,7 +15,7 @@
 #include "media/log.hpp"
 #include "media/stage.hpp"
 #include "media/sdl/cairo_canvas.hpp"
-#include "media/sdl/graphic_key.hpp"
+#include "media/compose/graphic_key.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
 
 namespace media::sdl {

@@ -12,8 +12,8 @@
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/raster_frame.hpp"
 #include "media/sdl/text_rasteriser.hpp"
-#include "media/sdl/tint.hpp"
-#include "media/sdl/viewport.hpp"
+#include "media/compose/tint.hpp"
+#include "media/compose/viewport.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;

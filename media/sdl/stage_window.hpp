@@ -4,7 +4,7 @@
 #include <string>
 
 #include "media/geometry.hpp"
-#include "media/sdl/viewport.hpp"
+#include "media/compose/viewport.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;

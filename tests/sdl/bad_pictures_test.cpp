@@ -10,7 +10,7 @@
 
 #include "media/clip.hpp"
 #include "media/movie_reader.hpp"
-#include "media/sdl/picture_limits.hpp"
+#include "media/compose/picture_limits.hpp"
 #include "media/sdl/software_canvas.hpp"
 #include "media/testing/driver.hpp"
 #include "pixels.hpp"
@@ -203,7 +203,7 @@ TEST(PictureLimits, PngHeadersAreJudgedBeforeDecoding) {
       {"the signature alone", png_header(1, 1).substr(0, 8), false},
       {"another chunk first", std::string("\x89PNG\r\n\x1a\n", 8) + big_endian(13) + "tEXt" + std::string(21, 'x'), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(media::sdl::png_refusal(c.bytes).empty(), c.accepted) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(media::png_refusal(c.bytes).empty(), c.accepted) << c.what;
 }
 
 }  // namespace

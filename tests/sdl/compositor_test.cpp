@@ -9,15 +9,15 @@
 
 #include "media/clip.hpp"
 #include "media/loader_slot.hpp"
-#include "media/sdl/damage_region.hpp"
+#include "media/compose/damage_region.hpp"
 #include "media/sdl/software_canvas.hpp"
 #include "media/testing/driver.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using media::sdl::DamageRegion;
-using media::sdl::PixelRect;
+using media::DamageRegion;
+using media::PixelRect;
 using media::sdl::SoftwareCanvas;
 
 void write(const fs::path& file, const std::string& text) {

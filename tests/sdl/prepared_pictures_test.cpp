@@ -113,7 +113,7 @@ std::shared_ptr<const CompositeRaster> raster_of(int side, int step) {
   media::sdl::Bitmap b;
   b.width = b.height = side;
   b.pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0xff336699u);
-  return std::make_shared<const CompositeRaster>(media::sdl::RasterFrame::of({0, 0, double(side), double(side)}, 1, 1),
+  return std::make_shared<const CompositeRaster>(media::RasterFrame::of({0, 0, double(side), double(side)}, 1, 1),
                                                  std::move(b), step, step);
 }
 }  // namespace

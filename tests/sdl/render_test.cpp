@@ -6,8 +6,8 @@
 
 #include "media/clip.hpp"
 #include "media/sdl/software_canvas.hpp"
-#include "media/sdl/tint.hpp"
-#include "media/sdl/viewport.hpp"
+#include "media/compose/tint.hpp"
+#include "media/compose/viewport.hpp"
 #include "media/testing/driver.hpp"
 #include "pixels.hpp"
 
@@ -200,7 +200,7 @@ TEST(Viewport, FitsTheStageKeepingItsProportions) {
       {640, 480, 1920, 1080, 2.25, 240, 0},
   };
   for (const auto& k : cases) {
-    auto v = media::sdl::Viewport::fit(k.sw, k.sh, k.ow, k.oh);
+    auto v = media::Viewport::fit(k.sw, k.sh, k.ow, k.oh);
     EXPECT_DOUBLE_EQ(v.scale, k.scale) << k.ow << "x" << k.oh;
     EXPECT_DOUBLE_EQ(v.x, k.x);
     EXPECT_DOUBLE_EQ(v.y, k.y);
@@ -220,7 +220,7 @@ TEST(Tint, BrightnessAsAColourTransform) {
       {0.5, 0xff000000, 0xff808080}, {-7, 0xffffffff, 0xff000000},
   };
   for (const auto& k : cases)
-    EXPECT_EQ(media::sdl::Tint::of_brightness(k.brightness).apply(k.in), k.out) << k.brightness;
+    EXPECT_EQ(media::Tint::of_brightness(k.brightness).apply(k.in), k.out) << k.brightness;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "media/clip.hpp"
 #include "media/loader_slot.hpp"
 #include "media/sdl/pointer_input.hpp"
-#include "media/sdl/viewport.hpp"
+#include "media/compose/viewport.hpp"
 #include "media/testing/driver.hpp"
 #include "poster/register_classes.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 
 using media::Point;
 using media::sdl::PointerInput;
-using media::sdl::Viewport;
+using media::Viewport;
 
 constexpr int kStageWidth = 1280, kStageHeight = 720;
 constexpr SDL_TouchID kTouch = 7;

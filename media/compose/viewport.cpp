@@ -1,9 +1,9 @@
-#include "media/sdl/viewport.hpp"
+#include "media/compose/viewport.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace media::sdl {
+namespace media {
 
 Viewport Viewport::fit(int stage_width, int stage_height, int output_width, int output_height) {
   Viewport v;
@@ -20,4 +20,4 @@ Viewport Viewport::fit(int stage_width, int stage_height, int output_width, int 
   return v;
 }
 
-}  // namespace media::sdl
+}  // namespace media

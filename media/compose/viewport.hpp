@@ -2,7 +2,7 @@
 
 #include "media/geometry.hpp"
 
-namespace media::sdl {
+namespace media {
 
 // How the stage sits on the output: scaled to fit, keeping its proportions, centred, with bars
 // around it. Output coordinates are the renderer's pixels.
@@ -23,4 +23,4 @@ struct Viewport {
   Point to_stage(Point output) const { return stage_to_output().invert(output); }
 };
 
-}  // namespace media::sdl
+}  // namespace media

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace media::sdl {
+namespace media {
 
 // The largest pictures decoded. A PNG is refused by its header before a pixel is inflated: a
 // small file can claim a picture of gigabytes. An SVG is drawn at the size it shows at, so its
@@ -24,4 +24,4 @@ std::string png_refusal(std::string_view bytes);
 // Why an SVG declaring this size in pixels is refused; empty when it is fine.
 std::string svg_size_refusal(double width, double height);
 
-}  // namespace media::sdl
+}  // namespace media

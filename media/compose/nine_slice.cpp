@@ -1,11 +1,11 @@
-#include "media/sdl/nine_slice.hpp"
+#include "media/compose/nine_slice.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "media/sdl/shape_rasteriser.hpp"
+#include "media/compose/raster_box.hpp"
 
-namespace media::sdl {
+namespace media {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::array<NineSlice::Piece, 9> NineSlice::pieces() const {
   return out;
 }
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,4 +1,4 @@
-#include "media/sdl/graphic_key.hpp"
+#include "media/compose/graphic_key.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace media::sdl {
+namespace media {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string lines_key(const std::vector<Drawing::Segment>& segments) {
   return key;
 }
 
-}  // namespace media::sdl
+}  // namespace media

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "media/graphic.hpp"
-#include "media/sdl/pixel_rect.hpp"
-#include "media/sdl/raster_frame.hpp"
+#include "media/compose/pixel_rect.hpp"
+#include "media/compose/raster_frame.hpp"
 
-namespace media::sdl {
+namespace media {
 
 // A big rectangle (rounded or not, filled or stroked) drawn from a small raster instead of a
 // whole one. Between its corners a rectangle's pixels repeat: every column between the left
@@ -51,4 +51,4 @@ struct NineSlice {
   std::array<Piece, 9> pieces() const;
 };
 
-}  // namespace media::sdl
+}  // namespace media

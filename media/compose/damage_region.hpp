@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "media/sdl/pixel_rect.hpp"
+#include "media/compose/pixel_rect.hpp"
 
-namespace media::sdl {
+namespace media {
 
 // The output pixels that changed in one frame, kept as a few rectangles. Rectangles that
 // overlap or lie close are merged while the merge adds little area, so a moving picture's old
@@ -35,4 +35,4 @@ class DamageRegion {
   std::vector<PixelRect> rects_;
 };
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,9 +1,9 @@
-#include "media/sdl/raster_frame.hpp"
+#include "media/compose/raster_frame.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace media::sdl {
+namespace media {
 
 RasterFrame RasterFrame::of(const Rect& box, double sx, double sy) {
   RasterFrame f;
@@ -21,4 +21,4 @@ RasterFrame RasterFrame::of(const Rect& box, double sx, double sy) {
   return f;
 }
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,6 +1,6 @@
-#include "media/sdl/damage_region.hpp"
+#include "media/compose/damage_region.hpp"
 
-namespace media::sdl {
+namespace media {
 
 namespace {
 // Two rectangles become their bounding box when it is at most this much bigger than what they
@@ -56,4 +56,4 @@ std::int64_t DamageRegion::area() const {
   return a;
 }
 
-}  // namespace media::sdl
+}  // namespace media

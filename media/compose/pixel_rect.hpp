@@ -6,7 +6,7 @@
 
 #include "media/geometry.hpp"
 
-namespace media::sdl {
+namespace media {
 
 // A rectangle of whole output pixels, [x, x + w) x [y, y + h).
 struct PixelRect {
@@ -52,4 +52,4 @@ struct PixelRect {
   }
 };
 
-}  // namespace media::sdl
+}  // namespace media

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace media::sdl {
+namespace media {
 
 // A colour transform c' = c * mul + add (colour channels 0..1), which is what brightness does:
 // negative brightness b keeps 1 + b of every channel, positive b moves it b of the way to white.
@@ -21,4 +21,4 @@ struct Tint {
   std::uint32_t apply(std::uint32_t argb) const;
 };
 
-}  // namespace media::sdl
+}  // namespace media

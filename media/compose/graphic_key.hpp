@@ -6,7 +6,7 @@
 #include "media/drawing.hpp"
 #include "media/graphic.hpp"
 
-namespace media::sdl {
+namespace media {
 
 // Scales on a grid of 64 steps per doubling (about 1 %): rasters of one graphic at scales in
 // the same step are shared, so a raster is never drawn more than about half a percent off its
@@ -20,4 +20,4 @@ std::string content_key(const Graphic& graphic, const std::string& text);
 // The same for a line layer: a hash of its segments, since a layer can hold many.
 std::string lines_key(const std::vector<Drawing::Segment>& segments);
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,9 +1,9 @@
-#include "media/sdl/tint.hpp"
+#include "media/compose/tint.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace media::sdl {
+namespace media {
 
 Tint Tint::of_brightness(double b) {
   if (!std::isfinite(b)) return {};
@@ -21,4 +21,4 @@ std::uint32_t Tint::apply(std::uint32_t argb) const {
          channel(argb & 0xff);
 }
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,9 +1,9 @@
-#include "media/sdl/picture_limits.hpp"
+#include "media/compose/picture_limits.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-namespace media::sdl {
+namespace media {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string svg_size_refusal(double width, double height) {
   return {};
 }
 
-}  // namespace media::sdl
+}  // namespace media
