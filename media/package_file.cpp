@@ -17,20 +17,17 @@ namespace media {
 
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::size_t kPiece = 64 * 1024;
 
 // O_NONBLOCK: opening a FIFO must not wait for a writer. The file is refused right after, as
 // not regular, so no read ever sees the flag.
 constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-constexpr std::string_view kMissing = "missing";
-
 std::string why_not_opened(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return std::string(kMissing);
+      return std::string(kMissingFile);
     case ELOOP:
       return "it is a symbolic link, and links inside the package are not followed";
     case EXDEV:
@@ -80,39 +77,6 @@ int open_beneath_by_parts(int root, const std::string& path) {
 
 }  // namespace
 
-std::uint64_t file_size_limit(FileKind kind) {
-  switch (kind) {
-    case FileKind::Movie:
-      return 8 * kMiB;
-    case FileKind::Picture:
-      return 8 * kMiB;
-    case FileKind::Sound:
-      return 32 * kMiB;
-  }
-  return 0;
-}
-
-std::string_view file_kind_name(FileKind kind) {
-  switch (kind) {
-    case FileKind::Movie:
-      return "movie";
-    case FileKind::Picture:
-      return "picture";
-    case FileKind::Sound:
-      return "sound";
-  }
-  return "file";
-}
-
-std::string describe_unusable(std::string_view why) {
-  if (why == kMissing) return "is missing";
-  return "can't be used: " + std::string(why);
-}
-
-std::string unusable_file(std::string_view path, std::string_view why) {
-  return std::string(path) + " " + describe_unusable(why);
-}
-
 PackageFile::~PackageFile() {
   if (fd_ >= 0) close(fd_);
 }
@@ -138,8 +102,7 @@ int PackageFile::release() {
 OpenedFile open_package_file(const ContentPackage& package, std::string_view package_path, FileKind kind) {
   OpenedFile out;
   // Only a path already in its resolved form: no "..", no ".", no absolute or empty path.
-  const auto resolved = ContentPackage::resolve("", package_path);
-  if (!resolved || *resolved != package_path) {
+  if (!is_resolved_package_path(package_path)) {
     out.error = "it lies outside the package";
     return out;
   }
@@ -148,9 +111,10 @@ OpenedFile open_package_file(const ContentPackage& package, std::string_view pac
     out.error = "the package folder can't be opened (" + why_not_opened(errno) + ")";
     return out;
   }
-  int fd = open_beneath_openat2(root, *resolved);
+  const std::string path(package_path);
+  int fd = open_beneath_openat2(root, path);
   if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG))
-    fd = open_beneath_by_parts(root, *resolved);
+    fd = open_beneath_by_parts(root, path);
   const int open_error = errno;
   close(root);
   if (fd < 0) {
@@ -173,8 +137,7 @@ OpenedFile open_package_file(const ContentPackage& package, std::string_view pac
   }
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (size > file_size_limit(kind)) {
-    out.error = "it is larger than the " + std::to_string(file_size_limit(kind) / kMiB) + " MiB limit for a " +
-                std::string(file_kind_name(kind));
+    out.error = too_large_reason(kind);
     return out;
   }
   // Reads from here on may wait for the disk as usual.
@@ -204,8 +167,7 @@ ReadFile read_opened_file(PackageFile& file, FileKind kind, const ReadProgress& 
       if (got == 0) break;
       // A file that grows while it is read is held to the same limit.
       if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-        out.error = "it is larger than the " + std::to_string(limit / kMiB) + " MiB limit for a " +
-                    std::string(file_kind_name(kind));
+        out.error = too_large_reason(kind);
         return out;
       }
       bytes.append(piece.data(), static_cast<std::size_t>(got));

@@ -6,17 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "media/package_rules.hpp"
+
 namespace media {
 
 class ContentPackage;
-
-// What a package file is read as. Each kind has its own size limit, so a huge or endless file
-// is refused before it is read.
-enum class FileKind { Movie, Picture, Sound };
-
-// Largest file accepted of each kind, in bytes.
-std::uint64_t file_size_limit(FileKind kind);
-std::string_view file_kind_name(FileKind kind);
 
 // An open package file: a regular file reached without following any symbolic link inside the
 // package. Owns its descriptor.
@@ -53,12 +47,6 @@ struct ReadFile {
   std::string error;
   bool ok() const { return bytes.has_value(); }
 };
-
-// What follows a file's name when it can't be used: "is missing" or "can't be used: <why>".
-// The player's log and the content checker both say it this way.
-std::string describe_unusable(std::string_view why);
-// "<path> is missing", "<path> can't be used: <why>".
-std::string unusable_file(std::string_view path, std::string_view why);
 
 // Bytes read so far of a file, called after each piece.
 using ReadProgress = std::function<void(std::uint64_t read_so_far)>;

@@ -4,6 +4,7 @@
 
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/package_rules.hpp"
 #include "media/platform.hpp"
 
 using media::ContentPackage;
@@ -42,6 +43,48 @@ TEST(Paths, RelativePathsResolveInsideThePackageOnly) {
   for (const auto& c : cases)
     EXPECT_EQ(ContentPackage::resolve(c.folder, c.relative), c.resolved)
         << "folder '" << c.folder << "' path '" << c.relative << "'";
+}
+
+TEST(Paths, OnlyResolvedPlainPathsMayBeRequestedFromTheWeb) {
+  struct Case {
+    std::string path;
+    bool resolved;
+    bool requestable;
+  };
+  const Case cases[] = {
+      {"intro.movie", true, true},
+      {"contents/mainScenes/units/unit7/sounds/poster/word3.mp3", true, true},
+      {"pics/sun-1.svg", true, true},
+      {"song/song 1.mp3", true, true},
+      // Not in resolved form: nothing the page could fetch names a package file.
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"../etc/passwd", false, false},
+      {"pics/../../x.svg", false, false},
+      {"pics/./a.svg", false, false},
+      {"/etc/passwd", false, false},
+      {"//example.org/a.svg", false, false},
+      {"pics//a.svg", false, false},
+      {"pics/", false, false},
+      {"pics\\a.svg", false, false},
+      {std::string("pics/a\0.svg", 11), false, false},
+      // Resolved, but a URL would read it as something else than that one file.
+      {"https:example.org/a.svg", true, false},
+      {"javascript:alert(1)", true, false},
+      {"c:/a.svg", true, false},
+      {"pics/a.svg?v=2", true, false},
+      {"pics/a.svg#frame", true, false},
+      {"pics/%2e%2e/%2e%2e/a.svg", true, false},
+      {"%2f/a.svg", true, false},
+      {"pics/a\n.svg", true, false},
+      {"pics/a\t.svg", true, false},
+      {"pics/a\x7f.svg", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(media::is_resolved_package_path(c.path), c.resolved) << "'" << c.path << "'";
+    EXPECT_EQ(media::is_web_requestable_path(c.path), c.requestable) << "'" << c.path << "'";
+  }
 }
 
 TEST(Paths, PackageFilesAndMovieFiles) {

@@ -1,0 +1,66 @@
+#include "media/package_rules.hpp"
+
+#include <algorithm>
+
+#include "media/content_package.hpp"
+
+namespace media {
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+}  // namespace
+
+std::uint64_t file_size_limit(FileKind kind) {
+  switch (kind) {
+    case FileKind::Movie:
+      return 8 * kMiB;
+    case FileKind::Picture:
+      return 8 * kMiB;
+    case FileKind::Sound:
+      return 32 * kMiB;
+  }
+  return 0;
+}
+
+std::string_view file_kind_name(FileKind kind) {
+  switch (kind) {
+    case FileKind::Movie:
+      return "movie";
+    case FileKind::Picture:
+      return "picture";
+    case FileKind::Sound:
+      return "sound";
+  }
+  return "file";
+}
+
+std::string too_large_reason(FileKind kind) {
+  return "it is larger than the " + std::to_string(file_size_limit(kind) / kMiB) + " MiB limit for a " +
+         std::string(file_kind_name(kind));
+}
+
+std::string describe_unusable(std::string_view why) {
+  if (why == kMissingFile) return "is missing";
+  return "can't be used: " + std::string(why);
+}
+
+std::string unusable_file(std::string_view path, std::string_view why) {
+  return std::string(path) + " " + describe_unusable(why);
+}
+
+bool is_resolved_package_path(std::string_view package_path) {
+  const auto resolved = ContentPackage::resolve("", package_path);
+  return resolved && *resolved == package_path;
+}
+
+bool is_web_requestable_path(std::string_view package_path) {
+  if (!is_resolved_package_path(package_path)) return false;
+  return std::none_of(package_path.begin(), package_path.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f || c == ':' || c == '?' || c == '#' || c == '%';
+  });
+}
+
+}  // namespace media
