@@ -1,7 +1,8 @@
 #include "media/value.hpp"
 
-#include <charconv>
 #include <cmath>
+
+#include "media/shortest_decimal.hpp"
 
 namespace media {
 
@@ -22,9 +23,7 @@ std::string decimal(double d) {
   if (!std::isfinite(d)) return {};
   // Whole numbers (item names, digits of answers) are written without exponent or point.
   if (d == std::floor(d) && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
+  return shortest_decimal(d);
 }
 
 }  // namespace
