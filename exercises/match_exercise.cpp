@@ -24,10 +24,11 @@ const media::BehaviourContract& MatchExercise::contract() {
     media::BehaviourContract match = cycle_contract("MatchExercise", "a match exercise clip");
     // The pairs first: a clip lacking children names them in this order.
     match.children.insert(match.children.begin(),
-                          {{.name = std::string(kDragPrefix), .numbered = true, .count = {.setting = "pairs"},
-                            .role = "a drag item"},
-                           {.name = std::string(kDropPrefix), .numbered = true, .count = {.setting = "pairs"},
-                            .role = "the drop target of the drag item of its number"}});
+                          {media::ChildNeed{.name = std::string(kDragPrefix), .numbered = true,
+                                            .count = {.setting = "pairs"}, .role = "a drag item"},
+                           media::ChildNeed{.name = std::string(kDropPrefix), .numbered = true,
+                                            .count = {.setting = "pairs"},
+                                            .role = "the drop target of the drag item of its number"}});
     match.settings = {
         {.name = "pairs", .required = true, .low = 1, .high = 99, .role = "n"},
         {.name = "lines", .type = SettingType::Flag, .fallback = "false", .role = "a line joins each item to its home"},
