@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "media/sdl/composite_raster.hpp"
+#include "media/compose/drawn_raster.hpp"
 #include "media/compose/pixel_rect.hpp"
 
-namespace media::sdl {
+namespace media {
 
-// One thing the compositor draws: a raster placed on the output, or a plain filled rectangle.
+// One thing a backend draws: a raster placed on the output, or a plain filled rectangle.
 // Two items of the same owner that look the same draw the same pixels, which is how a frame
 // finds what changed since the last one.
 struct CompositeItem {
@@ -16,7 +16,7 @@ struct CompositeItem {
 
   const void* owner = nullptr;   // the clip it comes from
   int part = 0;                  // kGraphic, kLines, or kSlices + which of a sliced shape's nine
-  std::shared_ptr<const CompositeRaster> raster;   // null: a filled rectangle (or a past frame's item)
+  std::shared_ptr<const DrawnRaster> raster;   // null: a filled rectangle (or a past frame's item)
   std::uint64_t raster_id = 0;   // which raster, told apart even after it is gone
   std::uint32_t fill = 0;        // premultiplied colour of a filled rectangle, alpha included
   double x = 0, y = 0, w = 0, h = 0;   // the raster's (or the rectangle's) place on the output
@@ -35,4 +35,4 @@ struct CompositeItem {
   }
 };
 
-}  // namespace media::sdl
+}  // namespace media

@@ -1,12 +1,11 @@
-#include "media/sdl/raster_cache.hpp"
+#include "media/compose/raster_cache.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "media/sdl/cairo_canvas.hpp"
 #include "media/compose/graphic_key.hpp"
 
-namespace media::sdl {
+namespace media {
 
 namespace {
 std::string variant_key(const std::string& key, const Tint& tint) {
@@ -20,7 +19,7 @@ std::string variant_key(const std::string& key, const Tint& tint) {
 }
 }  // namespace
 
-std::shared_ptr<const CompositeRaster> RasterCache::serving(Variant& v, const Request& q) {
+std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Request& q) {
   const int kx = scale_step(q.sx), ky = scale_step(q.sy);
   v.last_frame = frame_;
   auto use = [&](std::size_t i) {
@@ -40,7 +39,7 @@ std::shared_ptr<const CompositeRaster> RasterCache::serving(Variant& v, const Re
   return best != v.rasters.size() ? use(best) : nullptr;
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::find(const Request& q) {
+std::shared_ptr<const DrawnRaster> RasterCache::find(const Request& q) {
   return serving(variants_[variant_key(q.key, q.tint)], q);
 }
 
@@ -61,18 +60,7 @@ RasterCache::Plan RasterCache::plan(const Request& q) {
   return p;
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::build(const Plan& p, const Rasterise& rasterise) {
-  Raster raster = rasterise(p.sx, p.sy);
-  if (!p.tint.identity()) {
-    // The tint works on straight colours.
-    Bitmap& b = raster.bitmap;
-    for (auto& px : b.pixels) px = p.tint.apply(b.premultiplied ? unpremultiply(px) : px);
-    b.premultiplied = false;
-  }
-  return std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), p.step_x, p.step_y);
-}
-
-void RasterCache::add(const Plan& p, const std::shared_ptr<const CompositeRaster>& made) {
+void RasterCache::add(const Plan& p, const std::shared_ptr<const DrawnRaster>& made) {
   Variant& v = variants_[p.variant];
   v.last_frame = frame_;
   bytes_ += made->bytes();
@@ -80,22 +68,16 @@ void RasterCache::add(const Plan& p, const std::shared_ptr<const CompositeRaster
   v.last_used.push_back(frame_);
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+std::shared_ptr<const DrawnRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const DrawnRaster> made) {
   ++rasterised_;
   add(p, made);
   return made;
 }
 
-std::shared_ptr<const CompositeRaster> RasterCache::adopt(const Plan& p, std::shared_ptr<const CompositeRaster> made) {
+std::shared_ptr<const DrawnRaster> RasterCache::adopt(const Plan& p, std::shared_ptr<const DrawnRaster> made) {
   ++adopted_;
   add(p, made);
   return made;
-}
-
-std::shared_ptr<const CompositeRaster> RasterCache::make(const Request& q, const Rasterise& rasterise) {
-  if (auto kept = serving(variants_[variant_key(q.key, q.tint)], q)) return kept;
-  const Plan p = plan(q);
-  return keep(p, build(p, rasterise));
 }
 
 void RasterCache::evict() {
@@ -141,4 +123,4 @@ std::size_t RasterCache::count() const {
   return n;
 }
 
-}  // namespace media::sdl
+}  // namespace media

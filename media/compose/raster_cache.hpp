@@ -1,28 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "media/sdl/composite_raster.hpp"
-#include "media/sdl/raster_frame.hpp"
+#include "media/compose/drawn_raster.hpp"
 #include "media/compose/tint.hpp"
 
-namespace media::sdl {
+namespace media {
 
-// The compositor's rasters, bounded by bytes. A graphic (named by its content key, see
-// graphic_key.hpp) is kept at the scales it shows at, with a brightness other than none baked
-// into its pixels. What the current frame shows is always kept; of the rest only the most
+// A backend's rasters (the compositor's pixels, the web's canvases), bounded by bytes. A graphic
+// (named by its content key, see graphic_key.hpp) is kept at the scales it shows at, with a
+// brightness other than none baked into its pixels. What the current frame shows is always kept; of the rest only the most
 // recently shown stay, within a small budget, so a screen left behind frees its pictures.
 class RasterCache {
  public:
   // Rasters of screens not shown any more are kept while they take no more than this.
   static constexpr std::size_t kUnshownBudget = std::size_t{4} << 20;
-
-  using Rasterise = std::function<Raster(double sx, double sy)>;
 
   // A graphic (its content key) wanted at an output scale. `end_sx, end_sy` is the scale a
   // running tween takes it to (the same as sx, sy when none does): while it moves, a raster at
@@ -35,7 +31,7 @@ class RasterCache {
   };
 
   // The kept raster that serves a request, marked as shown this frame; null when none does.
-  std::shared_ptr<const CompositeRaster> find(const Request& request);
+  std::shared_ptr<const DrawnRaster> find(const Request& request);
   // How a raster that find() did not find is made: the scale to rasterise at, its steps, and
   // the variant it is kept under.
   struct Plan {
@@ -45,16 +41,11 @@ class RasterCache {
     Tint tint;
   };
   static Plan plan(const Request& request);
-  // Rasterises to a plan and makes the raster, brightness baked in. Touches no cache state, so
-  // it may run on any thread (as far as `rasterise` may).
-  static std::shared_ptr<const CompositeRaster> build(const Plan& plan, const Rasterise& rasterise);
   // Keeps a raster built to a plan, marked as shown this frame.
-  std::shared_ptr<const CompositeRaster> keep(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
+  std::shared_ptr<const DrawnRaster> keep(const Plan& plan, std::shared_ptr<const DrawnRaster> raster);
   // Keeps a raster made elsewhere to a plan (on the loader's thread, before its screen showed),
   // marked as shown this frame.
-  std::shared_ptr<const CompositeRaster> adopt(const Plan& plan, std::shared_ptr<const CompositeRaster> raster);
-  // All three at once, after a last look for one kept meanwhile (another clip showing the same).
-  std::shared_ptr<const CompositeRaster> make(const Request& request, const Rasterise& rasterise);
+  std::shared_ptr<const DrawnRaster> adopt(const Plan& plan, std::shared_ptr<const DrawnRaster> raster);
   // Drops the scales a graphic shown this frame no longer shows at, then unshown graphics
   // beyond the budget, oldest first. A frame calls it after all its find()s and before its
   // make()s, so the rasters of a screen left behind are gone before the next one's are made.
@@ -72,11 +63,11 @@ class RasterCache {
 
  private:
   struct Variant;
-  std::shared_ptr<const CompositeRaster> serving(Variant& v, const Request& request);
-  void add(const Plan& plan, const std::shared_ptr<const CompositeRaster>& raster);
+  std::shared_ptr<const DrawnRaster> serving(Variant& v, const Request& request);
+  void add(const Plan& plan, const std::shared_ptr<const DrawnRaster>& raster);
 
   struct Variant {
-    std::vector<std::shared_ptr<const CompositeRaster>> rasters;
+    std::vector<std::shared_ptr<const DrawnRaster>> rasters;
     std::vector<std::uint64_t> last_used;   // parallel to rasters
     std::uint64_t last_frame = 0;
   };
@@ -88,4 +79,4 @@ class RasterCache {
   std::uint64_t adopted_ = 0;
 };
 
-}  // namespace media::sdl
+}  // namespace media

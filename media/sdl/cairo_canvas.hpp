@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "media/compose/premultiplied.hpp"
 #include "media/sdl/bitmap.hpp"
 
 namespace media::sdl {
@@ -24,9 +25,5 @@ class CairoCanvas {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
-
-// Straight-alpha pixels from premultiplied ones (cairo's ARGB32), and back.
-std::uint32_t unpremultiply(std::uint32_t argb);
-std::uint32_t premultiply(std::uint32_t argb);
 
 }  // namespace media::sdl

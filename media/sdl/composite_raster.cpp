@@ -2,14 +2,11 @@
 
 #include <pixman.h>
 
-#include <atomic>
+#include "media/sdl/cairo_canvas.hpp"
 
 namespace media::sdl {
 
 namespace {
-// Rasters may be made on several threads at once.
-std::atomic<std::uint64_t> last_raster_id{0};
-
 // As cairo_canvas's premultiply, inlined: it runs once for every pixel of every raster.
 inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {
   if (a == 0) return 0;
@@ -19,7 +16,7 @@ inline std::uint32_t premultiplied(std::uint32_t argb, std::uint32_t a) {
 }  // namespace
 
 CompositeRaster::CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, int step_y)
-    : frame_(frame), pixels_(std::move(bitmap.pixels)), step_x_(step_x), step_y_(step_y), id_(++last_raster_id) {
+    : DrawnRaster(frame, step_x, step_y), pixels_(std::move(bitmap.pixels)) {
   if (bitmap.empty() || pixels_.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
     pixels_.clear();
     return;
@@ -65,6 +62,17 @@ std::uint32_t CompositeRaster::pixel(int x, int y) const {
 
 CompositeRaster::~CompositeRaster() {
   if (image_) pixman_image_unref(image_);
+}
+
+std::shared_ptr<const CompositeRaster> build_composite_raster(const RasterCache::Plan& p, const Rasterise& rasterise) {
+  Raster raster = rasterise(p.sx, p.sy);
+  if (!p.tint.identity()) {
+    // The tint works on straight colours.
+    Bitmap& b = raster.bitmap;
+    for (auto& px : b.pixels) px = p.tint.apply(b.premultiplied ? unpremultiply(px) : px);
+    b.premultiplied = false;
+  }
+  return std::make_shared<const CompositeRaster>(raster.frame, std::move(raster.bitmap), p.step_x, p.step_y);
 }
 
 }  // namespace media::sdl

@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "media/compose/drawn_raster.hpp"
 #include "media/compose/pixel_rect.hpp"
+#include "media/compose/raster_cache.hpp"
 #include "media/sdl/raster_frame.hpp"
 
 union pixman_image;
@@ -13,37 +17,34 @@ namespace media::sdl {
 
 // One rasterisation of a graphic at one scale, as the compositor draws it: premultiplied
 // 0xAARRGGBB pixels (pixman's a8r8g8b8) with a pixman image over them.
-class CompositeRaster {
+class CompositeRaster final : public DrawnRaster {
  public:
   // Takes the bitmap's pixels, premultiplying straight ones in place.
   CompositeRaster(RasterFrame frame, Bitmap bitmap, int step_x, int step_y);
-  ~CompositeRaster();
-  CompositeRaster(const CompositeRaster&) = delete;
-  CompositeRaster& operator=(const CompositeRaster&) = delete;
+  ~CompositeRaster() override;
 
-  const RasterFrame& frame() const { return frame_; }
   // Null when the raster is blank (nothing to draw).
   pixman_image* image() const { return image_; }
-  bool opaque() const { return opaque_; }
+  bool blank() const override { return image_ == nullptr; }
+  bool opaque() const override { return opaque_; }
   // A new pixman image over a part of the pixels (the caller unrefs it), or null when the part
   // lies outside them or the raster is blank. Nothing is copied.
   pixman_image* view(const PixelRect& part) const;
-  // A premultiplied pixel; 0 outside the raster.
-  std::uint32_t pixel(int x, int y) const;
-  std::size_t bytes() const { return pixels_.size() * sizeof(std::uint32_t); }
-  // Unique for the program's run: no two rasters share one, even one made where another was.
-  std::uint64_t id() const { return id_; }
-  int step_x() const { return step_x_; }
-  int step_y() const { return step_y_; }
+  std::uint32_t pixel(int x, int y) const override;
+  std::size_t bytes() const override { return pixels_.size() * sizeof(std::uint32_t); }
 
  private:
-  RasterFrame frame_;
   std::vector<std::uint32_t> pixels_;
   pixman_image* image_ = nullptr;
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
-  int step_x_ = 0, step_y_ = 0;
-  std::uint64_t id_;
 };
+
+// Draws a graphic at a scale; any thread the rasteriser allows.
+using Rasterise = std::function<Raster(double sx, double sy)>;
+
+// Rasterises to a plan and makes the raster, brightness baked in. Touches no cache state, so
+// it may run on any thread (as far as `rasterise` may).
+std::shared_ptr<const CompositeRaster> build_composite_raster(const RasterCache::Plan& plan, const Rasterise& rasterise);
 
 }  // namespace media::sdl

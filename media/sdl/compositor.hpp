@@ -7,12 +7,13 @@
 
 #include "media/color.hpp"
 #include "media/geometry.hpp"
-#include "media/sdl/composite_item.hpp"
+#include "media/compose/composite_item.hpp"
+#include "media/compose/display_walk.hpp"
 #include "media/compose/damage_region.hpp"
 #include "media/compose/nine_slice.hpp"
 #include "media/sdl/picture_library.hpp"
 #include "media/sdl/prepared_rasters.hpp"
-#include "media/sdl/raster_cache.hpp"
+#include "media/compose/raster_cache.hpp"
 #include "media/sdl/text_rasteriser.hpp"
 #include "media/compose/tint.hpp"
 #include "media/compose/viewport.hpp"
@@ -44,13 +45,13 @@ struct PixelTarget {
 // the stacking order damages its old and its new pixels. Only the damaged rectangles are
 // redrawn (background, then every item over them bottom first, clipped to them), starting at
 // the topmost item that covers them opaquely. A still screen draws nothing.
-class Compositor {
+class Compositor : private RasterSource {
  public:
   // Helper threads that draw a new screen's shapes beside the main thread.
   static constexpr std::size_t kRasterHelpers = 3;
 
   Compositor(const ContentPackage& package, Log& log);
-  ~Compositor();
+  ~Compositor() override;
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
@@ -78,30 +79,15 @@ class Compositor {
   std::size_t items() const { return items_.size(); }
 
  private:
-  struct Walk;
-  void collect(const Clip& clip, const Transform& to_output, double end_sx, double end_sy, double alpha,
-               const Tint& tint, Walk& walk);
-  void add_graphic(const Clip& clip, const Transform& t, double end_sx, double end_sy, double alpha,
-                   const Tint& tint, Walk& walk);
-  // Adds the item of a raster, or a placeholder when the raster has to be made. `any_thread`:
-  // the rasteriser may run on a helper thread.
-  void add_raster(const Clip& clip, int part, RasterCache::Request request, RasterCache::Rasterise rasterise,
-                  const Transform& t, double alpha, Walk& walk, bool any_thread = false);
-  // Adds the nine items of a sliced shape, or nine placeholders when its small raster has to be made.
-  void add_slices(const Clip& clip, const ShapeGraphic& shape, const NineSlice& slice, const Tint& tint,
-                  const Transform& t, double alpha, Walk& walk);
-  // Fills items[at, at + 9) with the pieces of a sliced shape drawn from its small raster.
-  static void place_slices(const Clip& clip, const NineSlice& slice, const std::shared_ptr<const CompositeRaster>& raster,
-                           const Transform& t, double alpha, const PixelRect& stage, CompositeItem* at);
+  // The walk's rasters: kept ones, and pictures the loader's thread prepared.
+  std::shared_ptr<const DrawnRaster> find(const RasterCache::Request& request, const RasterJob& job) override;
+  // How the raster of a job is drawn at a scale.
+  Rasterise rasteriser_for(const RasterJob& job);
   // Moves a raster prepared for the request into the cache, or lets it go when the cache has
   // one already.
   void take_prepared(const RasterCache::Request& request);
   // Makes the rasters the walk found missing and fills their items.
-  void make_pending(Walk& walk);
-  // The item of a raster at its place; one without owner when it shows nothing.
-  static CompositeItem place(const Clip& clip, int part, std::shared_ptr<const CompositeRaster> raster,
-                             const Transform& t, double alpha, const PixelRect& stage);
-  void find_damage(const std::vector<CompositeItem>& before);
+  void make_pending(DisplayWalk& walk);
   void redraw(const PixelRect& stage_pixels);
   void bind(const PixelTarget& target);
 

@@ -9,7 +9,7 @@
 #include "media/movie.hpp"
 #include "media/compose/graphic_key.hpp"
 #include "media/sdl/picture_library.hpp"
-#include "media/sdl/raster_cache.hpp"
+#include "media/compose/raster_cache.hpp"
 
 namespace media::sdl {
 
@@ -74,7 +74,7 @@ void PicturePreparer::prepare(const Movie& movie, const std::function<bool()>& s
     for (std::size_t j = from; j < jobs.size() && !stopped(); j += every) {
       const Job& job = jobs[j];
       Bitmap pixels;
-      auto raster = RasterCache::build(job.plan, [&](double rx, double ry) {
+      auto raster = build_composite_raster(job.plan, [&](double rx, double ry) {
         Raster r;
         r.frame = RasterFrame::of(Rect{0, 0, job.image->width, job.image->height}, rx, ry);
         r.bitmap = PictureLibrary::rasterise_bytes(*job.image, *job.bytes, r.frame);
