@@ -1,5 +1,6 @@
 #include "media/compose/frame_damage.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -14,7 +15,7 @@ void add_frame_damage(const std::vector<CompositeItem>& before, const std::vecto
   };
   struct PartHash {
     std::size_t operator()(const Part& p) const {
-      return std::hash<const void*>()(p.owner) ^ (static_cast<std::size_t>(p.part) * 0x9e3779b97f4a7c15ull);
+      return std::hash<const void*>()(p.owner) ^ static_cast<std::size_t>(static_cast<std::uint64_t>(p.part) * 0x9e3779b97f4a7c15ull);
     }
   };
   std::unordered_map<Part, std::size_t, PartHash> index;
