@@ -64,8 +64,8 @@ const kTypes = {
 
 // Serves `root` on 127.0.0.1 at a free port. `served` lists every request's path as it arrived
 // (before any folding), so a test can tell what the page asked for; files outside `root` are
-// never served.
-export async function serve(root) {
+// never served. `mounts` serves other folders under a prefix ({ '/bench/': dir }).
+export async function serve(root, { mounts = {} } = {}) {
   const served = [];
   const server = http.createServer((request, response) => {
     served.push(request.url);
@@ -76,9 +76,17 @@ export async function serve(root) {
       response.writeHead(400).end();
       return;
     }
+    let base = path.resolve(root);
+    for (const [prefix, dir] of Object.entries(mounts)) {
+      if (pathname.startsWith(prefix)) {
+        base = path.resolve(dir);
+        pathname = '/' + pathname.slice(prefix.length);
+        break;
+      }
+    }
     if (pathname.endsWith('/')) pathname += 'index.html';
-    const file = path.resolve(root, '.' + pathname);
-    if (file !== root && !file.startsWith(root + path.sep)) {
+    const file = path.resolve(base, '.' + pathname);
+    if (file !== base && !file.startsWith(base + path.sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -107,14 +115,15 @@ export async function serve(root) {
 }
 
 // Debian's chromium, headless, with a fresh profile. Sound and full screen are left to the
-// browser's own rules: only a real press starts them.
-export async function launch({ width = 1280, height = 720 } = {}) {
+// browser's own rules: only a real press starts them. `extraArgs` are for the benchmarks
+// (precise memory figures).
+export async function launch({ width = 1280, height = 720, extraArgs = [] } = {}) {
   const puppeteer = loadPuppeteer();
   const profile = await fsp.mkdtemp(path.join(os.tmpdir(), 'course-web-profile-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--hide-scrollbars',
-    '--force-color-profile=srgb', '--disable-dev-shm-usage', `--window-size=${width},${height}`,
+    '--force-color-profile=srgb', '--disable-dev-shm-usage', `--window-size=${width},${height}`, ...extraArgs,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push('about:blank');
@@ -259,6 +268,11 @@ export function centre(c) {
   return { x: c.x + c.width / 2, y: c.y + c.height / 2 };
 }
 
+// Where a press reaches the clip: the point the page reports for that, else its centre.
+export function pointOn(c) {
+  return Number.isFinite(c.pressX) && Number.isFinite(c.pressY) ? { x: c.pressX, y: c.pressY } : centre(c);
+}
+
 // The round play button of the start cover, pressed with a real click at its centre; then
 // waits for the course to have started.
 export async function pressCover(page) {
@@ -279,15 +293,23 @@ export async function pressCover(page) {
 // A real mouse click (move, press, release) at the centre of the clip, once it shows.
 export async function clickClip(page, clipPath) {
   const c = await waitForClip(page, clipPath);
-  const p = centre(c);
+  const p = pointOn(c);
   await page.mouse.click(p.x, p.y, { delay: 20 });
   return c;
 }
 
-// Mouse down on one clip, a move in steps to the centre of another, mouse up there.
+// The press point on one clip and the point to move it to so that its centre lands on the
+// other's centre (a dragged clip keeps its offset to the pointer).
+export function dragPoints(fromClip, toClip) {
+  const from = pointOn(fromClip);
+  const a = centre(fromClip);
+  const b = centre(toClip);
+  return { from, to: { x: from.x + b.x - a.x, y: from.y + b.y - a.y } };
+}
+
+// Mouse down on one clip, a move in steps until its centre lies on the other's, mouse up there.
 export async function dragClip(page, fromPath, toPath, steps = 12) {
-  const from = centre(await waitForClip(page, fromPath));
-  const to = centre(await waitForClip(page, toPath));
+  const { from, to } = dragPoints(await waitForClip(page, fromPath), await waitForClip(page, toPath));
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
   await waitFrames(page, 1).catch(() => {});
