@@ -72,14 +72,16 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
       ContentLocation::find(cl.content, program_folder(program_path), COURSE_INSTALLED_CONTENT);
   if (!found.error.empty()) return fail(found.error);
   const fs::path& content = found.folder;
-  DesktopRoot root(content, built_publisher(), log);
-  if (!root.error().empty()) return fail(root.error());
-  const media::StageSettings settings = root.launcher_stage();
-
+  // SDL starts before the root and stops after it: the root's window, renderer and sound are
+  // SDL's, and go while SDL still runs.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   catch_stop_signals();
   SdlRuntime sdl;
   if (!sdl.ok) return fail(std::string("SDL doesn't start: ") + SDL_GetError());
+  DesktopRoot root(content, built_publisher(), log);
+  if (!root.error().empty()) return fail(root.error());
+  const media::StageSettings settings = root.launcher_stage();
+
   if (const std::string no_display = start_video_on_a_display(); !no_display.empty()) return fail(no_display);
   // Touches are taken as themselves (one finger is the mouse), so SDL need not make mouse events
   // of them; no mouse event is turned into a touch.
@@ -97,9 +99,7 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   media::sdl::StageWindow& window = root.window();
 
   {
-    SDL_RendererInfo info{};
-    if (window.renderer()) SDL_GetRendererInfo(window.renderer(), &info);
-    const std::string renderer_name = window.renderer() ? (info.name ? info.name : "?") : "window surface";
+    const std::string renderer_name = window.renderer_name();
     auto vp = window.viewport();
     log.line("started: package " + content.string() + ", launcher " + root.publisher().launcher_movie + ", stage " +
              std::to_string(settings.width) + "x" + std::to_string(settings.height) + " at " +

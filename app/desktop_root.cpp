@@ -32,7 +32,18 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   const media::StageSettings settings = launcher_stage();
   options.stage_width = settings.width;
   options.stage_height = settings.height;
+  // The desktop entry's id (packaging/CMakeLists.txt gives it): docks and task bars find the
+  // entry, and its icon, by the window's class.
+  options.app_id = COURSE_APP_ID;
   window_ = media::sdl::StageWindow::open(options, why);
+  if (!window_ && options.gl) {
+    // The course draws the same in software; GL only makes it cheaper where a GPU is. A machine
+    // whose GL doesn't start (no driver, a display that refuses it) still shows the course.
+    log_.line("GL can't be used (" + why + "): drawing in software instead");
+    options.gl = false;
+    why.clear();
+    window_ = media::sdl::StageWindow::open(options, why);
+  }
   if (!window_) return false;
   sound_ = std::make_unique<media::sdl::MixerSound>(package_, log_);
   platform_ = std::make_unique<media::sdl::SdlPlatform>(window_.get(), log_, !options.windowed);
@@ -51,7 +62,7 @@ void DesktopRoot::show_launcher() { stage_->show_root_movie(launcher_); }
 
 std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) {
   std::unique_ptr<media::sdl::WindowRenderer> renderer;
-  if (gl)
+  if (gl && window_->presenting() == media::sdl::StageWindow::Presenting::Gl)
     renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window_, package_, log_);
   else
     renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window_, package_, log_);

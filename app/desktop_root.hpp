@@ -46,7 +46,8 @@ class DesktopRoot {
 
   // Opens the window at the launcher's stage size, the backends on it and the stage. False,
   // with the reason in `why`, when SDL gives no window. Full screen may be asked for by the
-  // screens unless the window is opened windowed.
+  // screens unless the window is opened windowed. A window for GL whose GL doesn't start is
+  // opened for software drawing instead, with one line in the log.
   bool open_window(media::sdl::StageWindow::Options options, std::string& why);
   // After open_window():
   media::Stage& stage() { return *stage_; }
@@ -56,7 +57,7 @@ class DesktopRoot {
   media::ThreadedMovieSource& movies() { return *movies_; }
   // Shows the launcher at the top of the tree.
   void show_launcher();
-  // The compositor, or GL on a window opened with `gl`.
+  // The compositor, or GL when asked for and the window has it.
   std::unique_ptr<media::sdl::WindowRenderer> make_renderer(bool gl);
   // The program's loop on this window, drawing through `renderer`.
   EventLoop loop(media::sdl::WindowRenderer& renderer);

@@ -1,10 +1,82 @@
 #include "media/sdl/stage_window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace media::sdl {
+
+namespace {
+
+// While one lives, Xlib's errors are counted instead of ending the program. Xlib's own handler
+// exits on any error, and a GL that can't start on an X display raises one: Mesa without its
+// driver falls back to indirect GLX, which the server refuses with BadValue while SDL makes the
+// window. SDL loads Xlib itself, so its functions are looked up in the library SDL loaded;
+// under other video drivers the trap does nothing.
+class XErrorTrap {
+ public:
+  XErrorTrap() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib_) return;
+    set_handler_ = reinterpret_cast<SetHandler>(dlsym(xlib_, "XSetErrorHandler"));
+    sync_ = reinterpret_cast<Sync>(dlsym(xlib_, "XSync"));
+    if (!set_handler_ || !sync_) return;
+    errors_ = 0;
+    previous_ = set_handler_(&count);
+    active_ = true;
+  }
+  ~XErrorTrap() {
+    if (active_) set_handler_(previous_);
+    if (xlib_) dlclose(xlib_);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+  // Waits for the server to answer everything sent for `window` so far; empty when no error
+  // came, else a line naming the first.
+  std::string errors_after(SDL_Window* window) const {
+    if (!active_) return "";
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      sync_(info.info.x11.display, False);
+    if (errors_ == 0) return "";
+    return "the X server refused " + std::to_string(errors_) + " of its requests (first: error " +
+           std::to_string(first_error_) + " of request " + std::to_string(first_request_) + "." +
+           std::to_string(first_minor_) + ")";
+  }
+
+ private:
+  using Handler = int (*)(Display*, XErrorEvent*);
+  using SetHandler = Handler (*)(Handler);
+  using Sync = int (*)(Display*, int);
+
+  static int count(Display*, XErrorEvent* e) {
+    if (errors_++ == 0) {
+      first_error_ = e->error_code;
+      first_request_ = e->request_code;
+      first_minor_ = e->minor_code;
+    }
+    return 0;
+  }
+
+  // Xlib calls its handler on the thread that talks to the server: the main thread.
+  static inline int errors_ = 0;
+  static inline int first_error_ = 0, first_request_ = 0, first_minor_ = 0;
+  void* xlib_ = nullptr;
+  SetHandler set_handler_ = nullptr;
+  Sync sync_ = nullptr;
+  Handler previous_ = nullptr;
+  bool active_ = false;
+};
+
+}  // namespace
 
 std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -14,56 +86,112 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
   std::unique_ptr<StageWindow> w(new StageWindow());
   w->stage_width_ = std::max(1, o.stage_width);
   w->stage_height_ = std::max(1, o.stage_height);
+  if (!o.app_id.empty()) {
+    // SDL 2.26 reads the window's class from these when it makes a window.
+    setenv("SDL_VIDEO_X11_WMCLASS", o.app_id.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.app_id.c_str(), 1);
+  }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.gl ? SDL_WINDOW_OPENGL : 0);
-  // The window surface is then the X server's shared memory itself, not a GL texture.
-  if (!o.gl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  int x = 0, y = 0, width = desktop.w, height = desktop.h;
+  Placement at{0, 0, desktop.w, desktop.h, SDL_WINDOW_ALLOW_HIGHDPI};
   if (o.windowed || desktop.w <= 0 || desktop.h <= 0) {
-    flags |= SDL_WINDOW_RESIZABLE;
-    x = y = SDL_WINDOWPOS_CENTERED;
-    width = w->stage_width_;
-    height = w->stage_height_;
+    at.flags |= SDL_WINDOW_RESIZABLE;
+    at.x = at.y = SDL_WINDOWPOS_CENTERED;
+    at.width = w->stage_width_;
+    at.height = w->stage_height_;
     if (desktop.w > 0 && desktop.h > 0) {
       // Keep the window on the desktop, stage proportions kept.
-      double fit = std::min({1.0, desktop.w * 0.9 / width, desktop.h * 0.9 / height});
-      width = std::max(1, static_cast<int>(width * fit));
-      height = std::max(1, static_cast<int>(height * fit));
+      double fit = std::min({1.0, desktop.w * 0.9 / at.width, desktop.h * 0.9 / at.height});
+      at.width = std::max(1, static_cast<int>(at.width * fit));
+      at.height = std::max(1, static_cast<int>(at.height * fit));
     }
   } else {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    at.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
-  if (!w->window_) {
-    error = std::string("no window: ") + SDL_GetError();
+
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+  // The window surface is then the X server's shared memory itself, not a GL texture.
+  if (!o.gl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // An opaque window: a GL framebuffer without alpha gives a compositor nothing to blend the
+  // desktop through.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  std::string refused;
+  {
+    XErrorTrap trap;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), at.x, at.y, at.width, at.height,
+                                  at.flags | (o.gl ? SDL_WINDOW_OPENGL : 0));
+    refused = trap.errors_after(w->window_);
+  }
+  if (!w->window_ || !refused.empty()) {
+    const std::string why = refused.empty() ? std::string(SDL_GetError()) : refused;
+    w->close();
+    error = (o.gl ? "no window for GL on video driver " : "no window on video driver ") + driver + ": " + why;
     return nullptr;
+  }
+  if (o.gl) {
+    if (!w->add_renderer(o.render_driver, error)) return nullptr;
+    w->presenting_ = Presenting::Gl;
+  } else if (!SDL_GetWindowSurface(w->window_)) {
+    // No surface of its own on this video driver: the frames go through a renderer. SDL's own
+    // stand-in would upload the whole window to a texture on every update; the compositor's
+    // frames go up as the rectangles that changed.
+    if (!w->add_renderer("", error)) {
+      error = "no way to draw: the window has no surface of its own on video driver " + driver +
+              ", and no renderer starts on it (" + error + ")";
+      return nullptr;
+    }
+    w->presenting_ = Presenting::StreamingTexture;
   }
   w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   w->hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  if (!o.gl) return w;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  int index = -1;
-  if (!o.render_driver.empty()) {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-      SDL_RendererInfo info;
-      if (SDL_GetRenderDriverInfo(i, &info) == 0 && o.render_driver == info.name) index = i;
-    }
-  }
-  w->renderer_ = SDL_CreateRenderer(w->window_, index, 0);
-  if (!w->renderer_) {
-    error = std::string("no renderer: ") + SDL_GetError();
-    return nullptr;
-  }
   return w;
 }
 
-StageWindow::~StageWindow() {
-  if (hand_) SDL_FreeCursor(hand_);
-  if (arrow_) SDL_FreeCursor(arrow_);
+bool StageWindow::add_renderer(const std::string& render_driver, std::string& error) {
+  XErrorTrap trap;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  int index = -1;
+  if (!render_driver.empty()) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && render_driver == info.name) index = i;
+    }
+  }
+  // SDL makes the window again for GL if it was not made for it.
+  renderer_ = SDL_CreateRenderer(window_, index, 0);
+  if (!renderer_) error = std::string("no renderer: ") + SDL_GetError();
+  if (const std::string refused = trap.errors_after(window_); !refused.empty()) error = "GL doesn't start: " + refused;
+  if (!error.empty()) {
+    close();
+    return false;
+  }
+  int alpha_bits = 0;
+  framebuffer_alpha_ = SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha_bits) == 0 && alpha_bits > 0;
+  return true;
+}
+
+void StageWindow::close() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+StageWindow::~StageWindow() {
+  // Once SDL's video has stopped, the window and everything on it are gone with it.
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (hand_) SDL_FreeCursor(hand_);
+  if (arrow_) SDL_FreeCursor(arrow_);
+  close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string StageWindow::renderer_name() const {
+  if (!renderer_) return "window surface";
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const std::string name = info.name ? info.name : "?";
+  return presenting_ == Presenting::StreamingTexture ? "streaming texture on " + name : name;
 }
 
 bool StageWindow::full_screen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -109,7 +237,28 @@ void StageWindow::show_hand_cursor(bool hand) {
 }
 
 void StageWindow::present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (!renderer_) return;
+  if (framebuffer_alpha_) make_opaque(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
+bool StageWindow::make_opaque(SDL_Renderer* renderer) {
+  // Colour: none of the source, all of what is there; alpha: all of the source (1).
+  const SDL_BlendMode alpha_to_one =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+  SDL_BlendMode before = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &before);
+  if (SDL_SetRenderDrawBlendMode(renderer, alpha_to_one) != 0) return false;
+  SDL_Rect keep{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  if (clipped) SDL_RenderGetClipRect(renderer, &keep);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  const bool filled = SDL_RenderFillRect(renderer, nullptr) == 0;
+  if (clipped) SDL_RenderSetClipRect(renderer, &keep);
+  SDL_SetRenderDrawBlendMode(renderer, before);
+  return filled;
 }
 
 }  // namespace media::sdl

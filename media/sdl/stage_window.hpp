@@ -15,30 +15,48 @@ namespace media::sdl {
 // The program's window. Full screen covers the desktop at its resolution: the window is made
 // at 0,0 with the desktop mode's size (a full-screen window made smaller stays small under a
 // bare X server). Windowed, it takes the stage's size, kept within the desktop.
-// By default the window has no renderer and no GL context: the compositor draws into the
-// window's own surface (shared memory with the X server, SDL's framebuffer acceleration off).
-// With `gl`, the window is made for GL from the start (SDL would otherwise make it again for
-// the GL renderer) and an SDL renderer draws: SDL's default render driver, unless one is named.
+//
+// How its frames reach the screen:
+// - by default through the window's own surface, with no renderer and no GL context (under X11
+//   shared memory with the server; SDL's framebuffer acceleration off);
+// - where the video driver gives a window no surface of its own (SDL 2.26's Wayland driver has
+//   none: its windows are all made for GL), the frames go through a streaming texture of an SDL
+//   renderer;
+// - with `gl`, through an SDL renderer on a window made for GL from the start (SDL would
+//   otherwise make it again for the GL renderer): SDL's default render driver, unless one is
+//   named.
+// GL windows ask for a framebuffer without alpha, so a compositor that blends windows by alpha
+// shows none of the desktop through them; where the driver gives alpha anyway, each frame is
+// made opaque before it is presented.
 class StageWindow {
  public:
   struct Options {
     std::string title = "English course";
+    // The window's class (X11's WM_CLASS, Wayland's app_id), which ties the window to its
+    // desktop entry; empty: SDL's default, the program's file name.
+    std::string app_id;
     bool windowed = false;
     int stage_width = 1280;
     int stage_height = 720;
     bool gl = false;
     std::string render_driver;   // with gl; empty: SDL's default pick
   };
+  enum class Presenting { WindowSurface, StreamingTexture, Gl };
 
-  // Null, with the reason in `error`, when SDL can't give a window or a renderer.
+  // Null, with the reason in `error`, when SDL can't give a window or a renderer. A GL that
+  // fails to start (no driver, or a display whose GL refuses contexts) is such a failure, never
+  // the end of the program: the X errors it raises are caught while the window is made.
   static std::unique_ptr<StageWindow> open(const Options& options, std::string& error);
   ~StageWindow();
   StageWindow(const StageWindow&) = delete;
   StageWindow& operator=(const StageWindow&) = delete;
 
   SDL_Window* window() const { return window_; }
-  // Null unless the window was opened with `gl`.
+  Presenting presenting() const { return presenting_; }
+  // The renderer frames go through; null when they go through the window's surface.
   SDL_Renderer* renderer() const { return renderer_; }
+  // For the log: "window surface", "streaming texture on opengl", or the GL renderer's name.
+  std::string renderer_name() const;
   bool full_screen() const;
   void go_full_screen();
 
@@ -47,16 +65,31 @@ class StageWindow {
   // A window position of an event (window coordinates) on the stage.
   Point to_stage(double window_x, double window_y) const;
   void show_hand_cursor(bool hand);
-  // Shows the GL renderer's frame.
+  // Shows the frame drawn through the renderer, opaque.
   void present();
+
+  // Sets the alpha of every pixel of the renderer's target to 1 and leaves its colours as they
+  // are. False when the renderer can't (SDL's software renderer blends in fixed ways only).
+  static bool make_opaque(SDL_Renderer* renderer);
+  // Whether present() makes frames opaque: the framebuffer keeps an alpha channel.
+  bool makes_frames_opaque() const { return framebuffer_alpha_; }
 
  private:
   StageWindow() = default;
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned flags = 0;
+  };
+  // Puts an SDL renderer on the window; false with the reason in `error`, leaving no window.
+  bool add_renderer(const std::string& render_driver, std::string& error);
+  void close();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
+  Presenting presenting_ = Presenting::WindowSurface;
+  bool framebuffer_alpha_ = false;
   bool hand_shown_ = false;
   int stage_width_ = 1280;
   int stage_height_ = 720;

@@ -4,15 +4,19 @@
 #include "media/sdl/window_renderer.hpp"
 
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace media::sdl {
 
 class StageWindow;
 
-// The default way to the screen: the compositor draws what changed straight into the window's
-// surface, and only the changed rectangles are presented (SDL_UpdateWindowSurfaceRects). A
-// window surface of a pixel layout other than 32-bit xRGB is drawn through a buffer of that
-// layout first, then copied.
+// The default way to the screen: the compositor draws what changed, and only the changed
+// rectangles are presented. On a window with a surface of its own the compositor draws straight
+// into it and SDL_UpdateWindowSurfaceRects presents the rectangles; a surface of a pixel layout
+// other than 32-bit xRGB is drawn through a buffer of that layout first, then copied. On a
+// window without one (Wayland), the compositor draws into a buffer in memory, the changed
+// rectangles go up into a streaming texture of the window's renderer, and the texture is
+// presented whole.
 class SurfaceWindowRenderer : public WindowRenderer {
  public:
   SurfaceWindowRenderer(StageWindow& window, const ContentPackage& package, Log& log);
@@ -24,10 +28,16 @@ class SurfaceWindowRenderer : public WindowRenderer {
   const Compositor& compositor() const { return compositor_; }
 
  private:
+  bool render_on_surface(const Stage& stage);
+  bool render_through_texture(const Stage& stage);
+  // The buffer (and with a renderer, the texture) at the output's size; false when SDL has none.
+  bool size_buffer(int width, int height);
+
   StageWindow& window_;
   Log& log_;
   Compositor compositor_;
-  SDL_Surface* buffer_ = nullptr;   // only for window surfaces of another layout
+  SDL_Surface* buffer_ = nullptr;    // for surfaces of another layout, and for the texture
+  SDL_Texture* texture_ = nullptr;   // only on windows without a surface
 };
 
 }  // namespace media::sdl
