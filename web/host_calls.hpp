@@ -10,6 +10,9 @@ extern "C" {
 // Starts fetching a package path (already checked with media::is_web_requestable_path); the
 // page answers through course_fetch_opened, _read, _finished or _failed.
 void host_fetch_start(int request, const char* package_path);
+// Asks for the size of a package path without its body (HTTP HEAD): the web's way of opening a
+// file before reading it. The page answers through course_fetch_sized.
+void host_fetch_size(int request, const char* package_path);
 // Stops a fetch under way; nothing more is heard of it.
 void host_fetch_abort(int request);
 // Copies the whole body of a finished fetch to `into` (as many bytes as course_fetch_finished

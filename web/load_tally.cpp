@@ -65,6 +65,13 @@ void LoadTally::report_counted() {
 
 void LoadTally::asset_opened(std::size_t asset, std::optional<std::uint64_t> size) {
   Asset& a = assets_.at(asset);
+  // An asset opened without a size may learn it later (its body's response), while it still
+  // holds the total back.
+  if (a.state == Asset::State::Opened && !a.size && size && !total_fixed_) {
+    a.size = size;
+    fix_total_when_known();
+    return;
+  }
   if (a.state != Asset::State::Waiting) return;
   a.state = Asset::State::Opened;
   a.size = size;

@@ -32,7 +32,8 @@ class LoadTally {
   // Every asset has been added: with none, the total is the movie file and is reported now.
   void assets_listed();
 
-  // The asset's response came: with its size, or without one (nullopt).
+  // The asset's response came: with its size, or without one (nullopt). One opened without a
+  // size may be given it by a later response, while the total is not fixed yet.
   void asset_opened(std::size_t asset, std::optional<std::uint64_t> size);
   // The asset can't be had: before its response came it is out of the total; after, it
   // counts as gone through.

@@ -194,6 +194,10 @@ void WebLoop::pointer_cancel_all() {
   if (running()) pointer_->cancel_all();
 }
 
+void WebLoop::fetch_sized(int request, int status, std::optional<std::uint64_t> length) {
+  if (root_ && root_->movies().owns(request)) root_->movies().sized(request, status, length);
+}
+
 bool WebLoop::fetch_opened(int request, std::optional<std::uint64_t> length) {
   if (!root_) return false;
   if (root_->movies().owns(request)) return root_->movies().opened(request, length);
@@ -316,6 +320,12 @@ EMSCRIPTEN_KEEPALIVE void course_pointer_cancel(int id) {
 // The window lost the focus or the page was hidden.
 EMSCRIPTEN_KEEPALIVE void course_pointer_cancel_all() {
   the_loop().pointer_cancel_all();
+  the_loop().after_event();
+}
+
+// The answer to a size request (HEAD): its HTTP status (0 for none) and Content-Length (-1 for none).
+EMSCRIPTEN_KEEPALIVE void course_fetch_sized(int request, int status, double length) {
+  the_loop().fetch_sized(request, status, length >= 0 ? std::optional(byte_count(length)) : std::nullopt);
   the_loop().after_event();
 }
 

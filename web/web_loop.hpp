@@ -48,6 +48,7 @@ class WebLoop {
   void pointer_cancel_all();
 
   // The page's reports of its fetches, decodes and sounds, handed to whoever asked.
+  void fetch_sized(int request, int status, std::optional<std::uint64_t> length);
   bool fetch_opened(int request, std::optional<std::uint64_t> length);
   bool fetch_read(int request, std::uint64_t so_far);
   void fetch_finished(int request, std::uint64_t size);

@@ -240,6 +240,7 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
     asset.tally = load.tally.add_asset();
     load.assets.push_back(std::move(asset));
   }
+  // Every asset is sized before any is read, as load_movie_file opens every file first.
   for (std::size_t i = 0; i < load.assets.size(); ++i) {
     Asset& asset = load.assets[i];
     if (!is_web_requestable_path(asset.path)) {
@@ -249,9 +250,44 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
     }
     asset.request = next_host_id();
     requests_[asset.request] = {load.ticket, static_cast<int>(i)};
-    host_fetch_start(asset.request, asset.path.c_str());
+    ++load.sizing;
+    host_fetch_size(asset.request, asset.path.c_str());
   }
   load.tally.assets_listed();
+  if (load.sizing == 0) complete_if_done(load);
+}
+
+void WebMovieSource::sized(int request, int status, std::optional<std::uint64_t> length) {
+  auto [load, asset] = find(request);
+  if (!load || !asset) return;
+  forget_request(request);
+  asset->request = 0;
+  --load->sizing;
+  if (status == 404 || status == 410) {
+    unusable(*load, *asset, http_refusal(status));
+    load->tally.asset_refused(asset->tally);
+  } else if (status == 200 && length && *length > file_size_limit(asset->kind)) {
+    // Too large by its size alone: not a byte of it is asked for.
+    unusable(*load, *asset, too_large_reason(asset->kind));
+    load->tally.asset_refused(asset->tally);
+  } else {
+    // Any other answer (no size, a server that takes no HEAD) leaves it to the body's response.
+    load->tally.asset_opened(asset->tally, status == 200 ? length : std::nullopt);
+    asset->wanted = true;
+  }
+  if (load->sizing > 0) return;
+  fetch_sized_assets(*load);
+}
+
+void WebMovieSource::fetch_sized_assets(Load& load) {
+  for (std::size_t i = 0; i < load.assets.size(); ++i) {
+    Asset& asset = load.assets[i];
+    if (!asset.wanted) continue;
+    asset.wanted = false;
+    asset.request = next_host_id();
+    requests_[asset.request] = {load.ticket, static_cast<int>(i)};
+    host_fetch_start(asset.request, asset.path.c_str());
+  }
   complete_if_done(load);
 }
 

@@ -22,7 +22,9 @@ struct Movie;
 namespace media::web {
 
 // Loads movies for the loader slots with the browser's fetch, on the page's one thread: the
-// movie file under content/, then every picture and sound it names, all at once. Progress is
+// movie file under content/, then every picture and sound it names, all at once: first their
+// sizes (HEAD, the web's opening of a file, so that the total is known before any body comes,
+// however the network orders the responses), then their bodies. Progress is
 // counted as load_movie_file counts it (LoadTally) from the response streams as their pieces
 // arrive, and handed out through a LoadEventQueue, so a frame takes at most one progress a load
 // and a watched load completes on a frame after its last progress. Files are held to the
@@ -49,6 +51,9 @@ class WebMovieSource : public MovieSource {
 
   // What the page reports of its fetches and decodes, by request id.
   bool owns(int request) const { return requests_.count(request) > 0; }
+  // The size of an asset came (`status` the HTTP status of the HEAD request, 0 for none; the
+  // length nullopt when it gave none).
+  void sized(int request, int status, std::optional<std::uint64_t> length);
   // The response came, with its announced size (nullopt when it gave none): false refuses it.
   bool opened(int request, std::optional<std::uint64_t> length);
   // So many bytes of the body have come: false stops it.
@@ -64,7 +69,8 @@ class WebMovieSource : public MovieSource {
   struct Asset {
     std::string path;
     FileKind kind = FileKind::Picture;
-    int request = 0;   // while it is fetched or decoded
+    int request = 0;   // while it is sized, fetched or decoded
+    bool wanted = false;   // sized, and to be fetched once every asset is
     std::size_t tally = 0;
     std::shared_ptr<const std::string> bytes;
   };
@@ -79,6 +85,7 @@ class WebMovieSource : public MovieSource {
     std::shared_ptr<Movie> movie;
     std::vector<Asset> assets;
     std::vector<std::string> warnings;
+    std::size_t sizing = 0;
     std::size_t decoding = 0;
   };
   struct Request {
@@ -91,6 +98,7 @@ class WebMovieSource : public MovieSource {
   void fail(Load& load, std::string error);
   void unusable(Load& load, Asset& asset, std::string why);
   void movie_arrived(Load& load, std::string text);
+  void fetch_sized_assets(Load& load);
   void asset_arrived(Load& load, Asset& asset, std::string bytes);
   void complete_if_done(Load& load);
   void forget_request(int request);

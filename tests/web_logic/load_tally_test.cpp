@@ -112,6 +112,19 @@ TEST(LoadTally, KeepsTheDesktopsRulesForAssetsThatFailOrMisstateTheirSize) {
          t.asset_finished(a, 7);
        },
        127},
+      {"an asset sized as unknown (no answer to HEAD) is sized by its body's response",
+       [](LoadTally& t) {
+         t.movie_done(100);
+         const auto a = t.add_asset(), b = t.add_asset();
+         t.assets_listed();
+         t.asset_opened(a, std::nullopt);
+         t.asset_opened(b, 10);
+         t.asset_opened(a, 30);
+         t.asset_read(a, 30);
+         t.asset_finished(a, 30);
+         t.asset_finished(b, 10);
+       },
+       140},
       {"a movie without assets has its total when it is in",
        [](LoadTally& t) {
          t.movie_read(60);

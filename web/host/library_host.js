@@ -2,6 +2,7 @@
 // built by page.js before the module starts. Texts come as UTF-8 pointers and are read here.
 mergeInto(LibraryManager.library, {
   host_fetch_start: function (request, path) { globalThis.courseHost.loader.start(request, UTF8ToString(path)); },
+  host_fetch_size: function (request, path) { globalThis.courseHost.loader.size(request, UTF8ToString(path)); },
   host_fetch_abort: function (request) { globalThis.courseHost.loader.abort(request); },
   host_fetch_copy: function (request, into) { globalThis.courseHost.loader.copy(request, HEAPU8, into); },
 

@@ -1,6 +1,7 @@
 // Fetches package files for the C++ (WebMovieSource, WebSound), only under content/ beside the
 // page, and reports each response, each piece of its body and its end back to the module, which
-// decides whether to go on: it holds every file to its kind's size limit.
+// decides whether to go on: it holds every file to its kind's size limit. A file's size alone
+// can be asked for first (HEAD), as a file is opened before it is read.
 
 // A package path as a relative address: each name encoded on its own, so nothing in a name is
 // read as a folder, a query or a fragment.
@@ -28,46 +29,69 @@ export function createLoader(course, test) {
   // Fetches under way, and bodies that have come until the C++ has taken them.
   const requests = new Map();
 
-  function report(request, entry, call) {
-    if (requests.get(request) !== entry) return false;
+  function report(id, entry, call) {
+    if (requests.get(id) !== entry) return false;
     return call();
   }
 
-  function stop(request) {
-    const entry = requests.get(request);
+  function stop(id) {
+    const entry = requests.get(id);
     if (!entry) return;
-    requests.delete(request);
+    requests.delete(id);
     entry.controller.abort();
   }
 
-  async function run(request, address, entry) {
+  function ask(address, entry, method) {
+    return fetch(address, {
+      method,
+      signal: entry.controller.signal,
+      mode: 'same-origin',
+      credentials: 'same-origin',
+      // A redirect could lead outside content/: it is not followed.
+      redirect: 'error',
+    });
+  }
+
+  function lengthOf(response) {
+    const header = response.headers.get('Content-Length');
+    return header !== null && /^\d+$/.test(header.trim()) ? Number(header) : -1;
+  }
+
+  async function runSize(id, address, entry) {
+    let status = 0;
+    let length = -1;
+    try {
+      const response = await ask(address, entry, 'HEAD');
+      status = response.status;
+      if (response.ok) length = lengthOf(response);
+    } catch (e) {
+      status = 0;
+    }
+    if (requests.get(id) !== entry) return;
+    requests.delete(id);
+    course()._course_fetch_sized(id, status, length);
+  }
+
+  async function run(id, address, entry) {
     let response;
     try {
-      response = await fetch(address, {
-        signal: entry.controller.signal,
-        mode: 'same-origin',
-        credentials: 'same-origin',
-        // A redirect could lead outside content/: it is not followed.
-        redirect: 'error',
-      });
+      response = await ask(address, entry, 'GET');
     } catch (e) {
-      if (requests.get(request) === entry) {
-        requests.delete(request);
-        course()._course_fetch_failed(request, 0);
+      if (requests.get(id) === entry) {
+        requests.delete(id);
+        course()._course_fetch_failed(id, 0);
       }
       return;
     }
-    if (requests.get(request) !== entry) return;
+    if (requests.get(id) !== entry) return;
     if (!response.ok) {
-      requests.delete(request);
+      requests.delete(id);
       response.body?.cancel().catch(() => {});
-      course()._course_fetch_failed(request, response.status);
+      course()._course_fetch_failed(id, response.status);
       return;
     }
-    const header = response.headers.get('Content-Length');
-    const length = header !== null && /^\d+$/.test(header.trim()) ? Number(header) : -1;
-    if (!report(request, entry, () => course()._course_fetch_opened(request, length))) {
-      stop(request);
+    if (!report(id, entry, () => course()._course_fetch_opened(id, lengthOf(response)))) {
+      stop(id);
       return;
     }
     const chunks = [];
@@ -76,50 +100,59 @@ export function createLoader(course, test) {
       const reader = response.body.getReader();
       for (;;) {
         const { done, value } = await reader.read();
-        if (requests.get(request) !== entry) return;
+        if (requests.get(id) !== entry) return;
         if (done) break;
         chunks.push(value);
         size += value.length;
-        if (!report(request, entry, () => course()._course_fetch_read(request, size))) {
-          stop(request);
+        if (!report(id, entry, () => course()._course_fetch_read(id, size))) {
+          stop(id);
           return;
         }
       }
     } catch (e) {
-      if (requests.get(request) === entry) {
-        requests.delete(request);
-        course()._course_fetch_failed(request, -1);
+      if (requests.get(id) === entry) {
+        requests.delete(id);
+        course()._course_fetch_failed(id, -1);
       }
       return;
     }
     entry.body = joined(chunks, size);
     // The C++ copies the body, or hands it to the decoders, during this call.
-    course()._course_fetch_finished(request, size);
-    if (requests.get(request) === entry) requests.delete(request);
+    course()._course_fetch_finished(id, size);
+    if (requests.get(id) === entry) requests.delete(id);
+  }
+
+  // Starts `how` on a package path; `refuse` answers for a path that is not one.
+  function begin(id, path, how, refuse) {
+    if (!isPackagePath(path)) {
+      queueMicrotask(refuse);
+      return;
+    }
+    const entry = { controller: new AbortController(), body: null };
+    requests.set(id, entry);
+    how(id, contentAddress(path), entry);
   }
 
   return {
-    start(request, path) {
-      if (!isPackagePath(path)) {
-        queueMicrotask(() => course()._course_fetch_failed(request, 0));
-        return;
-      }
-      const address = contentAddress(path);
-      test.fetched.push(address);
-      const entry = { controller: new AbortController(), body: null };
-      requests.set(request, entry);
-      run(request, address, entry);
+    // The size of a package file, without its body.
+    size(id, path) {
+      begin(id, path, runSize, () => course()._course_fetch_sized(id, 0, -1));
+    },
+    // The whole of a package file (window.courseTest.fetched lists these).
+    start(id, path) {
+      if (isPackagePath(path)) test.fetched.push(contentAddress(path));
+      begin(id, path, run, () => course()._course_fetch_failed(id, 0));
     },
     abort: stop,
-    copy(request, heap, into) {
-      const entry = requests.get(request);
+    copy(id, heap, into) {
+      const entry = requests.get(id);
       if (entry && entry.body) heap.set(entry.body, into);
     },
     // The body of a finished fetch, handed over once.
-    take(request) {
-      const entry = requests.get(request);
+    take(id) {
+      const entry = requests.get(id);
       if (!entry || !entry.body) return null;
-      requests.delete(request);
+      requests.delete(id);
       return entry.body;
     },
   };
