@@ -14,6 +14,17 @@ using media::MouseEventType;
 namespace {
 const std::string kGoodCloseOp = "removegood";
 constexpr std::string_view kCloseButton = "exitTry";
+// An inactive check or play-again button is dimmed as every control that leads nowhere is:
+// on a touch screen there is no hand cursor to tell it apart from an active one.
+constexpr double kInactiveBrightness = -0.3;
+constexpr double kActiveBrightness = 0;
+
+// A button the cycle switches on (hand cursor, mouse, full brightness) or off.
+void set_active_look(Clip& button, bool active) {
+  button.set_button_mode(active);
+  button.set_mouse_enabled(active);
+  button.set_brightness(active ? kActiveBrightness : kInactiveBrightness);
+}
 }  // namespace
 
 media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, std::string placed_on) {
@@ -36,7 +47,8 @@ void ExerciseCycle::enter_frame(int frame) {
   if (frame != 1 || started_) return;
   started_ = true;
   clip().stop();
-  // Neither button does anything, nor shows the hand, until the cycle switches it on.
+  // Neither button does anything, nor shows the hand, until the cycle switches it on; both
+  // show dimmed until then.
   deactivate_check();
   deactivate_play_again();
   setup();
@@ -47,8 +59,7 @@ void ExerciseCycle::enter_frame(int frame) {
 void ExerciseCycle::activate_check() {
   Clip* button = required_child("checkBtn");
   if (!button) return;
-  button->set_button_mode(true);
-  button->set_mouse_enabled(true);
+  set_active_look(*button, true);
   button->on(MouseEventType::Click, key(style_.check_op), [this](const MouseEvent&) { check(); });
 }
 
@@ -56,15 +67,13 @@ void ExerciseCycle::deactivate_check() {
   Clip* button = clip().child("checkBtn");
   if (!button) return;
   button->off(MouseEventType::Click, key(style_.check_op));
-  button->set_button_mode(false);
-  button->set_mouse_enabled(false);
+  set_active_look(*button, false);
 }
 
 void ExerciseCycle::activate_play_again() {
   Clip* button = required_child("againBtn");
   if (!button) return;
-  button->set_button_mode(true);
-  button->set_mouse_enabled(true);
+  set_active_look(*button, true);
   button->on(MouseEventType::Click, key(style_.play_again_op), [this](const MouseEvent&) { play_again(); });
 }
 
@@ -72,8 +81,7 @@ void ExerciseCycle::deactivate_play_again() {
   Clip* button = clip().child("againBtn");
   if (!button) return;
   button->off(MouseEventType::Click, key(style_.play_again_op));
-  button->set_button_mode(false);
-  button->set_mouse_enabled(false);
+  set_active_look(*button, false);
 }
 
 // ---- check -----------------------------------------------------------------------------------

@@ -70,10 +70,12 @@ class ExerciseCycle : public media::Behaviour {
   virtual bool reveals_answers() const { return false; }
 
   // ---- the cycle -------------------------------------------------------------------------------
+  // An active button shows the hand cursor, takes the mouse, shows at full brightness and runs
+  // its action on a click; an inactive one does none of these and is dimmed to -0.3.
   // The answering action: `checkBtn` becomes active with the check as its click handler.
   void activate_check();
   void deactivate_check();
-  // `againBtn` active (hand cursor, takes the mouse, play again on click), and inactive.
+  // `againBtn` active, with play again on a click, and inactive.
   void activate_play_again();
   void deactivate_play_again();
 
