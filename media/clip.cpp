@@ -135,18 +135,42 @@ void Clip::build_frame(int frame) {
     return p && !placements.empty() && p >= &placements.front() && p <= &placements.back();
   };
 
-  // Placements that end here go; the snapshot keeps the walk safe while the list changes.
-  auto snapshot = children_;
-  for (const auto& c : snapshot)
-    if (mine(c->placement_) && !c->placement_->spans(frame)) remove_child(c.get());
+  // Placements that end here go, in one pass over the children.
+  std::vector<Ptr> ending;
+  std::erase_if(children_, [&](const Ptr& c) {
+    if (!mine(c->placement_) || c->placement_->spans(frame)) return false;
+    ending.push_back(c);
+    return true;
+  });
+  for (auto& c : ending) {
+    c->parent_ = nullptr;
+    stage_->retire(std::move(c));
+  }
+  if (!ending.empty()) changed();
 
-  for (const auto& p : placements) {
+  // The timeline's children that continue, by their placement's place in the symbol.
+  std::vector<Clip*> continuing(placements.size(), nullptr);
+  for (const auto& c : children_)
+    if (mine(c->placement_)) continuing[static_cast<std::size_t>(c->placement_ - &placements.front())] = c.get();
+  // Where the next new placement goes: just above the highest placement of lower index, so
+  // children added by code stay above the timeline's own. Placements are walked in index order
+  // and the timeline keeps its children in that order, so the place only moves up; the walk
+  // looks for each child from there, and searches the whole list only when code has moved one.
+  std::size_t above = 0;
+  auto position_of = [&](const Clip* c) {
+    for (std::size_t i = above; i < children_.size(); ++i)
+      if (children_[i].get() == c) return i;
+    for (std::size_t i = 0; i < std::min(above, children_.size()); ++i)
+      if (children_[i].get() == c) return i;
+    return children_.size();
+  };
+  for (std::size_t k = 0; k < placements.size(); ++k) {
+    const Placement& p = placements[k];
     if (!p.spans(frame)) continue;
-    Clip* existing = nullptr;
-    for (const auto& c : children_)
-      if (c->placement_ == &p) existing = c.get();
-    if (existing) {
+    if (Clip* existing = continuing[k]; existing && existing->parent_ == this && existing->placement_ == &p) {
       existing->apply_keys(p, frame);
+      const std::size_t i = position_of(existing);
+      if (i < children_.size()) above = std::max(above, i + 1);
       continue;
     }
     Ptr c;
@@ -167,14 +191,13 @@ void Clip::build_frame(int frame) {
     c->alpha_ = p.alpha;
     c->visible_ = p.visible;
     c->apply_keys(p, frame);
-
-    // A new placement goes just above the highest placement of lower index, so children added
-    // by code stay above the timeline's own.
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < children_.size(); ++i)
-      if (mine(children_[i]->placement_) && children_[i]->placement_->index < p.index) at = i + 1;
-    insert_child_at(c, at);
+    insert_child_at(c, std::min(above, children_.size()));
     if (!p.symbol.empty()) stage_->start(*c);
+    // The new child's own entries may have changed its parent's children: find it again then.
+    if (above < children_.size() && children_[above] == c)
+      ++above;
+    else if (const std::size_t i = position_of(c.get()); i < children_.size())
+      above = i + 1;
   }
 }
 

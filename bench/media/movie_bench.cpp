@@ -58,4 +58,38 @@ void BM_ReadAndBuildMovie300(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndBuildMovie300)->Unit(benchmark::kMillisecond);
 
+// One symbol holding n children of a one-shape symbol on its first frame, built, then taken off
+// on its second:
+// the time per child must not grow with n.
+std::string many_children_movie(int n) {
+  std::string children;
+  children.reserve(static_cast<std::size_t>(n) * 40);
+  for (int i = 0; i < n; ++i) {
+    if (i) children += ',';
+    children += "{\"symbol\": \"Dot\", \"frames\": [1, 1], \"x\": " + std::to_string(i % 1000) + "}";
+  }
+  return R"({"format": "course-movie", "version": 1, "root": "Root", "symbols": {
+    "Root": {"frames": 1, "children": [{"symbol": "Many"}]},
+    "Many": {"frames": 2, "children": [)" + children + R"(]},
+    "Dot": {"frames": 1, "children": [{"shape": {"type": "rect", "width": 2, "height": 2, "fill": "#000000"}}]}}})";
+}
+
+void BM_BuildAndEndManyChildren(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto r = media::read_movie(many_children_movie(n), "many", "many.movie");
+  media::testing::Driver driver(std::string(COURSE_FIXTURES) + "/media");
+  for (auto _ : state) {
+    auto root = driver.stage().instantiate(r.movie, "Many");
+    if (root->children().size() != static_cast<std::size_t>(n)) state.SkipWithError("the children were not all built");
+    root->show_frame(2);   // every placement ends: every child goes
+    benchmark::DoNotOptimize(root);
+    state.PauseTiming();
+    root.reset();
+    driver.stage().release_retired();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BuildAndEndManyChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -38,6 +38,25 @@ TEST(Timeline, MovingToAFrameKeepsContinuingChildrenAndRebuildsNewOnes) {
   EXPECT_EQ(anim->child("second"), nullptr);
 }
 
+TEST(Timeline, ANewPlacementGoesAboveTheHighestOfLowerIndexEvenWhereCodeMovedOne) {
+  CoreDriver d;
+  d.open("timeline");
+  media::Clip* anim = d.find("anim");
+  auto code_child = d.stage().create_clip();
+  code_child->set_name("added");
+  anim->add_child(code_child);
+  // Code lifts the lowest placement above its own child.
+  anim->add_child(anim->child_ptr("always"));
+
+  anim->show_frame(2);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : anim->children()) out.push_back(c->name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"moving", "added", "always", "second"}));
+}
+
 TEST(Timeline, FrameNumbersAreClampedAndLabelsFound) {
   CoreDriver d;
   d.open("timeline");
