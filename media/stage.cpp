@@ -100,6 +100,7 @@ void Stage::stop_all_sounds() { sound().stop_all(); }
 std::uint64_t Stage::start_load(LoaderSlot& slot, std::string_view base_folder, std::string_view movie_path) {
   auto resolved = ContentPackage::resolve(base_folder, movie_path);
   std::uint64_t ticket = ++next_ticket_;
+  ++loads_started_;
   loads_[ticket] = std::static_pointer_cast<LoaderSlot>(slot.shared_from_this());
   if (!resolved) {
     log().line("movie " + std::string(movie_path) + " lies outside the package; not loaded");
@@ -238,7 +239,14 @@ void Stage::pointer_move(Point p) {
 void Stage::pointer_down(Point p) {
   pointer_move(p);
   Clip* target = hover_target(p);
+  press_dropped_ = double_click_.drops(p, clock_, target);
+  if (press_dropped_) {
+    pressed_.reset();
+    log().line("a double click's second press on " + target->path() + " is dropped: its first press changed the screen");
+    return;
+  }
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
+  loads_at_press_ = loads_started_;
   ++dispatch_depth_;
   dispatch_bubbling(MouseEventType::Press, target, p);
   --dispatch_depth_;
@@ -248,6 +256,7 @@ void Stage::pointer_down(Point p) {
 
 void Stage::pointer_up(Point p) {
   pointer_move(p);
+  if (std::exchange(press_dropped_, false)) return;
   Clip* target = hover_target(p);
   auto held = target ? target->shared_from_this() : nullptr;
   bool same = held && pressed_.lock() == held;
@@ -266,6 +275,7 @@ void Stage::pointer_up(Point p) {
   if (same) dispatch_bubbling(MouseEventType::Click, held.get(), p);
   --dispatch_depth_;
   std::erase_if(release_listeners_, [](const ReleaseListener& l) { return l.owner.expired(); });
+  double_click_.gesture_ended(loads_started_ != loads_at_press_, *root_);
   update_hover(p);
   if (dispatch_depth_ == 0) release_retired();
 }
@@ -318,6 +328,7 @@ bool anything_moves(const Clip& c) {
 }  // namespace
 
 void Stage::tick(double dt) {
+  clock_ += dt;
   deliver_loads();
   tick_clip(root_);
   tweens_.step(dt);
@@ -328,6 +339,7 @@ void Stage::tick(double dt) {
 }
 
 bool Stage::animating() const {
+  if (double_click_.waiting(clock_)) return true;
   if (tweens_.active() || !loads_.empty() || services_.movies.busy()) return true;
   if (!drag_clip_.expired()) return true;
   return anything_moves(*root_);

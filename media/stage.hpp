@@ -9,6 +9,7 @@
 
 #include "media/clip.hpp"
 #include "media/content_package.hpp"
+#include "media/double_click_guard.hpp"
 #include "media/movie.hpp"
 #include "media/publisher_settings.hpp"
 #include "media/sound.hpp"
@@ -82,6 +83,8 @@ class Stage {
   void cancel_load(std::uint64_t ticket);
 
   // ---- mouse ---------------------------------------------------------------------------------
+  // A double click's second press that lands on the screen its first press opened is dropped
+  // with its release (DoubleClickGuard); every other press goes to its target.
   void pointer_move(Point p);
   void pointer_down(Point p);
   void pointer_up(Point p);
@@ -103,7 +106,8 @@ class Stage {
   // One frame: deliver loads, advance playing clips, step tweens, run frame callbacks, release
   // what was retired.
   void tick(double dt);
-  // Whether anything moves or waits for time (the loop may sleep when not).
+  // Whether anything moves or waits for time (the loop may sleep when not). For a moment after
+  // each press the clock runs, so the double-click guard sees how long the next one took.
   bool animating() const;
   // Hands finished load steps to their slots (tick() does this too).
   void deliver_loads();
@@ -133,6 +137,12 @@ class Stage {
   std::vector<std::uint64_t> refused_;
   std::uint64_t next_ticket_ = 0;
   std::uint64_t revision_ = 1;
+  // Seconds of ticks so far: the time the double-click guard reads.
+  double clock_ = 0;
+  // Loads started so far, and when the press now held came: a press that starts one opens a
+  // screen.
+  std::uint64_t loads_started_ = 0;
+  std::uint64_t loads_at_press_ = 0;
 
   Point pointer_;
   struct HoverCache {
@@ -141,6 +151,9 @@ class Stage {
     std::weak_ptr<Clip> target;
   } hover_;
   std::weak_ptr<Clip> pressed_;
+  DoubleClickGuard double_click_;
+  // The press now held was dropped: its release goes nowhere either.
+  bool press_dropped_ = false;
   std::vector<std::weak_ptr<Clip>> hovered_;
   struct ReleaseListener {
     std::weak_ptr<Clip> owner;
