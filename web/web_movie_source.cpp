@@ -74,11 +74,7 @@ void WebMovieSource::start(std::uint64_t ticket, std::string movie_path) {
 
 void WebMovieSource::forget_request(int request) { requests_.erase(request); }
 
-void WebMovieSource::cancel(std::uint64_t ticket) {
-  queue_.drop(ticket);
-  auto it = loads_.find(ticket);
-  if (it == loads_.end()) return;
-  Load& load = *it->second;
+void WebMovieSource::abort_requests(std::uint64_t ticket) {
   // Fetches under way stop; decodes under way finish in the page, which drops them for a
   // holder already let go.
   for (auto r = requests_.begin(); r != requests_.end();) {
@@ -89,6 +85,14 @@ void WebMovieSource::cancel(std::uint64_t ticket) {
       ++r;
     }
   }
+}
+
+void WebMovieSource::cancel(std::uint64_t ticket) {
+  queue_.drop(ticket);
+  auto it = loads_.find(ticket);
+  if (it == loads_.end()) return;
+  Load& load = *it->second;
+  abort_requests(ticket);
   if (load.holder) host_assets_release(load.holder);
   loads_.erase(it);
 }
@@ -105,14 +109,7 @@ std::pair<WebMovieSource::Load*, WebMovieSource::Asset*> WebMovieSource::find(in
 
 void WebMovieSource::fail(Load& load, std::string error) {
   const std::uint64_t ticket = load.ticket;
-  for (auto r = requests_.begin(); r != requests_.end();) {
-    if (r->second.ticket == ticket) {
-      host_fetch_abort(r->first);
-      r = requests_.erase(r);
-    } else {
-      ++r;
-    }
-  }
+  abort_requests(ticket);
   if (load.holder) host_assets_release(load.holder);
   loads_.erase(ticket);
   LoadEvent e;
@@ -127,21 +124,25 @@ void WebMovieSource::unusable(Load& load, Asset& asset, std::string why) {
   asset.bytes.reset();
 }
 
+void WebMovieSource::give_up(Load& load, Asset* asset, int request, std::string why) {
+  forget_request(request);
+  if (!asset) {
+    fail(load, unusable_file(load.file_name, why));
+    return;
+  }
+  asset->request = 0;
+  unusable(load, *asset, std::move(why));
+  load.tally.asset_refused(asset->tally);
+  complete_if_done(load);
+}
+
 bool WebMovieSource::opened(int request, std::optional<std::uint64_t> length) {
   auto [load, asset] = find(request);
   if (!load) return false;
   const FileKind kind = asset ? asset->kind : FileKind::Movie;
   // A file that says it is too large is refused before a byte of it is read.
   if (length && *length > file_size_limit(kind)) {
-    forget_request(request);
-    if (!asset) {
-      fail(*load, unusable_file(load->file_name, too_large_reason(kind)));
-      return false;
-    }
-    asset->request = 0;
-    unusable(*load, *asset, too_large_reason(kind));
-    load->tally.asset_refused(asset->tally);
-    complete_if_done(*load);
+    give_up(*load, asset, request, too_large_reason(kind));
     return false;
   }
   if (asset) load->tally.asset_opened(asset->tally, length);
@@ -154,16 +155,7 @@ bool WebMovieSource::read(int request, std::uint64_t so_far) {
   const FileKind kind = asset ? asset->kind : FileKind::Movie;
   // A body that runs past its kind's limit (its size unannounced, or announced wrongly) stops.
   if (so_far > file_size_limit(kind)) {
-    host_fetch_abort(request);
-    forget_request(request);
-    if (!asset) {
-      fail(*load, unusable_file(load->file_name, too_large_reason(kind)));
-      return false;
-    }
-    asset->request = 0;
-    unusable(*load, *asset, too_large_reason(kind));
-    load->tally.asset_refused(asset->tally);
-    complete_if_done(*load);
+    give_up(*load, asset, request, too_large_reason(kind));
     return false;
   }
   if (asset)
@@ -185,15 +177,8 @@ void WebMovieSource::finished(int request, std::uint64_t size) {
   try {
     body.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
-    forget_request(request);
-    if (!asset) {
-      fail(*load, unusable_file(load->file_name, kNoMemory));
-      return;
-    }
-    asset->request = 0;
-    unusable(*load, *asset, std::string(kNoMemory));
-    load->tally.asset_finished(asset->tally, size);
-    complete_if_done(*load);
+    // Even within the limits memory may run short: the file is then not used, like a broken one.
+    give_up(*load, asset, request, std::string(kNoMemory));
     return;
   }
   if (size > 0) host_fetch_copy(request, body.data());
@@ -208,16 +193,7 @@ void WebMovieSource::finished(int request, std::uint64_t size) {
 
 void WebMovieSource::failed(int request, int status) {
   auto [load, asset] = find(request);
-  if (!load) return;
-  forget_request(request);
-  if (!asset) {
-    fail(*load, unusable_file(load->file_name, http_refusal(status)));
-    return;
-  }
-  asset->request = 0;
-  unusable(*load, *asset, http_refusal(status));
-  load->tally.asset_refused(asset->tally);
-  complete_if_done(*load);
+  if (load) give_up(*load, asset, request, http_refusal(status));
 }
 
 void WebMovieSource::movie_arrived(Load& load, std::string text) {
@@ -243,8 +219,11 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
   // Every asset is sized before any is read, as load_movie_file opens every file first.
   for (std::size_t i = 0; i < load.assets.size(); ++i) {
     Asset& asset = load.assets[i];
-    if (!is_web_requestable_path(asset.path)) {
-      unusable(load, asset, std::string(kNotRequestable));
+    std::string why = is_web_requestable_path(asset.path) ? std::string() : std::string(kNotRequestable);
+    // A picture the player can't draw is not asked for at all.
+    if (why.empty() && asset.kind == FileKind::Picture) why = picture_format_refusal(asset.path);
+    if (!why.empty()) {
+      unusable(load, asset, std::move(why));
       load.tally.asset_refused(asset.tally);
       continue;
     }
@@ -293,12 +272,8 @@ void WebMovieSource::fetch_sized_assets(Load& load) {
 
 void WebMovieSource::asset_arrived(Load& load, Asset& asset, std::string bytes) {
   load.tally.asset_finished(asset.tally, bytes.size());
-  std::string why;
-  if (asset.kind == FileKind::Picture) {
-    why = picture_format_refusal(asset.path);
-    // A PNG is judged by its header before the browser inflates a pixel of it.
-    if (why.empty() && decode_kind(asset.path, asset.kind) == kDecodePng) why = png_refusal(bytes);
-  }
+  // A PNG is judged by its header before the browser inflates a pixel of it.
+  std::string why = decode_kind(asset.path, asset.kind) == kDecodePng ? png_refusal(bytes) : std::string();
   if (!why.empty()) {
     forget_request(asset.request);
     asset.request = 0;

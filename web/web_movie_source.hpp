@@ -97,11 +97,15 @@ class WebMovieSource : public MovieSource {
   void push(LoadEvent event);
   void fail(Load& load, std::string error);
   void unusable(Load& load, Asset& asset, std::string why);
+  // Gives up on one file of a load: the movie file fails the load; an asset is left out, with
+  // its line, and counts as gone through (or, before it answered, as out of the total).
+  void give_up(Load& load, Asset* asset, int request, std::string why);
   void movie_arrived(Load& load, std::string text);
   void fetch_sized_assets(Load& load);
   void asset_arrived(Load& load, Asset& asset, std::string bytes);
   void complete_if_done(Load& load);
   void forget_request(int request);
+  void abort_requests(std::uint64_t ticket);
   // The load and asset behind a request; nulls when it is not known.
   std::pair<Load*, Asset*> find(int request);
 
