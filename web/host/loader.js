@@ -136,9 +136,11 @@ export function createLoader(course, test) {
   return {
     // The size of a package file, without its body.
     size(id, path) {
+      if (isPackagePath(path)) test.fetched.push(contentAddress(path));
       begin(id, path, runSize, () => course()._course_fetch_sized(id, 0, -1));
     },
-    // The whole of a package file (window.courseTest.fetched lists these).
+    // The whole of a package file. window.courseTest.fetched lists every address asked for,
+    // once for each request (a size and then the body are two).
     start(id, path) {
       if (isPackagePath(path)) test.fetched.push(contentAddress(path));
       begin(id, path, run, () => course()._course_fetch_failed(id, 0));
