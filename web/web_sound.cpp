@@ -165,6 +165,16 @@ bool WebSound::decoded(int request, bool ok) {
 }
 
 void WebSound::movie_released(MovieId movie) {
+  // Its sounds on their way are not wanted any more either.
+  for (auto it = fetches_.begin(); it != fetches_.end();) {
+    if (it->second.movie == movie) {
+      host_fetch_abort(it->first);
+      it = fetches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(voices_, [&](const auto& v) { return v.second.waiting && v.second.movie == movie; });
   fetched_.erase(movie);
   if (auto it = holders_.find(movie); it != holders_.end()) {
     host_assets_release(it->second);
