@@ -32,9 +32,6 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   const media::StageSettings settings = launcher_stage();
   options.stage_width = settings.width;
   options.stage_height = settings.height;
-  // The desktop entry's id (packaging/CMakeLists.txt gives it): docks and task bars find the
-  // entry, and its icon, by the window's class.
-  options.app_id = COURSE_APP_ID;
   window_ = media::sdl::StageWindow::open(options, why);
   if (!window_ && options.gl) {
     // The course draws the same in software; GL only makes it cheaper where a GPU is. A machine

@@ -34,6 +34,10 @@ bool video_driver_shows_a_display(std::string_view driver, const char* asked) {
 }
 
 std::string start_video_on_a_display() {
+  // The window's class ties it to the desktop entry and its icon. SDL 2.26 reads it from these
+  // as its video starts (X11's WM_CLASS, Wayland's app_id), not when a window is made.
+  setenv("SDL_VIDEO_X11_WMCLASS", COURSE_APP_ID, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", COURSE_APP_ID, 1);
   const char* display = std::getenv("DISPLAY");
   const std::string where = display && *display ? std::string("DISPLAY is ") + display : "DISPLAY is not set";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

@@ -11,7 +11,8 @@ namespace course_app {
 // `asked` is SDL_VIDEODRIVER's value (null when unset): one driver or a comma-separated list.
 bool video_driver_shows_a_display(std::string_view driver, const char* asked);
 
-// Starts SDL's video and checks it reached a display. Empty when it did; otherwise the one line
+// Starts SDL's video, its windows' class set to the application id (COURSE_APP_ID, the
+// desktop entry's StartupWMClass), and checks it reached a display. Empty when it did; otherwise the one line
 // to tell the grown-up, starting "no display", and video is stopped again.
 std::string start_video_on_a_display();
 

@@ -86,11 +86,6 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
   std::unique_ptr<StageWindow> w(new StageWindow());
   w->stage_width_ = std::max(1, o.stage_width);
   w->stage_height_ = std::max(1, o.stage_height);
-  if (!o.app_id.empty()) {
-    // SDL 2.26 reads the window's class from these when it makes a window.
-    setenv("SDL_VIDEO_X11_WMCLASS", o.app_id.c_str(), 1);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.app_id.c_str(), 1);
-  }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
   Placement at{0, 0, desktop.w, desktop.h, SDL_WINDOW_ALLOW_HIGHDPI};

@@ -32,9 +32,6 @@ class StageWindow {
  public:
   struct Options {
     std::string title = "English course";
-    // The window's class (X11's WM_CLASS, Wayland's app_id), which ties the window to its
-    // desktop entry; empty: SDL's default, the program's file name.
-    std::string app_id;
     bool windowed = false;
     int stage_width = 1280;
     int stage_height = 720;
