@@ -1,8 +1,13 @@
 #include "shell/preloader.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 
+#include "media/content_package.hpp"
+#include "media/graphic.hpp"
+#include "media/platform.hpp"
 #include "shell/content_paths.hpp"
 #include "shell/intro_screen.hpp"
 
@@ -12,6 +17,39 @@ namespace {
 
 constexpr std::string_view kProgress = "preloader";
 constexpr std::string_view kPercentText = "loadingTxt";
+
+// An intro that can't be loaded leaves the preloader standing still. After a while, long past
+// any load that fails at once, a notice in small print tells the grown-up why the course
+// doesn't start and offers a way out: the program is not left running with no way to quit.
+constexpr double kNoticeAfterSeconds = 3;
+constexpr double kNoticeWidth = 760, kNoticeHeight = 76, kNoticeMargin = 16, kNoticePadding = 14;
+constexpr double kNoticeTextSize = 16;
+constexpr double kQuitWidth = 120, kQuitHeight = 44;
+constexpr std::uint32_t kNoticePaper = 0xffffff, kNoticeInk = 0x2d3142, kQuitPlate = 0x40444c;
+
+std::shared_ptr<const media::Graphic> plate(double width, double height, std::uint32_t fill, double radius) {
+  media::ShapeGraphic shape;
+  shape.width = width;
+  shape.height = height;
+  shape.radius = radius;
+  shape.fill = media::Color::from_rgb(fill);
+  shape.stroke = media::Color::from_rgb(kNoticeInk);
+  shape.stroke_width = 1.5;
+  return std::make_shared<const media::Graphic>(shape);
+}
+
+std::shared_ptr<const media::Graphic> words(std::string text, double width, double height, double size, std::uint32_t ink,
+                                            media::TextGraphic::Align align, bool bold) {
+  media::TextGraphic t;
+  t.text = std::move(text);
+  t.size = size;
+  t.color = media::Color::from_rgb(ink);
+  t.width = width;
+  t.height = height;
+  t.align = align;
+  t.bold = bold;
+  return std::make_shared<const media::Graphic>(t);
+}
 
 }  // namespace
 
@@ -43,6 +81,7 @@ void Preloader::start_loading() {
   loader_->on_progress(key("loaderProgress"),
                        [this](std::uint64_t loaded, std::uint64_t total) { show_progress(loaded, total); });
   loader_->on_complete(key("mediaLoaded"), [this] { hand_over(); });
+  loader_->on_failure(key("mediaFailed"), [this] { after(kNoticeAfterSeconds, [this] { show_cant_start(); }); });
   loader_->load(paths::kIntro);
 }
 
@@ -78,6 +117,52 @@ void Preloader::hand_over() {
 
   if (auto* intro = screen_behaviour<IntroScreen>(loader_->content(), "mainIntro_mc", "shown without being started"))
     intro->init();
+}
+
+std::string Preloader::cant_start_reason() {
+  return "The course can't start: its intro, " + std::string(paths::kIntro) +
+         std::string(media::ContentPackage::kMovieExtension) + ", can't be loaded.";
+}
+
+void Preloader::show_cant_start() {
+  if (handed_over_ || notice_.lock()) return;
+  const std::string reason = cant_start_reason();
+  // The one line a grown-up who started the program sees at once, and the log's.
+  std::cerr << reason << " The diagnostic log (--log) says why." << std::endl;
+  log(reason + " The preloader shows a notice with a way to quit.");
+
+  // At the foot of what the scene draws, centred, narrower where the scene is narrow.
+  const media::Rect scene = clip().content_bounds();
+  const double width = std::min(kNoticeWidth, std::max(0.0, scene.width - 2 * kNoticeMargin));
+  auto notice = create_clip();
+  notice->set_name(std::string(kNoticeName));
+  notice->set_graphic(plate(width, kNoticeHeight, kNoticePaper, 10));
+  notice->set_position(scene.x + (scene.width - width) / 2, scene.bottom() - kNoticeMargin - kNoticeHeight);
+
+  const double text_width = width - 3 * kNoticePadding - kQuitWidth;
+  auto text = create_clip();
+  text->set_name(std::string(kNoticeTextName));
+  text->set_graphic(words(reason + "\nThe diagnostic log says why.", text_width, kNoticeHeight - 2 * kNoticePadding,
+                          kNoticeTextSize, kNoticeInk, media::TextGraphic::Align::Left, false));
+  text->set_position(kNoticePadding, kNoticePadding);
+  text->set_mouse_enabled(false);
+  notice->add_child(text);
+
+  auto quit = create_clip();
+  quit->set_name(std::string(kQuitName));
+  quit->set_graphic(plate(kQuitWidth, kQuitHeight, kQuitPlate, 8));
+  quit->set_position(width - kNoticePadding - kQuitWidth, (kNoticeHeight - kQuitHeight) / 2);
+  auto label = create_clip();
+  constexpr double kQuitTextSize = 22, kQuitTextHeight = 30;
+  label->set_graphic(words("Quit", kQuitWidth, kQuitTextHeight, kQuitTextSize, kNoticePaper,
+                           media::TextGraphic::Align::Center, true));
+  label->set_position(0, (kQuitHeight - kQuitTextHeight) / 2);
+  quit->add_child(label);
+  wire_click(*quit, "quit", [this](const media::MouseEvent&) { platform().quit(); });
+  notice->add_child(quit);
+
+  clip().add_child(notice);
+  notice_ = notice;
 }
 
 }  // namespace course
