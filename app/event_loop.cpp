@@ -36,7 +36,8 @@ EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media
                 [this](int& w, int& h) { SDL_GetWindowSize(window_.window(), &w, &h); },
                 [this](media::Point p) {
                   return p.x >= 0 && p.y >= 0 && p.x <= stage_.settings().width && p.y <= stage_.settings().height;
-                }}) {
+                }},
+               media::sdl::PointerInput::sdl_has_touch_device) {
   // A finished load wakes the loop, which hands it to its slot at once: a screen shows as soon
   // as it has been read, not at the next tick.
   load_finished_event_ = SDL_RegisterEvents(1);
@@ -65,6 +66,8 @@ void EventLoop::handle(const SDL_Event& e) {
         redraw_ = true;
       }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
+      // Focus loss, a window leave and hiding let go of whatever holds the pointer.
+      pointer_.handle(e);
       break;
     default:
       // Mouse and touch move the one pointer; keys, wheels and gestures do nothing: children
@@ -109,6 +112,8 @@ void EventLoop::run() {
       got = SDL_PollEvent(&e) != 0;
     }
     if (load_finished) stage_.deliver_loads();
+    // SDL says nothing when a touch device goes; a finger of one that is gone lets go here.
+    pointer_.forget_removed_devices();
     if (closing_ || platform_.quit_requested() || stop_signalled()) break;
 
     if (moving && now_ms() >= next_tick) {

@@ -23,7 +23,9 @@ namespace course_app {
 // for the child costs no CPU. A frame is drawn and presented only when the stage changed or
 // the window needs it, and the renderer presents only what changed (nothing, when the change
 // was not visible). A finished load wakes the loop and is handed over at once. Closing the
-// window or the platform's quit ends it; keys do nothing.
+// window or the platform's quit ends it; keys do nothing. The pointer lets go of what it holds
+// when the window loses the focus or the pointer, or hides, and when the touch device of the
+// finger holding it is gone (checked at every turn, since SDL sends no event for it).
 class EventLoop {
  public:
   EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media::sdl::WindowRenderer& renderer,

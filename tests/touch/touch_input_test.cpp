@@ -183,6 +183,176 @@ TEST(TouchInput, TheMouseStillWorksAndWaitsWhileAFingerHoldsThePointer) {
   EXPECT_EQ(got.presses.size(), 2u);
 }
 
+// Events made by hand, with the timestamps SDL gives them (SDL_PushEvent stamps its own).
+SDL_Event finger_at(Uint32 type, SDL_FingerID id, double wx, double wy, Uint32 ms, SDL_TouchID device = kTouch) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.timestamp = ms;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = static_cast<float>(wx / 1280);
+  e.tfinger.y = static_cast<float>(wy / 720);
+  return e;
+}
+
+SDL_Event mouse_at(Uint32 type, double wx, double wy, Uint32 ms) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.timestamp = ms;
+    e.motion.x = static_cast<int>(wx);
+    e.motion.y = static_cast<int>(wy);
+  } else {
+    e.button.timestamp = ms;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(wx);
+    e.button.y = static_cast<int>(wy);
+  }
+  return e;
+}
+
+SDL_Event window_event(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+bool nowhere(Point p) { return p.x < -1000 && p.y < -1000; }
+
+// A finger presses at (100, 100) at time 0 and its lift never comes; then something happens, and
+// at `later` ms a new press comes at (600, 400), from a finger or from the mouse.
+TEST(TouchInput, ALostLiftNeverLocksTheInput) {
+  constexpr Uint32 kSilent = PointerInput::kSilentFingerMs;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> meanwhile;
+    bool device_removed;
+    Uint32 later;
+    bool by_mouse;
+    bool new_press_taken;
+  };
+  const std::vector<Case> cases = {
+      {"focus lost", {window_event(SDL_WINDOWEVENT_FOCUS_LOST)}, false, 1000, false, true},
+      {"window left", {window_event(SDL_WINDOWEVENT_LEAVE)}, false, 1000, true, true},
+      {"window hidden", {window_event(SDL_WINDOWEVENT_HIDDEN)}, false, 1000, false, true},
+      {"window minimised", {window_event(SDL_WINDOWEVENT_MINIMIZED)}, false, 1000, true, true},
+      {"touch device removed", {}, true, 1000, true, true},
+      {"touch device removed, then a finger of another", {}, true, 1000, false, true},
+      {"silent long: a finger", {}, false, kSilent, false, true},
+      {"silent long: the mouse", {}, false, kSilent, true, true},
+      {"still and held, not long enough: a second hand", {}, false, kSilent - 1, false, false},
+      {"still and held, not long enough: the mouse", {}, false, kSilent - 1, true, false},
+      {"dragging slowly, silent for less each time",
+       {finger_at(SDL_FINGERMOTION, 1, 110, 100, kSilent - 1), finger_at(SDL_FINGERMOTION, 1, 120, 100, 2 * kSilent - 2)},
+       false, 3 * kSilent - 3, false, false},
+      {"a window event that takes nothing away", {window_event(SDL_WINDOWEVENT_EXPOSED)}, false, 1000, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorded got;
+    bool removed = false;
+    PointerInput input(got.sink(), window_of(1280, 720), [&removed](SDL_TouchID device) {
+      return !(removed && device == kTouch);
+    });
+    input.handle(finger_at(SDL_FINGERDOWN, 1, 100, 100, 0));
+    ASSERT_TRUE(input.touching());
+    for (const SDL_Event& e : c.meanwhile) input.handle(e);
+    removed = c.device_removed;
+    if (c.by_mouse) {
+      input.handle(mouse_at(SDL_MOUSEBUTTONDOWN, 600, 400, c.later));
+    } else {
+      const SDL_TouchID device = c.device_removed ? kTouch + 1 : kTouch;
+      input.handle(finger_at(SDL_FINGERDOWN, 2, 600, 400, c.later, device));
+    }
+
+    if (!c.new_press_taken) {
+      EXPECT_EQ(got.presses.size(), 1u);
+      EXPECT_TRUE(got.releases.empty());
+      EXPECT_TRUE(input.touching()) << "the held finger keeps the pointer";
+      continue;
+    }
+    ASSERT_EQ(got.presses.size(), 2u);
+    expect_near(got.presses[1], {600, 400}, "the new press");
+    ASSERT_EQ(got.releases.size(), 1u);
+    EXPECT_TRUE(nowhere(got.releases[0])) << "the lost press is released on no clip";
+    EXPECT_EQ(input.touching(), !c.by_mouse);
+    EXPECT_EQ(input.mouse_held(), c.by_mouse);
+  }
+}
+
+TEST(TouchInput, AFingerOfARemovedDeviceLetsGoWithoutAnyNewEvent) {
+  Recorded got;
+  bool removed = false;
+  PointerInput input(got.sink(), window_of(1280, 720), [&removed](SDL_TouchID) { return !removed; });
+  input.handle(finger_at(SDL_FINGERDOWN, 1, 100, 100, 0));
+  input.forget_removed_devices();
+  EXPECT_TRUE(input.touching());
+  removed = true;
+  input.forget_removed_devices();
+  EXPECT_FALSE(input.touching());
+  ASSERT_EQ(got.releases.size(), 1u);
+  EXPECT_TRUE(nowhere(got.releases[0]));
+  // Its lift, should it come after all, ends nothing.
+  input.handle(finger_at(SDL_FINGERUP, 1, 100, 100, 10));
+  EXPECT_EQ(got.releases.size(), 1u);
+}
+
+TEST(TouchInput, NothingTakesThePointerFromADragInProgress) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    Point press, release;
+  };
+  const std::vector<Case> cases = {
+      {"a finger during a mouse drag",
+       {mouse_at(SDL_MOUSEBUTTONDOWN, 100, 100, 0), mouse_at(SDL_MOUSEMOTION, 200, 150, 10),
+        finger_at(SDL_FINGERDOWN, 1, 900, 600, 20), finger_at(SDL_FINGERMOTION, 1, 950, 650, 30),
+        finger_at(SDL_FINGERUP, 1, 950, 650, 40), mouse_at(SDL_MOUSEMOTION, 300, 200, 50),
+        mouse_at(SDL_MOUSEBUTTONUP, 300, 200, 60)},
+       {100, 100},
+       {300, 200}},
+      {"a finger that stays down after the mouse drag ends",
+       {mouse_at(SDL_MOUSEBUTTONDOWN, 100, 100, 0), finger_at(SDL_FINGERDOWN, 1, 900, 600, 20),
+        mouse_at(SDL_MOUSEBUTTONUP, 300, 200, 60), finger_at(SDL_FINGERMOTION, 1, 950, 650, 70),
+        finger_at(SDL_FINGERUP, 1, 950, 650, 80)},
+       {100, 100},
+       {300, 200}},
+      {"the mouse during a finger's drag",
+       {finger_at(SDL_FINGERDOWN, 1, 100, 100, 0), mouse_at(SDL_MOUSEMOTION, 900, 600, 10),
+        mouse_at(SDL_MOUSEBUTTONDOWN, 900, 600, 20), finger_at(SDL_FINGERMOTION, 1, 300, 200, 30),
+        mouse_at(SDL_MOUSEBUTTONUP, 950, 650, 40), finger_at(SDL_FINGERUP, 1, 300, 200, 50)},
+       {100, 100},
+       {300, 200}},
+      {"a mouse press during a finger's drag, released after the lift",
+       {finger_at(SDL_FINGERDOWN, 1, 100, 100, 0), mouse_at(SDL_MOUSEBUTTONDOWN, 900, 600, 20),
+        finger_at(SDL_FINGERUP, 1, 300, 200, 50), mouse_at(SDL_MOUSEBUTTONUP, 950, 650, 60)},
+       {100, 100},
+       {300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorded got;
+    PointerInput input(got.sink(), window_of(1280, 720));
+    for (const SDL_Event& e : c.events) input.handle(e);
+    ASSERT_EQ(got.presses.size(), 1u);
+    ASSERT_EQ(got.releases.size(), 1u);
+    expect_near(got.presses[0], c.press, "the press");
+    expect_near(got.releases[0], c.release, "the release");
+    for (Point m : got.moves) EXPECT_TRUE(m.x < 800 || nowhere(m)) << "no move of the other pointer";
+    EXPECT_FALSE(input.touching());
+    EXPECT_FALSE(input.mouse_held());
+
+    // Once everything is up, a new touch and a new click each work.
+    input.handle(finger_at(SDL_FINGERDOWN, 5, 500, 500, 100));
+    input.handle(finger_at(SDL_FINGERUP, 5, 500, 500, 110));
+    input.handle(mouse_at(SDL_MOUSEBUTTONDOWN, 700, 300, 120));
+    input.handle(mouse_at(SDL_MOUSEBUTTONUP, 700, 300, 130));
+    EXPECT_EQ(got.presses.size(), 3u);
+    EXPECT_EQ(got.releases.size(), 3u);
+  }
+}
+
 // Fingers on a screen: the touch input wired into a stage running the course's behaviours.
 struct TouchScreen {
   TouchScreen(media::testing::Driver& d) : driver(d), input(sink_into(d.stage()), window_of(1920, 1080)) {}
@@ -246,6 +416,49 @@ TEST(TouchOnScreens, AFingerDragsAMatchItemOntoItsTargetWhateverASecondFingerDoe
   EXPECT_DOUBLE_EQ(item->x(), target->x());
   EXPECT_DOUBLE_EQ(item->y(), target->y());
   EXPECT_EQ(driver.stage().dragged(), nullptr);
+}
+
+TEST(TouchOnScreens, AFingerTapDuringAMouseDragLeavesTheWordWhereTheMouseDropsIt) {
+  media::testing::Driver driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes);
+  driver.open("match_lines");
+  media::Clip* item = driver.find("exercise/drag0");
+  media::Clip* target = driver.find("exercise/drop1");
+  ASSERT_TRUE(item && target);
+  const media::Rect from = item->stage_bounds(), to = target->stage_bounds();
+  const Point start{from.x + from.width / 2, from.y + from.height / 2};
+  const Point end{to.x + to.width / 2, to.y + to.height / 2};
+
+  TouchScreen screen(driver);
+  auto mouse = [&](Uint32 type, Point stage_point) {
+    const Point w = screen.window_point(stage_point);
+    screen.input.handle(mouse_at(type, w.x, w.y, 0));
+  };
+  mouse(SDL_MOUSEMOTION, start);
+  mouse(SDL_MOUSEBUTTONDOWN, start);
+  mouse(SDL_MOUSEMOTION, {(start.x + end.x) / 2, (start.y + end.y) / 2});
+  screen.tap({20, 20});
+  mouse(SDL_MOUSEMOTION, end);
+  EXPECT_NE(driver.stage().dragged(), nullptr) << "the word is still in the mouse's hand";
+  mouse(SDL_MOUSEBUTTONUP, end);
+  driver.tick();
+  EXPECT_DOUBLE_EQ(item->x(), target->x());
+  EXPECT_DOUBLE_EQ(item->y(), target->y());
+
+  // A finger's drag whose lift is lost lets go when the window loses the focus: the word goes
+  // home, as from any drop beside a target, and the next touch works.
+  media::Clip* other = driver.find("exercise/drag1");
+  ASSERT_NE(other, nullptr);
+  const media::Rect b = other->stage_bounds();
+  const Point other_home{other->x(), other->y()};
+  screen.finger(SDL_FINGERDOWN, {b.x + b.width / 2, b.y + b.height / 2});
+  screen.finger(SDL_FINGERMOTION, {b.x + b.width / 2 + 120, b.y + b.height / 2 + 40});
+  EXPECT_EQ(driver.stage().dragged(), other);
+  screen.input.handle(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_EQ(driver.stage().dragged(), nullptr);
+  EXPECT_DOUBLE_EQ(other->x(), other_home.x);
+  EXPECT_DOUBLE_EQ(other->y(), other_home.y);
+  screen.tap({start.x, start.y});
+  EXPECT_FALSE(screen.input.touching());
 }
 
 }  // namespace
