@@ -8,7 +8,7 @@
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
 #include "media/movie.hpp"
-#include "media/package_file.hpp"
+#include "media/package_rules.hpp"
 #include "media/stage.hpp"
 
 namespace media {
@@ -224,8 +224,8 @@ std::string Behaviour::sound_problem(std::string_view relative_path) const {
   const std::string folder = clip_->movie() ? clip_->movie()->folder() : std::string();
   const auto file = ContentPackage::resolve(folder, relative_path);
   if (!file) return std::string(relative_path) + " lies outside the package";
-  const OpenedFile opened = open_package_file(stage().package(), *file, FileKind::Sound);
-  return opened.ok() ? std::string() : unusable_file(std::string(relative_path), opened.error);
+  const std::string why = stage().sound().problem(*file);
+  return why.empty() ? std::string() : unusable_file(std::string(relative_path), why);
 }
 
 bool Behaviour::on_stage() const {

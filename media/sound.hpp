@@ -26,6 +26,13 @@ class SoundBackend {
   virtual void stop_all() = 0;
   virtual void stop_movie(MovieId movie) = 0;
   virtual bool playing(ChannelId channel) const = 0;
+  // Why a resolved package file can't be played, in package_file's words ("missing", "it is a
+  // symbolic link, ..."), without playing it; empty when it can, or when the backend can tell
+  // only by playing it (the web's sounds come over the network, and say so when they fail).
+  virtual std::string problem(const std::string& file) const {
+    (void)file;
+    return {};
+  }
   // Called once per tick on the main thread: releases finished channels.
   virtual void update() {}
 };

@@ -294,6 +294,11 @@ void MixerSound::stop_movie(MovieId movie) {
   }
 }
 
+std::string MixerSound::problem(const std::string& file) const {
+  const OpenedFile opened = open_package_file(package_, file, FileKind::Sound);
+  return opened.ok() ? std::string() : opened.error;
+}
+
 bool MixerSound::playing(ChannelId channel) const {
   if (!open_ || channel == 0) return false;
   if (channel == music_id_) return music_ && Mix_PlayingMusic();

@@ -53,6 +53,8 @@ class MixerSound : public SoundBackend {
   void stop_all() override;
   void stop_movie(MovieId movie) override;
   bool playing(ChannelId channel) const override;
+  // The player's own test of a sound file: no links, a regular file within the sound limit.
+  std::string problem(const std::string& file) const override;
   void update() override;
 
   // Whether any sound is still held (the loop keeps ticking until they are released).

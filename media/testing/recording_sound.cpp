@@ -37,6 +37,12 @@ void RecordingSound::stop_movie(MovieId movie) {
     if (p.movie == movie) p.stopped = true;
 }
 
+std::string RecordingSound::problem(const std::string& file) const {
+  if (!package_) return {};
+  const OpenedFile opened = open_package_file(*package_, file, FileKind::Sound);
+  return opened.ok() ? std::string() : opened.error;
+}
+
 bool RecordingSound::playing(ChannelId channel) const {
   for (const auto& p : plays_)
     if (p.id == channel) return !p.stopped;

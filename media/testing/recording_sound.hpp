@@ -30,6 +30,7 @@ class RecordingSound : public SoundBackend {
   void stop_all() override;
   void stop_movie(MovieId movie) override;
   bool playing(ChannelId channel) const override;
+  std::string problem(const std::string& file) const override;
 
   // Ends a sound as if it had played to its end.
   void finish(ChannelId channel);
