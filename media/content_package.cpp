@@ -1,13 +1,31 @@
 #include "media/content_package.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace media {
+
+namespace {
+// "scheme://...": an address on the web or elsewhere, which content can't name as a file of its
+// package (folding its slashes would make "http:/host/..." of it, a file nobody meant).
+bool is_address(std::string_view path) {
+  const auto colon = path.find("://");
+  if (colon == std::string_view::npos || colon == 0) return false;
+  auto scheme_char = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  const std::string_view scheme = path.substr(0, colon);
+  const char first = scheme.front();
+  return ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) &&
+         std::all_of(scheme.begin(), scheme.end(), scheme_char);
+}
+}  // namespace
 
 std::optional<std::string> ContentPackage::resolve(std::string_view folder, std::string_view relative) {
   if (relative.empty() || relative.front() == '/' || (!folder.empty() && folder.front() == '/')) return std::nullopt;
   for (std::string_view part : {folder, relative})
     if (part.find('\\') != std::string_view::npos || part.find('\0') != std::string_view::npos) return std::nullopt;
+  if (is_address(relative)) return std::nullopt;
 
   std::vector<std::string_view> parts;
   auto fold = [&](std::string_view text) {

@@ -38,6 +38,10 @@ TEST(Paths, RelativePathsResolveInsideThePackageOnly) {
       {"a/", "..", std::nullopt},
       {"", "sounds\\add-U.mp3", std::nullopt},
       {"", std::string("a\0b", 3), std::nullopt},
+      // An address is never a package file, even one whose slashes would fold into one.
+      {"pics/", "http://example.org/secret.svg", std::nullopt},
+      {"", "file:///etc/passwd", std::nullopt},
+      {"", "word:1.mp3", "word:1.mp3"},
       {std::string("a\0/", 3), "b", std::nullopt},
   };
   for (const auto& c : cases)
