@@ -22,7 +22,10 @@ struct ScreenLink {
 
 // Children double-click everything, and a screen opens well within a double click's time (a
 // unit's tab screen loads in under a millisecond), so the second click lands on the screen
-// the first one opened, at the same place.
+// the first one opened, at the same place. The program drops that second press when it comes
+// within its double-click time (media/double_click_guard.hpp), for any content; this check
+// keeps the one thing that can't be undone, ending the course, out of reach of a child's
+// slower double click in the sample course's own layout.
 struct DoubleClickRules {
   std::vector<ScreenLink> links;
   std::vector<ScreenButton> exits;  // buttons that end the program
