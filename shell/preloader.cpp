@@ -22,7 +22,8 @@ constexpr std::string_view kPercentText = "loadingTxt";
 // any load that fails at once, a notice in small print tells the grown-up why the course
 // doesn't start and offers a way out: the program is not left running with no way to quit.
 constexpr double kNoticeAfterSeconds = 3;
-constexpr double kNoticeWidth = 760, kNoticeHeight = 76, kNoticeMargin = 16, kNoticePadding = 14;
+constexpr double kNoticeWidth = 760, kNoticeMinWidth = 420, kNoticeHeight = 76, kNoticeMargin = 16;
+constexpr double kNoticePadding = 14;
 constexpr double kNoticeTextSize = 16;
 constexpr double kQuitWidth = 120, kQuitHeight = 44;
 constexpr std::uint32_t kNoticePaper = 0xffffff, kNoticeInk = 0x2d3142, kQuitPlate = 0x40444c;
@@ -131,9 +132,13 @@ void Preloader::show_cant_start() {
   std::cerr << reason << " The diagnostic log (--log) says why." << std::endl;
   log(reason + " The preloader shows a notice with a way to quit.");
 
-  // At the foot of what the scene draws, centred, narrower where the scene is narrow.
-  const media::Rect scene = clip().content_bounds();
-  const double width = std::min(kNoticeWidth, std::max(0.0, scene.width - 2 * kNoticeMargin));
+  // At the foot of what the scene draws, centred, narrower where the scene is narrow; at the
+  // top left of a scene that draws nothing.
+  const media::Rect drawn = clip().content_bounds();
+  const media::Rect scene = drawn.empty() ? media::Rect{0, 0, kNoticeWidth + 2 * kNoticeMargin,
+                                                        kNoticeHeight + 2 * kNoticeMargin}
+                                          : drawn;
+  const double width = std::clamp(scene.width - 2 * kNoticeMargin, kNoticeMinWidth, kNoticeWidth);
   auto notice = create_clip();
   notice->set_name(std::string(kNoticeName));
   notice->set_graphic(plate(width, kNoticeHeight, kNoticePaper, 10));
