@@ -29,11 +29,11 @@ class DoubleClickGuard {
   // have seen what the screen shows.
   static constexpr double kInterval = 0.5;
   // How far from the first it lands, in stage units: a child's mouse slips and a finger's
-  // second tap land within this. It is 72 pixels on a full-HD screen, about 1 cm on a laptop's
-  // touch screen and 2 cm on a desktop monitor; SDL's own double-click radius for the mouse is
-  // 32 window pixels. A wider reach costs little: only a press on another screen than the
-  // first's is dropped, and none is aimed there this soon.
-  static constexpr double kReach = 48;
+  // second tap land within this. It is SDL's own double-click radius for the mouse (32 window
+  // pixels) in a window of the stage's size, 48 pixels on a full-HD screen: about 7 mm on a
+  // laptop's touch screen, 13 mm on a desktop monitor. Wider, it would catch a quick press
+  // aimed at a neighbouring control of the new screen.
+  static constexpr double kReach = 32;
 
   // Whether a press at `point`, at `now` seconds of the stage's clock, on `target` (null: on
   // nothing) is the second press of a double click across screens, to be dropped with its

@@ -76,9 +76,9 @@ TEST(DoubleClick, TheSecondPressActsUnlessItCameSoonAndNearOnTheScreenTheFirstOp
       {"at once, in place", FirstClick::OpensOver, 0, {0, 0}, {}},
       {"0.3 s later", FirstClick::OpensOver, 0.3, {0, 0}, {}},
       {"0.45 s later, 22 px off", FirstClick::OpensOver, 0.45, {20, 10}, {}},
-      {"45 px off", FirstClick::OpensOver, 0, {40, 20}, {}},
+      {"30 px off", FirstClick::OpensOver, 0, {30, 10}, {}},
       {"after the double-click time", FirstClick::OpensOver, 0.55, {0, 0}, {"B face"}},
-      {"60 px off", FirstClick::OpensOver, 0, {60, 0}, {"B face"}},
+      {"40 px off", FirstClick::OpensOver, 0, {40, 0}, {"B face"}},
       {"a control pressed again whose screen opens elsewhere", FirstClick::OpensBeside, 0, {0, 0}, {"A face"}},
       {"a control that changes no screen", FirstClick::ChangesNothing, 0, {0, 0}, {"A face"}},
   };
