@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "media/sdl/wayland_frames.hpp"
+
 namespace media::sdl {
 
 namespace {
@@ -127,15 +129,24 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
     if (!w->add_renderer(o.render_driver, error)) return nullptr;
     w->presenting_ = Presenting::Gl;
   } else if (!SDL_GetWindowSurface(w->window_)) {
-    // No surface of its own on this video driver: the frames go through a renderer. SDL's own
-    // stand-in would upload the whole window to a texture on every update; the compositor's
-    // frames go up as the rectangles that changed.
-    if (!w->add_renderer("", error)) {
+    // No surface of its own on this video driver. On Wayland the frames go to the server in
+    // shared memory, as they do to an X server. Else they go through a renderer: SDL's own
+    // stand-in would upload the whole window to a texture at every update, where the
+    // compositor's changed rectangles go up alone.
+    if (o.wayland_shared_memory)
+      w->wayland_ = WaylandFrames::open(w->window_, w->detour_);
+    else
+      w->detour_ = "shared memory not asked for";
+    if (w->wayland_) {
+      w->presenting_ = Presenting::WaylandSharedMemory;
+      w->detour_.clear();
+    } else if (!w->add_renderer("", error)) {
       error = "no way to draw: the window has no surface of its own on video driver " + driver +
               ", and no renderer starts on it (" + error + ")";
       return nullptr;
+    } else {
+      w->presenting_ = Presenting::StreamingTexture;
     }
-    w->presenting_ = Presenting::StreamingTexture;
   }
   w->arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   w->hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -177,11 +188,13 @@ StageWindow::~StageWindow() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
+  wayland_.reset();
   close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string StageWindow::renderer_name() const {
+  if (presenting_ == Presenting::WaylandSharedMemory) return "Wayland shared memory";
   if (!renderer_) return "window surface";
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);

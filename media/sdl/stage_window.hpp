@@ -12,6 +12,8 @@ struct SDL_Cursor;
 
 namespace media::sdl {
 
+class WaylandFrames;
+
 // The program's window. Full screen covers the desktop at its resolution: the window is made
 // at 0,0 with the desktop mode's size (a full-screen window made smaller stays small under a
 // bare X server). Windowed, it takes the stage's size, kept within the desktop.
@@ -20,8 +22,8 @@ namespace media::sdl {
 // - by default through the window's own surface, with no renderer and no GL context (under X11
 //   shared memory with the server; SDL's framebuffer acceleration off);
 // - where the video driver gives a window no surface of its own (SDL 2.26's Wayland driver has
-//   none: its windows are all made for GL), the frames go through a streaming texture of an SDL
-//   renderer;
+//   none: its windows are all made for GL): on Wayland, in shared memory buffers of the window's
+//   Wayland surface (WaylandFrames), else through a streaming texture of an SDL renderer;
 // - with `gl`, through an SDL renderer on a window made for GL from the start (SDL would
 //   otherwise make it again for the GL renderer): SDL's default render driver, unless one is
 //   named.
@@ -37,8 +39,10 @@ class StageWindow {
     int stage_height = 720;
     bool gl = false;
     std::string render_driver;   // with gl; empty: SDL's default pick
+    // Off: a Wayland window's frames go through a streaming texture instead (for comparisons).
+    bool wayland_shared_memory = true;
   };
-  enum class Presenting { WindowSurface, StreamingTexture, Gl };
+  enum class Presenting { WindowSurface, WaylandSharedMemory, StreamingTexture, Gl };
 
   // Null, with the reason in `error`, when SDL can't give a window or a renderer. A GL that
   // fails to start (no driver, or a display whose GL refuses contexts) is such a failure, never
@@ -52,8 +56,13 @@ class StageWindow {
   Presenting presenting() const { return presenting_; }
   // The renderer frames go through; null when they go through the window's surface.
   SDL_Renderer* renderer() const { return renderer_; }
-  // For the log: "window surface", "streaming texture on opengl", or the GL renderer's name.
+  // The Wayland buffers frames go in; null unless presenting() is WaylandSharedMemory.
+  WaylandFrames* wayland_frames() const { return wayland_.get(); }
+  // For the log: "window surface", "Wayland shared memory", "streaming texture on opengl", or
+  // the GL renderer's name.
   std::string renderer_name() const;
+  // Why the frames don't go the way a window of this driver would take first; empty when they do.
+  const std::string& detour() const { return detour_; }
   bool full_screen() const;
   void go_full_screen();
 
@@ -85,6 +94,8 @@ class StageWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
+  std::unique_ptr<WaylandFrames> wayland_;
+  std::string detour_;
   Presenting presenting_ = Presenting::WindowSurface;
   bool framebuffer_alpha_ = false;
   bool hand_shown_ = false;

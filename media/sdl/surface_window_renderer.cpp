@@ -6,6 +6,7 @@
 
 #include "media/log.hpp"
 #include "media/sdl/stage_window.hpp"
+#include "media/sdl/wayland_frames.hpp"
 
 namespace media::sdl {
 
@@ -24,7 +25,7 @@ SurfaceWindowRenderer::SurfaceWindowRenderer(StageWindow& window, const ContentP
   compositor_.expect_scale(window_.viewport().scale);
   if (window_.presenting() == StageWindow::Presenting::StreamingTexture)
     log_.line("the window has no surface of its own here: frames go through a " + window_.renderer_name() +
-              ", updated where they changed");
+              ", updated where they changed" + (window_.detour().empty() ? "" : " (" + window_.detour() + ")"));
 }
 
 SurfaceWindowRenderer::~SurfaceWindowRenderer() {
@@ -34,8 +35,11 @@ SurfaceWindowRenderer::~SurfaceWindowRenderer() {
 }
 
 bool SurfaceWindowRenderer::render(const Stage& stage) {
-  return window_.presenting() == StageWindow::Presenting::StreamingTexture ? render_through_texture(stage)
-                                                                          : render_on_surface(stage);
+  switch (window_.presenting()) {
+    case StageWindow::Presenting::WaylandSharedMemory: return render_to_wayland(stage);
+    case StageWindow::Presenting::StreamingTexture: return render_through_texture(stage);
+    default: return render_on_surface(stage);
+  }
 }
 
 bool SurfaceWindowRenderer::size_buffer(int width, int height) {
@@ -57,8 +61,10 @@ bool SurfaceWindowRenderer::size_buffer(int width, int height) {
     buffer_ = nullptr;
     return false;
   }
-  // Copied as it is: the pixels carry no alpha to blend by.
+  // Copied as it is, pixel for pixel: the pixels carry no alpha to blend by, and the texture
+  // has the output's size, so nothing is filtered.
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   return true;
 }
 
@@ -90,6 +96,22 @@ bool SurfaceWindowRenderer::render_on_surface(const Stage& stage) {
   }
   if (SDL_UpdateWindowSurfaceRects(window_.window(), rects.data(), static_cast<int>(rects.size())) != 0)
     log_.once(std::string("the window's surface can't be presented: ") + SDL_GetError());
+  return true;
+}
+
+bool SurfaceWindowRenderer::render_to_wayland(const Stage& stage) {
+  const Viewport v = window_.viewport();
+  if (v.output_width <= 0 || v.output_height <= 0 || !size_buffer(v.output_width, v.output_height)) return false;
+  const DamageRegion& damage = compositor_.draw(stage, v, target_of(buffer_));
+  if (damage.empty()) return false;
+  std::string why;
+  if (!window_.wayland_frames()->present(target_of(buffer_), damage.rects(), why)) {
+    log_.once("a frame can't be shown: " + why);
+    // Drawn again whole next time, so nothing of this one is lost.
+    compositor_.damage_all();
+    return false;
+  }
+  for (const auto& r : damage.rects()) presented_pixels_ += static_cast<std::uint64_t>(r.area());
   return true;
 }
 

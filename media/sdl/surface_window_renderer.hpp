@@ -14,9 +14,9 @@ class StageWindow;
 // rectangles are presented. On a window with a surface of its own the compositor draws straight
 // into it and SDL_UpdateWindowSurfaceRects presents the rectangles; a surface of a pixel layout
 // other than 32-bit xRGB is drawn through a buffer of that layout first, then copied. On a
-// window without one (Wayland), the compositor draws into a buffer in memory, the changed
-// rectangles go up into a streaming texture of the window's renderer, and the texture is
-// presented whole.
+// window without one (Wayland), the compositor draws into a buffer in memory and the changed
+// rectangles go to the Wayland server in shared memory (WaylandFrames), or, where that can't be
+// had, up into a streaming texture of the window's renderer, which is presented whole.
 class SurfaceWindowRenderer : public WindowRenderer {
  public:
   SurfaceWindowRenderer(StageWindow& window, const ContentPackage& package, Log& log);
@@ -29,6 +29,7 @@ class SurfaceWindowRenderer : public WindowRenderer {
 
  private:
   bool render_on_surface(const Stage& stage);
+  bool render_to_wayland(const Stage& stage);
   bool render_through_texture(const Stage& stage);
   // The buffer (and with a renderer, the texture) at the output's size; false when SDL has none.
   bool size_buffer(int width, int height);

@@ -92,7 +92,7 @@ TEST_P(ProgramOnWayland, ShowsTheIntroOpaqueAndEndsOnSigterm) {
   const std::string text = read_file(log);
   EXPECT_NE(text.find("first frame presented"), std::string::npos) << text;
   EXPECT_NE(text.find("output 1280x800"), std::string::npos) << "full screen on weston's output: " << text;
-  EXPECT_NE(text.find(GetParam() == "gl" ? "renderer opengl" : "renderer streaming texture on "), std::string::npos)
+  EXPECT_NE(text.find(GetParam() == "gl" ? "renderer opengl" : "renderer Wayland shared memory"), std::string::npos)
       << text;
   EXPECT_EQ(text.find("no surface to draw on"), std::string::npos) << text;
 
