@@ -231,7 +231,8 @@ export async function waitForFrame(page, clipPath, frame, options) {
   }, options);
 }
 
-// Until `count` more frames have been drawn.
+// Until `count` more frames have been drawn (frames are drawn only when something visible
+// changes: to wait for the result of an input, wait for the page to be still).
 export async function waitFrames(page, count = 2, options) {
   const start = await frames(page);
   return waitFor(`${count} frames drawn after frame ${start}`, async () => (await frames(page)) >= start + count, options);
@@ -312,7 +313,6 @@ export async function dragClip(page, fromPath, toPath, steps = 12) {
   const { from, to } = dragPoints(await waitForClip(page, fromPath), await waitForClip(page, toPath));
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  await waitFrames(page, 1).catch(() => {});
   await page.mouse.move(to.x, to.y, { steps });
   await page.mouse.up();
 }
@@ -349,10 +349,15 @@ export async function openUnit(page, n) {
   await waitFor(`unit ${n}'s tab screen`, async () => (await clip(page, 'mainTab_mc/unitText/txt0'))?.text === String(n));
 }
 
+// The path of the tab screen's return button (the tab screens of the menu's pages name it
+// returnBtn or returnBtn1).
+export async function returnButton(page) {
+  return (await clip(page, 'mainTab_mc/returnBtn1')) ? 'mainTab_mc/returnBtn1' : 'mainTab_mc/returnBtn';
+}
+
 // The tab screen's return button, and the menu shown again.
 export async function returnToMenu(page) {
-  const name = (await clip(page, 'mainTab_mc/returnBtn1')) ? 'mainTab_mc/returnBtn1' : 'mainTab_mc/returnBtn';
-  await clickClip(page, name);
+  await clickClip(page, await returnButton(page));
   await waitFor('the tab screen to go and the menu to show', async () =>
     !(await clip(page, 'mainTab_mc')) && shows(await clip(page, 'mainMenu_mc')));
 }
