@@ -125,9 +125,10 @@ void LoaderSlot::deliver_complete(std::uint64_t ticket, std::shared_ptr<const Mo
   run_snapshot(complete_, [&](CompleteHandler& fn) { fn(); });
 }
 
-void LoaderSlot::deliver_failure(std::uint64_t ticket) {
+void LoaderSlot::deliver_failure(std::uint64_t ticket, std::string why) {
   if (ticket != ticket_ || !ticket) return;
   ticket_ = 0;
+  failure_reason_ = std::move(why);
   auto self = shared_from_this();
   run_snapshot(failure_, [&](FailureHandler& fn) { fn(); });
 }

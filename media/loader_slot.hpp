@@ -50,11 +50,14 @@ class LoaderSlot : public Clip {
   // can take the child back to where it came from.
   void on_failure(const HandlerKey& key, FailureHandler fn);
   void off_failure(const HandlerKey& key);
+  // Why the last load failed, as the log says it ("intro.movie is missing", "intro.movie can't
+  // be used: ...", "file:line:column: what"); empty until one has.
+  const std::string& failure() const { return failure_reason_; }
 
   // Called by the stage with what the loading produced.
   void deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total);
   void deliver_complete(std::uint64_t ticket, std::shared_ptr<const Movie> movie);
-  void deliver_failure(std::uint64_t ticket);
+  void deliver_failure(std::uint64_t ticket, std::string why = {});
 
  private:
   template <class F>
@@ -67,6 +70,7 @@ class LoaderSlot : public Clip {
   std::vector<Entry<ProgressHandler>> progress_;
   std::vector<Entry<CompleteHandler>> complete_;
   std::vector<Entry<FailureHandler>> failure_;
+  std::string failure_reason_;
 };
 
 }  // namespace media

@@ -126,7 +126,7 @@ void Stage::deliver_loads() {
     if (it == loads_.end()) continue;  // cancelled meanwhile
     auto slot = it->second.lock();
     loads_.erase(it);
-    if (slot) slot->deliver_failure(ticket);
+    if (slot) slot->deliver_failure(ticket, "the movie's path lies outside the package");
   }
   // One frame's worth: the source hands out at most one progress per load and, where a slot
   // shows the progress, completion on a frame after the last progress (LoadEventQueue).
@@ -152,7 +152,7 @@ void Stage::deliver_loads() {
       case LoadEvent::Kind::Failed:
         loads_.erase(e.ticket);
         log().once("movie not loaded: " + e.error);
-        slot->deliver_failure(e.ticket);
+        slot->deliver_failure(e.ticket, e.error);
         break;
     }
   }

@@ -128,8 +128,10 @@ std::string Preloader::cant_start_reason() {
 void Preloader::show_cant_start() {
   if (handed_over_ || notice_.lock()) return;
   const std::string reason = cant_start_reason();
+  // What the loader found, in the log's words, for the grown-up who reads the notice.
+  const std::string why = loader_ ? loader_->failure() : std::string();
   // The one line a grown-up who started the program sees at once, and the log's.
-  std::cerr << reason << " The diagnostic log (--log) says why." << std::endl;
+  std::cerr << reason << (why.empty() ? "" : " " + why + ".") << " The diagnostic log (--log) says more." << std::endl;
   log(reason + " The preloader shows a notice with a way to quit.");
 
   // At the foot of what the scene draws, centred, narrower where the scene is narrow; at the
@@ -147,7 +149,8 @@ void Preloader::show_cant_start() {
   const double text_width = width - 3 * kNoticePadding - kQuitWidth;
   auto text = create_clip();
   text->set_name(std::string(kNoticeTextName));
-  text->set_graphic(words(reason + "\nThe diagnostic log says why.", text_width, kNoticeHeight - 2 * kNoticePadding,
+  text->set_graphic(words(reason + "\n" + (why.empty() ? "The diagnostic log says why." : why + "."), text_width,
+                          kNoticeHeight - 2 * kNoticePadding,
                           kNoticeTextSize, kNoticeInk, media::TextGraphic::Align::Left, false));
   text->set_position(kNoticePadding, kNoticePadding);
   text->set_mouse_enabled(false);

@@ -15,6 +15,7 @@ namespace {
 struct BrokenIntro {
   const char* name;
   std::function<void(const ScratchPackage&)> break_it;
+  const char* why;   // what the notice says of the file, in the log's words
 };
 void PrintTo(const BrokenIntro& c, std::ostream* os) { *os << c.name; }
 
@@ -50,6 +51,8 @@ TEST_P(StuckLauncher, StandsStillThenSaysWhyAndOffersAWayOut) {
   const std::string said = d.text("mainScene_mc/notice/" + std::string(Preloader::kNoticeTextName));
   EXPECT_NE(said.find(Preloader::cant_start_reason()), std::string::npos) << said;
   EXPECT_NE(said.find("intro.movie"), std::string::npos) << said;
+  EXPECT_NE(said.find(GetParam().why), std::string::npos) << said;
+  EXPECT_NE(stderr_text.find(GetParam().why), std::string::npos) << stderr_text;
   EXPECT_NE(stderr_text.find(Preloader::cant_start_reason()), std::string::npos) << stderr_text;
   EXPECT_TRUE(d.log_contains(Preloader::cant_start_reason()));
   EXPECT_TRUE(d.log_contains("movie not loaded: ")) << "the loader's own line names the file and why";
@@ -74,10 +77,12 @@ TEST_P(StuckLauncher, StandsStillThenSaysWhyAndOffersAWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Intros, StuckLauncher,
-    ::testing::Values(BrokenIntro{"Missing", [](const ScratchPackage& p) { p.remove("intro.movie"); }},
+    ::testing::Values(BrokenIntro{"Missing", [](const ScratchPackage& p) { p.remove("intro.movie"); }, "is missing"},
                       BrokenIntro{"OverTheMovieLimit",
-                                  [](const ScratchPackage& p) { p.write("intro.movie", std::string(9 << 20, ' ')); }},
-                      BrokenIntro{"NotAMovie", [](const ScratchPackage& p) { p.write("intro.movie", "{ \"format\": oops"); }}),
+                                  [](const ScratchPackage& p) { p.write("intro.movie", std::string(9 << 20, ' ')); },
+                                  "larger than the 8 MiB limit"},
+                      BrokenIntro{"NotAMovie", [](const ScratchPackage& p) { p.write("intro.movie", "{ \"format\": oops"); },
+                                  "intro.movie:1:"}),
     [](const ::testing::TestParamInfo<BrokenIntro>& p) { return std::string(p.param.name); });
 
 TEST(StuckLauncherNot, AnIntroThatLoadsNeverShowsTheNotice) {
