@@ -14,6 +14,7 @@
 #include "media/drawing.hpp"
 #include "media/log.hpp"
 #include "media/stage.hpp"
+#include "media/tween_engine.hpp"
 #include "media/sdl/cairo_canvas.hpp"
 #include "media/compose/graphic_key.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
@@ -30,6 +31,8 @@ constexpr std::size_t kBudgetBytes = std::size_t{32} << 20;
 bool overlaps(const SDL_FRect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.x + a.w && a.y < b.bottom() && b.y < a.y + a.h;
 }
+
+bool same_scale(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); }
 
 }  // namespace
 
@@ -75,7 +78,8 @@ void SceneRenderer::draw_stage(const Stage& stage, const Viewport& viewport) {
   SDL_RenderSetClipRect(renderer_, &r);
   items_.clear();
   const Clip& root = stage.root();
-  draw_clip(root, viewport.stage_to_output(), 1.0, Tint{});
+  tweens_ = stage.tweens().active() ? &stage.tweens() : nullptr;
+  draw_clip(root, viewport.stage_to_output(), viewport.scale, viewport.scale, 1.0, Tint{});
   flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   evict();
@@ -108,21 +112,28 @@ void SceneRenderer::flush() {
   items_.clear();
 }
 
-void SceneRenderer::draw_clip(const Clip& clip, const Transform& outer, double alpha, const Tint& outer_tint) {
+void SceneRenderer::draw_clip(const Clip& clip, const Transform& outer, double end_sx, double end_sy, double alpha,
+                              const Tint& outer_tint) {
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.alpha(), 0.0, 1.0);
   if (alpha <= 0) return;
   const Transform t = outer.then_inner(clip.local_transform());
   if (t.sx == 0 || t.sy == 0 || !std::isfinite(t.sx) || !std::isfinite(t.sy)) return;
+  double ex = end_sx * clip.scale_x(), ey = end_sy * clip.scale_y();
+  if (tweens_) {
+    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleX)) ex = end_sx * *v;
+    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleY)) ey = end_sy * *v;
+  }
+  const bool still = same_scale(std::abs(ex), std::abs(t.sx)) && same_scale(std::abs(ey), std::abs(t.sy));
   const Tint tint = clip.brightness() != 0 ? Tint::of_brightness(clip.brightness()).inside(outer_tint) : outer_tint;
-  if (clip.graphic()) draw_graphic(clip, t, alpha, tint);
-  if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) draw_lines(*d, t, alpha, tint);
-  for (const auto& child : clip.children()) draw_clip(*child, t, alpha, tint);
+  if (clip.graphic()) draw_graphic(clip, t, still, alpha, tint);
+  if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) draw_lines(*d, t, still, alpha, tint);
+  for (const auto& child : clip.children()) draw_clip(*child, t, ex, ey, alpha, tint);
 }
 
 template <class Rasterise>
 const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, double sx, double sy,
-                                                       const Tint& tint, Rasterise&& rasterise) {
+                                                       const Tint& tint, bool still, Rasterise&& rasterise) {
   const int kx = scale_step(sx), ky = scale_step(sy);
   std::string key = base;
   key += '|';
@@ -138,9 +149,19 @@ const SceneRenderer::Entry& SceneRenderer::texture_for(const std::string& base, 
   }
   bases_used_.insert(base);
   auto it = cache_.find(key);
+  if (it != cache_.end() && still && !it->second.made_still) {
+    // Made while a tween passed through this step, at a scale a little off: a clip at rest
+    // drawn from it would be resampled (its edges a pixel off) or drawn a little small. Made
+    // again once, at the exact scale; a texture made for a clip at rest serves the others.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cached_bytes_ -= it->second.bytes;
+    cache_.erase(it);
+    it = cache_.end();
+  }
   if (it == cache_.end()) {
     Entry e;
     e.base = base;
+    e.made_still = still;
     // At the exact scale: a still picture then lands on whole pixels at its own size.
     Raster raster = rasterise(sx, sy);
     e.frame = raster.frame;
@@ -227,19 +248,19 @@ bool SceneRenderer::fill_rect(const ShapeGraphic& s, const Transform& t, double 
   return true;
 }
 
-void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint) {
+void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, bool still, double alpha, const Tint& tint) {
   const Graphic& g = *clip.graphic();
   const double sx = std::abs(t.sx), sy = std::abs(t.sy);
   if (const auto* text = std::get_if<TextGraphic>(&g)) {
     // The clip holds the field's text: the authored one until code sets another.
     const std::string& shown = clip.text();
     if (shown.empty()) return;
-    blit(texture_for(content_key(g, shown), sx, sy, tint,
+    blit(texture_for(content_key(g, shown), sx, sy, tint, still,
                      [&](double rx, double ry) { return text_.rasterise(*text, shown, rx, ry); }),
          t, alpha, tint);
   } else if (const auto* shape = std::get_if<ShapeGraphic>(&g)) {
     if (fill_rect(*shape, t, alpha, tint)) return;
-    blit(texture_for(content_key(g, {}), sx, sy, tint,
+    blit(texture_for(content_key(g, {}), sx, sy, tint, still,
                      [&](double rx, double ry) {
                        Raster r;
                        r.frame = RasterFrame::of(shape_raster_box(*shape), rx, ry);
@@ -248,7 +269,7 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
                      }),
          t, alpha, tint);
   } else if (const auto* image = std::get_if<ImageGraphic>(&g)) {
-    blit(texture_for(content_key(g, {}), sx, sy, tint,
+    blit(texture_for(content_key(g, {}), sx, sy, tint, still,
                      [&](double rx, double ry) {
                        Raster r;
                        r.frame = RasterFrame::of(Rect{0, 0, image->width, image->height}, rx, ry);
@@ -266,9 +287,9 @@ void SceneRenderer::draw_graphic(const Clip& clip, const Transform& t, double al
   }
 }
 
-void SceneRenderer::draw_lines(const Drawing& d, const Transform& t, double alpha, const Tint& tint) {
+void SceneRenderer::draw_lines(const Drawing& d, const Transform& t, bool still, double alpha, const Tint& tint) {
   const double sx = std::abs(t.sx), sy = std::abs(t.sy);
-  blit(texture_for(lines_key(d.segments()), sx, sy, tint,
+  blit(texture_for(lines_key(d.segments()), sx, sy, tint, still,
                    [&](double rx, double ry) {
                      Raster r;
                      r.frame = RasterFrame::of(lines_raster_box(d.segments()), rx, ry);

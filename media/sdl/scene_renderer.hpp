@@ -24,6 +24,7 @@ class ContentPackage;
 class Log;
 class Stage;
 class Drawing;
+class TweenEngine;
 }  // namespace media
 
 namespace media::sdl {
@@ -55,17 +56,23 @@ class SceneRenderer {
     std::uint64_t last_used = 0;
     std::size_t bytes = 0;
     bool opaque = false;              // every pixel covers fully: drawn without blending
+    bool made_still = false;          // made at the exact scale of a clip no tween scales
   };
 
   void draw_stage(const Stage& stage, const Viewport& viewport);
   // Drops what a frame that threw had queued and logs why, once.
   void abandon_frame(const std::string& why);
-  void draw_clip(const Clip& clip, const Transform& to_output, double alpha, const Tint& tint);
-  void draw_graphic(const Clip& clip, const Transform& t, double alpha, const Tint& tint);
-  void draw_lines(const Drawing& drawing, const Transform& t, double alpha, const Tint& tint);
-  // Finds or makes the texture of a graphic at a scale; `rasterise` draws it on a miss.
+  // `end_sx, end_sy`: the output scale a running tween takes the clip to (its scale when none).
+  void draw_clip(const Clip& clip, const Transform& to_output, double end_sx, double end_sy, double alpha,
+                 const Tint& tint);
+  void draw_graphic(const Clip& clip, const Transform& t, bool still, double alpha, const Tint& tint);
+  void draw_lines(const Drawing& drawing, const Transform& t, bool still, double alpha, const Tint& tint);
+  // Finds or makes the texture of a graphic at a scale; `rasterise` draws it on a miss. Scales
+  // within a step share a texture while a tween moves them; a clip that stands `still` gets a
+  // texture at its exact scale, so it is drawn pixel for pixel.
   template <class Rasterise>
-  const Entry& texture_for(const std::string& base, double sx, double sy, const Tint& tint, Rasterise&& rasterise);
+  const Entry& texture_for(const std::string& base, double sx, double sy, const Tint& tint, bool still,
+                           Rasterise&& rasterise);
   void blit(const Entry& entry, const Transform& t, double alpha, const Tint& tint);
   // A plain opaque-coloured rectangle is filled directly: no texture to sample.
   bool fill_rect(const ShapeGraphic& shape, const Transform& t, double alpha, const Tint& tint);
@@ -84,6 +91,7 @@ class SceneRenderer {
   };
   std::vector<Item> items_;
 
+  const TweenEngine* tweens_ = nullptr;   // while any tween runs
   SDL_Renderer* renderer_;
   PictureLibrary pictures_;
   TextRasteriser text_;
