@@ -26,7 +26,11 @@
 #define wl_shm_interface (*course_wl_shm_interface)
 #define wl_shm_pool_interface (*course_wl_shm_pool_interface)
 #define wl_buffer_interface (*course_wl_buffer_interface)
+// The headers' declarations of the interfaces then read `extern const wl_interface (*name);`.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
 #include <wayland-client.h>
+#pragma GCC diagnostic pop
 
 #include <SDL.h>
 #include <SDL_syswm.h>
