@@ -7,12 +7,15 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <iterator>
+#include <vector>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/package_rules.hpp"
 
 namespace media {
 
@@ -236,7 +239,7 @@ class Reader {
     const std::string& relative = text(j, path);
     auto resolved = ContentPackage::resolve(folder_, relative);
     if (!resolved) {
-      warn(path, "\"" + relative + "\" lies outside the content package; not used");
+      warn(path, "\"" + relative + "\" " + unresolvable_reason(folder_, relative) + "; not used");
       return {};
     }
     if (seen_assets_.insert(*resolved).second) movie_->assets.push_back(*resolved);
@@ -496,6 +499,77 @@ std::string parse_reason(const std::string& what) {
   return reason.empty() ? std::string("not valid JSON") : reason;
 }
 
+// A pointer into the document that tells the parser's callback how far the parser has read.
+struct ReadingPoint {
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  const char* at;
+  const char** furthest;
+  reference operator*() const { return *at; }
+  ReadingPoint& operator++() {
+    *furthest = ++at;
+    return *this;
+  }
+  ReadingPoint operator++(int) {
+    ReadingPoint before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const ReadingPoint& other) const { return at == other.at; }
+};
+
+// A key written twice in one object: the parser would keep the last value and drop the first
+// without a word, so an author who edits the first copy sees nothing change. Such a movie is
+// refused, at the second copy.
+struct DuplicateKey {
+  std::size_t end;  // just past the key's closing quote
+  std::string key;
+};
+
+// Where the key whose closing quote ends just before `end` starts (its opening quote), for the
+// line and column of the refusal.
+std::size_t key_start(std::string_view text, std::size_t end) {
+  std::size_t i = end >= 2 ? end - 2 : 0;
+  while (i > 0) {
+    if (text[i] == '"') {
+      std::size_t slashes = 0;
+      while (i > slashes && text[i - 1 - slashes] == '\\') ++slashes;
+      if (slashes % 2 == 0) break;
+    }
+    --i;
+  }
+  return i;
+}
+
+Json parse_without_duplicate_keys(std::string_view text) {
+  const char* furthest = text.data();
+  // The keys met so far in each object being read, innermost last.
+  std::vector<std::set<std::string, std::less<>>> open_objects;
+  auto on_event = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        open_objects.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!open_objects.empty()) open_objects.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!open_objects.empty() && parsed.is_string() &&
+            !open_objects.back().insert(parsed.get_ref<const std::string&>()).second)
+          throw DuplicateKey{static_cast<std::size_t>(furthest - text.data()), parsed.get<std::string>()};
+        break;
+      default:
+        break;
+    }
+    return true;
+  };
+  return Json::parse(ReadingPoint{text.data(), &furthest}, ReadingPoint{text.data() + text.size(), &furthest}, on_event);
+}
+
 }  // namespace
 
 MovieReadResult read_movie(std::string_view text, const std::string& movie_path, const std::string& file_name,
@@ -503,7 +577,11 @@ MovieReadResult read_movie(std::string_view text, const std::string& movie_path,
   MovieReadResult result;
   Json doc;
   try {
-    doc = Json::parse(text.begin(), text.end());
+    doc = parse_without_duplicate_keys(text);
+  } catch (const DuplicateKey& d) {
+    result.error = file_name + ":" + position(text, key_start(text, d.end) + 1) + ": the field \"" + d.key +
+                   "\" is written twice in one object; only one may be";
+    return result;
   } catch (const Json::parse_error& e) {
     result.error = file_name + ":" + position(text, e.byte) + ": " + parse_reason(e.what());
     return result;

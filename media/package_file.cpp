@@ -75,6 +75,19 @@ int open_beneath_by_parts(int root, const std::string& path) {
   }
 }
 
+// Which part of `path` is the symbolic link that stopped the open: the file itself or one of its
+// folders, found by looking at each part in turn without following any (only to say which).
+std::string why_linked(int root, const std::string& path) {
+  constexpr std::string_view kNotFollowed = " is a symbolic link, and links inside the package are not followed";
+  for (std::size_t end = path.find('/'); end != std::string::npos; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    struct stat st {};
+    if (fstatat(root, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (S_ISLNK(st.st_mode)) return "its folder " + folder + std::string(kNotFollowed);
+  }
+  return "it" + std::string(kNotFollowed);
+}
+
 }  // namespace
 
 PackageFile::~PackageFile() {
@@ -103,7 +116,8 @@ OpenedFile open_package_file(const ContentPackage& package, std::string_view pac
   OpenedFile out;
   // Only a path already in its resolved form: no "..", no ".", no absolute or empty path.
   if (!is_resolved_package_path(package_path)) {
-    out.error = "it lies outside the package";
+    const std::string reason = unresolvable_reason("", package_path);
+    out.error = "it " + (reason.empty() ? std::string("lies outside the package") : reason);
     return out;
   }
   const int root = open(package.root().c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
@@ -116,11 +130,12 @@ OpenedFile open_package_file(const ContentPackage& package, std::string_view pac
   if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG))
     fd = open_beneath_by_parts(root, path);
   const int open_error = errno;
-  close(root);
   if (fd < 0) {
-    out.error = why_not_opened(open_error);
+    out.error = open_error == ELOOP ? why_linked(root, path) : why_not_opened(open_error);
+    close(root);
     return out;
   }
+  close(root);
   PackageFile file(fd, 0);
   struct stat st {};
   if (fstat(fd, &st) != 0) {

@@ -50,6 +50,18 @@ std::string unusable_file(std::string_view path, std::string_view why) {
   return std::string(path) + " " + describe_unusable(why);
 }
 
+std::string unresolvable_reason(std::string_view folder, std::string_view relative) {
+  if (ContentPackage::resolve(folder, relative)) return {};
+  // The characters no file name of a package may hold come first: they are what the author has
+  // to fix, whatever else the path does.
+  if (relative.find('\0') != std::string_view::npos) return "has a NUL character in it";
+  if (relative.find('\\') != std::string_view::npos) return "has a backslash in it (folders are separated by /)";
+  if (!relative.empty() && relative.front() == '/')
+    return "is an absolute path, and lies outside the package (package paths are relative to the movie's folder)";
+  if (relative.find("://") != std::string_view::npos) return "is an address, not a file of the package";
+  return "lies outside the package";
+}
+
 bool is_resolved_package_path(std::string_view package_path) {
   const auto resolved = ContentPackage::resolve("", package_path);
   return resolved && *resolved == package_path;

@@ -33,6 +33,12 @@ std::string unusable_file(std::string_view path, std::string_view why);
 // or empty segment, no backslash, no NUL. Only such a path is ever opened.
 bool is_resolved_package_path(std::string_view package_path);
 
+// Why `relative`, read in the package folder `folder` ("" or ending in "/"), names no file of the
+// package, in words that follow the path: "has a NUL character in it", "has a backslash in it
+// (folders are separated by /)", "lies outside the package", ... Empty when it names one (when
+// ContentPackage::resolve gives a path).
+std::string unresolvable_reason(std::string_view folder, std::string_view relative);
+
 // True for a resolved package path that can be put after the package's address as it is and
 // still name that one file of the package: besides being resolved, it has nothing a URL reads
 // as a scheme, query, fragment or escape (':', '?', '#', '%') and no control character.

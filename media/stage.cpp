@@ -145,7 +145,9 @@ void Stage::deliver_loads() {
         break;
       case LoadEvent::Kind::Complete:
         loads_.erase(e.ticket);
-        // A movie loaded again (a unit tab opened twice) has the same problems: each is said once.
+        // A movie loaded again (a unit tab opened twice) has the same problems: each is said in
+        // full once, and again (with a count) once per screen loaded after.
+        log().next_screen();
         for (const auto& w : e.warnings) log().once(w);
         slot->deliver_complete(e.ticket, e.movie);
         break;

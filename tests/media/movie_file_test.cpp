@@ -164,7 +164,7 @@ std::vector<BadFile> bad_files(media::FileKind kind) {
          s.link(p.substr(0, slash), s.outside());
          s.write_outside(p.substr(slash + 1), "x");
        },
-       "it is a symbolic link"},
+       "is a symbolic link, and links inside the package are not followed"},
       {"a folder", [](const scratch::ScratchPackage& s, const std::string& p) { s.folder(p); },
        "it is a folder, not a file"},
       {"over the size limit",

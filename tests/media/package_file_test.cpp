@@ -67,7 +67,7 @@ TEST_F(PackageFileTest, EverythingButARegularFileBeneathTheRootIsRefusedWithItsR
       {"/etc/passwd", "outside the package"},
       {"", "outside the package"},
       {"pics/./a.svg", "outside the package"},
-      {"pics\\a.svg", "outside the package"},
+      {"pics\\a.svg", "backslash"},
   };
   for (const auto& c : cases) {
     auto read = media::read_package_file(package, c.path, media::FileKind::Picture);
