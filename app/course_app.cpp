@@ -58,8 +58,9 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   }
 
   media::Log log;
-  if (cl.log && !attach_log(log, cl.log_file)) {
-    std::cerr << "english-course: can't write the log to " << cl.log_file << "\n";
+  std::string log_error;
+  if (cl.log && !attach_log(log, cl.log_file, &log_error)) {
+    std::cerr << "english-course: can't write the log to " << cl.log_file << ": " << log_error << "\n";
     return 2;
   }
   log.line("english-course " COURSE_VERSION);

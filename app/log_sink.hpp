@@ -7,9 +7,11 @@
 
 namespace course_app {
 
-// Points the diagnostic log at stderr (empty file name) or at a file, each line flushed so a
-// reader sees it at once. False, with nothing set, when the file can't be written.
-bool attach_log(media::Log& log, const std::string& file);
+// Points the diagnostic log at stderr (empty file name) or at a file, each line written at once
+// so a reader sees it. False, with nothing set and the reason in `why` ("Permission denied"),
+// when the file can't be opened for writing. A file that stops taking lines later (its disk is
+// full) is said once on stderr, with the reason, and the log goes on without it.
+bool attach_log(media::Log& log, const std::string& file, std::string* why = nullptr);
 
 // A start-up failure goes to stderr, where whoever started the program sees it, and into the
 // log when that is a file, so a log read later tells why the run ended. A log on stderr would

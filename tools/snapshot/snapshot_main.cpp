@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   media::Log log;
-  if (script.log && !course_app::attach_log(log, script.log_file)) {
-    std::cerr << "snapshot: can't write the log to " << script.log_file << "\n";
+  std::string log_error;
+  if (script.log && !course_app::attach_log(log, script.log_file, &log_error)) {
+    std::cerr << "snapshot: can't write the log to " << script.log_file << ": " << log_error << "\n";
     return 2;
   }
   std::error_code ec;
