@@ -62,6 +62,10 @@ const media::BehaviourContract& TabScreen::contract() {
               {.name = "hideWorkbookFor", .low = 1, .high = paths::kUnitCount,
                .role = "unit number whose workbook tab is hidden: " + std::to_string(paths::kUnitWithoutWorkbook) +
                        " on the tab screen of its page"},
+              {.name = std::string(kUnitTitlesSetting), .type = SettingType::TextList,
+               .fallback = "the built-in titles",
+               .role = "the course's own titles, one text for each of the " + std::to_string(paths::kUnitCount) +
+                       " units, unit 1 first; shown while `unitScreen`"},
           },
   };
   return c;
@@ -88,7 +92,7 @@ void TabScreen::read_settings() {
   if (unit_screen_) {
     // A unit tab screen builds its two paths from the unit number when it opens.
     tab_movies_.clear();
-    titles_ = tab_unit_titles();
+    titles_ = unit_titles();
   } else {
     const media::Value& list = setting("TabtitlePath");
     if (list.is_list()) {
@@ -99,6 +103,20 @@ void TabScreen::read_settings() {
     }
     titles_.clear();
   }
+}
+
+std::vector<std::string> TabScreen::unit_titles() const {
+  const media::Value& authored = setting(kUnitTitlesSetting);
+  if (!authored.is_null()) {
+    AuthoredUnitTitles read = read_unit_titles(authored);
+    if (read.problem.empty()) {
+      // Looked up by unit number: position 0 stands for no unit.
+      read.titles.insert(read.titles.begin(), std::string());
+      return read.titles;
+    }
+    report("setting " + std::string(kUnitTitlesSetting) + " " + read.problem + "; the built-in titles show");
+  }
+  return tab_unit_titles();
 }
 
 void TabScreen::open_unit(int unit) {

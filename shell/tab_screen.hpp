@@ -37,6 +37,9 @@ class TabScreen : public ShellBehaviour {
 
  private:
   void read_settings();
+  // The titles by unit number (position 0 empty): the clip's `unitTitles` when it carries a
+  // usable list, else the built-in titles of the tab screens.
+  std::vector<std::string> unit_titles() const;
   void on_tab_click(const media::MouseEvent& e);
   void return_to_menu();
   // Replaces the content area with a new one loading tab k's movie, if the tab has one.

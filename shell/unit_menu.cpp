@@ -23,10 +23,9 @@ constexpr std::string_view kSong = "song_btn";
 
 std::string button_name(const MenuPageRow& row, int k) { return std::string(row.prefix) + std::to_string(k); }
 
-std::vector<std::string> page_titles(const MenuPageRow& row) {
-  const auto& all = menu_unit_titles();
+std::vector<std::string> page_titles(const MenuPageRow& row, const std::vector<std::string>& all) {
   // Page 1 keeps its own ten titles; the other pages look the whole course up by index.
-  if (row.page == kFirstPage) return {all.begin(), all.begin() + 10};
+  if (row.page == kFirstPage) return {all.begin(), all.begin() + row.unit_buttons()};
   return all;
 }
 
@@ -36,6 +35,11 @@ media::BehaviourContract menu_contract() {
       .class_name = "U1menu",
       .placed_on = "the menu's `mainMenu_mc`",
       .min_frames = kReviewLoadingFrame,
+      .settings = {{.name = std::string(kUnitTitlesSetting),
+                    .type = media::SettingType::TextList,
+                    .fallback = "the built-in titles",
+                    .role = "the course's own titles, one text for each of the " + std::to_string(paths::kUnitCount) +
+                            " units, unit 1 first"}},
   };
   for (const MenuPageRow& row : kMenuPageRows) {
     const std::string page = std::to_string(row.page);
@@ -99,7 +103,18 @@ void UnitMenu::enter_page(const MenuPageRow& row) {
   p.counter = row.first_unit;
   p.unit_num = row.unit_num;
   p.current_unit = 0;
-  p.titles = page_titles(row);
+  p.titles = page_titles(row, course_titles());
+}
+
+const std::vector<std::string>& UnitMenu::course_titles() {
+  if (!course_titles_.empty()) return course_titles_;
+  const media::Value& authored = setting(kUnitTitlesSetting);
+  if (!authored.is_null()) {
+    AuthoredUnitTitles read = read_unit_titles(authored);
+    if (read.problem.empty()) return course_titles_ = std::move(read.titles);
+    report("setting " + std::string(kUnitTitlesSetting) + " " + read.problem + "; the built-in titles show");
+  }
+  return course_titles_ = menu_unit_titles();
 }
 
 void UnitMenu::set_up_page(int page_number) {

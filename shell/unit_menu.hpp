@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "media/behaviour_contract.hpp"
 #include "shell/menu_page.hpp"
@@ -44,6 +45,9 @@ class UnitMenu : public ShellBehaviour {
   static std::size_t index_of(int page_number) { return static_cast<std::size_t>(page_number - 1); }
   MenuPage& page_of(const MenuPageRow& row) { return pages_.at(index_of(row.page)); }
   void enter_page(const MenuPageRow& row);
+  // The titles of units 1..45, unit 1 first: the clip's `unitTitles` when it carries a usable
+  // list, else the built-in titles. Read once: a clip's settings don't change.
+  const std::vector<std::string>& course_titles();
   void set_up_page(const MenuPageRow& row);
   void wire_paging();
   void wire_exit();
@@ -60,6 +64,7 @@ class UnitMenu : public ShellBehaviour {
   void wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix);
 
   std::array<MenuPage, 5> pages_;
+  std::vector<std::string> course_titles_;
   std::weak_ptr<media::LoaderSlot> review_slot_;
   // What the review slot's loading frame loads: the review screen or the songs screen.
   std::string review_slot_movie_;

@@ -1,5 +1,7 @@
 #include "shell/unit_titles.hpp"
 
+#include "shell/content_paths.hpp"
+
 namespace course {
 
 const std::vector<std::string>& menu_unit_titles() {
@@ -27,6 +29,34 @@ const std::vector<std::string>& tab_unit_titles() {
     return t;
   }();
   return titles;
+}
+
+AuthoredUnitTitles read_unit_titles(const media::Value& setting) {
+  AuthoredUnitTitles out;
+  if (!setting.is_list()) {
+    out.problem = "is not a list of texts, one title for each unit";
+    return out;
+  }
+  const media::Value::List& list = setting.as_list();
+  if (list.size() != static_cast<std::size_t>(paths::kUnitCount)) {
+    out.problem = "holds " + std::to_string(list.size()) + " titles for the " + std::to_string(paths::kUnitCount) +
+                  " units (unit 1 first)";
+    return out;
+  }
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const std::string unit = "entry " + std::to_string(k) + " (unit " + std::to_string(k + 1) + ")";
+    if (!list[k].is_string()) {
+      out.problem = unit + " is not a text";
+      return out;
+    }
+    // A unit button with no title reads as a fault of the course, not as a title.
+    if (list[k].as_string().find_first_not_of(" \t\n") == std::string::npos) {
+      out.problem = unit + " is empty";
+      return out;
+    }
+  }
+  for (const media::Value& title : list) out.titles.push_back(title.as_string());
+  return out;
 }
 
 }  // namespace course

@@ -1,5 +1,9 @@
 #include "tools/content-check/layout_checker.hpp"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "media/content_package.hpp"
 #include "poster/talking_poster.hpp"
 #include "shell/content_paths.hpp"
@@ -9,6 +13,7 @@
 #include "shell/review_screen.hpp"
 #include "shell/tab_screen.hpp"
 #include "shell/unit_menu.hpp"
+#include "shell/unit_titles.hpp"
 #include "shell/workbook.hpp"
 #include "tools/content-check/movie_view.hpp"
 #include "tools/content-check/package_file_check.hpp"
@@ -39,6 +44,7 @@ void LayoutChecker::check() {
   const int hiding_page = (paths::kUnitWithoutWorkbook - 1) / 10 + 1;
   for (int page = course::kFirstPage; page <= course::kLastPage; ++page)
     check_unit_tab(paths::unit_tab(page), page == hiding_page);
+  check_unit_titles_carried();
   need_movie(review, "the review screen");
   need_root_child(review, "mainTab_mc", course::ReviewScreen::contract().class_name);
   need_movie(song, "the songs screen");
@@ -164,6 +170,36 @@ void LayoutChecker::check_songs_screen() {
   // The class defaults to a unit tab screen, which would put a unit's poster in every tab.
   if (flag == tab->settings.end() || flag->second.as_bool(true))
     report_.add({view.file(), tab->name, {}, "setting unitScreen is not false: the songs screen would show a unit"});
+}
+
+}  // namespace content_check
+
+namespace content_check {
+
+const media::Symbol* LayoutChecker::screen_clip(const std::string& path, std::string_view child) const {
+  auto it = movies_.find(path);
+  if (it == movies_.end()) return nullptr;
+  MovieView view(*it->second, file_of(path));
+  const media::Symbol* root = view.root();
+  const media::Placement* p = root ? view.child(*root, child, 1) : nullptr;
+  return p ? view.symbol_of(*p) : nullptr;
+}
+
+void LayoutChecker::check_unit_titles_carried() {
+  std::vector<std::pair<std::string, const media::Symbol*>> screens{
+      {std::string(paths::kMenu), screen_clip(std::string(paths::kMenu), "mainMenu_mc")}};
+  for (int page = course::kFirstPage; page <= course::kLastPage; ++page)
+    screens.emplace_back(paths::unit_tab(page), screen_clip(paths::unit_tab(page), "mainTab_mc"));
+  const auto carries = [](const media::Symbol* s) { return s && s->settings.count(course::kUnitTitlesSetting) > 0; };
+  const auto carrier = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return carries(s.second); });
+  if (carrier == screens.end()) return;
+  for (const auto& [path, clip] : screens) {
+    if (!clip || carries(clip)) continue;
+    report_.add({file_of(path), clip->name, {},
+                 "setting " + std::string(course::kUnitTitlesSetting) +
+                     " is missing, so this screen shows the built-in unit titles while " + file_of(carrier->first) +
+                     " shows the course's own"});
+  }
 }
 
 }  // namespace content_check

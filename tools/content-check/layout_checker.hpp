@@ -33,6 +33,11 @@ class LayoutChecker {
   void need_poster_clip(const std::string& path);
   void check_unit_tab(const std::string& path, bool hides_the_unit_without_workbook);
   void check_songs_screen();
+  // The course's own unit titles carried by some of the menu and the unit tab screens but not
+  // by all: a unit's title would change between its button and its screen.
+  void check_unit_titles_carried();
+  // The symbol of the root's child `child` of a parsed movie; null when there is none.
+  const media::Symbol* screen_clip(const std::string& path, std::string_view child) const;
 
   const media::ContentPackage& package_;
   const std::set<std::string, std::less<>>& present_;

@@ -9,6 +9,7 @@
 #include "poster/talking_poster.hpp"
 #include "shell/review_screen.hpp"
 #include "shell/tab_screen.hpp"
+#include "shell/unit_titles.hpp"
 #include "tools/content-check/course_classes.hpp"
 #include "tools/content-check/mp3_check.hpp"
 #include "tools/content-check/package_file_check.hpp"
@@ -31,6 +32,7 @@ void MovieChecker::check() {
 
 void MovieChecker::check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract) {
   const std::string& c = contract.class_name;
+  if (contract.setting(std::string(course::kUnitTitlesSetting))) check_unit_titles(symbol);
   if (c == course::TabScreen::contract().class_name || c == course::ReviewScreen::contract().class_name)
     check_tab_movies(symbol, contract);
   else if (c == course::ChoiceExercise::contract().class_name) check_choice(symbol, contract);

@@ -41,6 +41,8 @@ class MovieChecker {
   // Rules beyond the declarations.
   void check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_tab_movies(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  // The course's own unit titles of a menu or a unit tab screen, read as the screen reads them.
+  void check_unit_titles(const media::Symbol& symbol);
   void check_choice(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_match(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_pick_all(const media::Symbol& symbol, const media::BehaviourContract& contract);

@@ -1,8 +1,10 @@
 // What the shell's declarations can't say: a review or songs screen's tab movies, which must
-// be in the package and one for each tab.
+// be in the package and one for each tab; and the course's own unit titles, a title for each
+// unit, read as the menu and the tab screens read them.
 #include <string>
 
 #include "shell/review_screen.hpp"
+#include "shell/unit_titles.hpp"
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/package_file_check.hpp"
 
@@ -31,6 +33,16 @@ void MovieChecker::check_tab_movies(const media::Symbol& symbol, const media::Be
     if (why == "is missing") why += " from the package";
     if (!why.empty()) problem(&symbol, "btnTab" + std::to_string(k), "its movie " + list[k] + " " + why);
   }
+}
+
+void MovieChecker::check_unit_titles(const media::Symbol& symbol) {
+  const std::string name(course::kUnitTitlesSetting);
+  const media::Value* titles = setting(symbol, name);
+  // Absent: the built-in titles show. Not a list: the declaration's check says so.
+  if (!titles || !titles->is_list()) return;
+  const course::AuthoredUnitTitles read = course::read_unit_titles(*titles);
+  if (!read.problem.empty())
+    problem(&symbol, {}, "setting " + name + " " + read.problem + ", so the screen shows its built-in titles instead");
 }
 
 }  // namespace content_check
