@@ -125,6 +125,7 @@ CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_d
   unit.file = file;
   unit.number = r.file_number(doc, number, "unit");
   unit.title = r.text(doc, "", "title");
+  unit.menu_title = doc.contains("menu_title") ? r.text(doc, "", "menu_title") : unit.title;
   unit.sentence = r.text(doc, "", "sentence");
   const json& words = r.list(doc, "", "words");
   if (words.empty()) fail(file, "words", "the unit has no words");

@@ -26,7 +26,8 @@ struct CourseWord {
 
 struct CourseUnit {
   int number = 0;
-  std::string title{};
+  std::string title{};              // on the unit's tab screen
+  std::string menu_title{};         // on its menu button: `title` unless the unit file names one
   std::string sentence{};          // said when the unit's poster opens, and written at its top
   std::vector<CourseWord> words{}; // 3 to 24
   std::filesystem::path file{};    // where it came from, for messages

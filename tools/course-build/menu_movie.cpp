@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include "shell/menu_page_row.hpp"
 #include "shell/unit_titles.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
+#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
 #include "tools/course-build/movie_builder.hpp"
@@ -15,7 +17,7 @@ namespace {
 constexpr double kUnitW = 560, kUnitH = 84, kTitleW = kUnitW - 110;
 
 // A unit button: a plate, a round badge for the number and a field for the title; the menu
-// writes both texts. The title size fits the longest title the menu can write.
+// writes both texts. The title size fits the longest title the menu writes.
 json unit_button(const course::MenuPageRow& page, const std::string& fill, double title_size) {
   json c = json::array();
   c.push_back(art::rect(-kUnitW / 2, -kUnitH / 2, kUnitW, kUnitH, fill, 22, {look::kSea, 3}));
@@ -33,10 +35,18 @@ PackageMovie build_menu(const Course& course) {
   MovieBuilder movie;
   movie.add_symbol("Root", {{"children", {art::instance("mainMenu_mc", "Menu", 0, 0)}}});
 
-  // The menu writes its own titles: the size fits the longest of them.
+  // The menu writes the course's titles, which its clip carries: the size fits the longest.
+  json titles = json::array();
   double title_size = 32;
-  for (const auto& title : course::menu_unit_titles())
-    title_size = std::min(title_size, fitting_text_size(title, kTitleW - 10, 70, 32, 12, true));
+  for (const auto& unit : course.units) {
+    titles.push_back(unit.menu_title);
+    try {
+      title_size = std::min(title_size, required_text_size(unit.menu_title, kTitleW - 10, 70, 32, 12, true));
+    } catch (const std::invalid_argument& e) {
+      throw CourseError(unit.file.string() + ": " + (unit.menu_title == unit.title ? "title" : "menu_title") + ": " +
+                        e.what() + " on the menu's unit button");
+    }
+  }
 
   json c = json::array();
   auto span = [](json p, int first, int last) {
@@ -102,7 +112,11 @@ PackageMovie build_menu(const Course& course) {
 
   json labels = json::object();
   for (int p = 1; p <= 5; ++p) labels["F" + std::to_string(p)] = p;
-  movie.add_symbol("Menu", {{"class", "U1menu"}, {"frames", 11}, {"labels", labels}, {"children", c}});
+  movie.add_symbol("Menu", {{"class", "U1menu"},
+                            {"settings", {{std::string(course::kUnitTitlesSetting), titles}}},
+                            {"frames", 11},
+                            {"labels", labels},
+                            {"children", c}});
   return movie.finish("menu1", "Root");
 }
 

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include "shell/content_paths.hpp"
+#include "shell/unit_titles.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/button_art.hpp"
+#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/look.hpp"
 #include "tools/course-build/movie_builder.hpp"
@@ -72,13 +75,18 @@ PackageMovie build_unit_tab(const Course& course, int page) {
   const std::string return_button = page == 1 ? "returnBtn1" : "returnBtn";
   json c = screen_base(movie, course, return_button);
 
-  // The unit's number in a badge and its title beside it; the screen writes both.
+  // The unit's number in a badge and its title beside it; the screen writes both, the title
+  // from the course's titles its clip carries. The size fits the longest of them.
+  json titles = json::array();
   double title_size = 38;
-  auto fit_title = [&](const std::string& title) {
-    title_size = std::min(title_size, fitting_text_size(title, 460, 92, 38, 12, true));
-  };
-  for (const auto& unit : course.units) fit_title(unit.title);
-  for (const char* t : {"Me and Friends", "Me and My Home"}) fit_title(t);
+  for (const auto& unit : course.units) {
+    titles.push_back(unit.title);
+    try {
+      title_size = std::min(title_size, required_text_size(unit.title, 460, 92, 38, 12, true));
+    } catch (const std::invalid_argument& e) {
+      throw CourseError(unit.file.string() + ": title: " + e.what() + " on the unit's tab screen");
+    }
+  }
   movie.add_symbol("UnitText",
                    {{"children",
                      {art::ellipse(0, 0, 92, 92, look::kBerry, {look::kWhite, 4}),
@@ -99,7 +107,8 @@ PackageMovie build_unit_tab(const Course& course, int page) {
                 {"ii", (page - 1) * 10 + 1},
                 {"unitScreen", true},
                 {"returnButton", return_button},
-                {"returnLabel", "F" + std::to_string(page)}};
+                {"returnLabel", "F" + std::to_string(page)},
+                {std::string(course::kUnitTitlesSetting), titles}};
   // The unit without a workbook hides the tab on the tab screen of its page.
   const int hidden = course::paths::kUnitWithoutWorkbook;
   if (course::paths::unit_tab(page) == course::paths::unit_tab_for_unit(hidden)) settings["hideWorkbookFor"] = hidden;
