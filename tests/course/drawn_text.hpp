@@ -1,9 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/graphic.hpp"
 #include "media/log.hpp"
@@ -33,6 +37,31 @@ class DrawnText {
     return "";
   }
 
+  // One way the player draws a field of text size `size` on some screen: the whole pixel size
+  // of its letters, and the stage scale at which it breaks lines at the narrowest width.
+  struct DrawnSize {
+    int pixels;
+    double scale;
+  };
+  // Every pixel size the player draws a text of `size` at, for stage scales from `smallest`
+  // to `largest`, each at the smallest scale drawn at that size: the one with the narrowest line.
+  static std::vector<DrawnSize> drawn_sizes(double size, double smallest, double largest) {
+    std::vector<DrawnSize> out;
+    for (long p = std::max(1L, std::lround(size * smallest)); p <= std::lround(size * largest); ++p)
+      out.push_back({static_cast<int>(p), std::max(smallest, (static_cast<double>(p) - 0.5) / size)});
+    return out;
+  }
+
+  // Whether the field's text draws on one line when the stage is drawn at `at`. The letters
+  // are drawn at exactly `at.pixels` (a scale a hair above at.scale draws at that size; the
+  // rasteriser is given it directly, so rounding can't pick its neighbour) and lines break
+  // at the field's width at `at.scale`.
+  bool on_one_line(const media::TextGraphic& field, const DrawnSize& at) {
+    if (field.text.empty()) return true;
+    const double pixel_scale = at.pixels / field.size;
+    return lines_height(field, at.scale, pixel_scale) <= one_line_height(field.bold, at.pixels, at.scale, pixel_scale) + 0.01;
+  }
+
   // The box of the pixels the letters cover, in the field's coordinates; empty when none.
   media::Rect ink(const media::TextGraphic& field) {
     const auto drawn = rasteriser_.rasterise(field, field.text, 1, 1);
@@ -60,6 +89,25 @@ class DrawnText {
     return rasteriser_.rasterise(field, field.text, 1, 1).frame.box.height;
   }
 
+  // The height of the drawn lines in pixels, at a scale for the line width and one for the letters.
+  double lines_height(media::TextGraphic field, double width_scale, double pixel_scale) {
+    field.height = 0;
+    return rasteriser_.rasterise(field, field.text, width_scale, pixel_scale).frame.box.height * pixel_scale;
+  }
+  double one_line_height(bool bold, int pixels, double width_scale, double pixel_scale) {
+    auto [it, added] = one_line_.try_emplace({bold, pixels}, 0);
+    if (added) {
+      media::TextGraphic letter;
+      letter.text = "x";
+      letter.size = pixels / pixel_scale;
+      letter.width = 1000;
+      letter.bold = bold;
+      it->second = lines_height(letter, width_scale, pixel_scale);
+    }
+    return it->second;
+  }
+
+  std::map<std::pair<bool, int>, double> one_line_;
   media::Log log_;
   media::sdl::TextRasteriser rasteriser_;
 };

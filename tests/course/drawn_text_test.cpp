@@ -25,7 +25,19 @@ media::TextGraphic field_of(const std::string& text, double size, double width, 
   return field;
 }
 
-// The size chosen is the largest the player draws whole: it fits, one pixel more does not.
+// What is wrong with the field as the player draws it: at the stage's own size, letters
+// outside its box or a second line; on some screen, a second line. "" when nothing is.
+std::string fault_on_any_screen(course_test::DrawnText& drawn, const media::TextGraphic& field) {
+  if (std::string fault = drawn.fault(field); !fault.empty()) return fault;
+  for (const auto& at : course_test::DrawnText::drawn_sizes(field.size, kSmallestStageScale, kLargestStageScale))
+    if (!drawn.on_one_line(field, at))
+      return "breaks onto a second line at stage scale " + std::to_string(at.scale) + " (" + std::to_string(at.pixels) +
+             " px)";
+  return "";
+}
+
+// The size chosen is the largest the player draws whole on every screen: it fits, one pixel
+// more does not (at the stage's own size or at some other scale).
 TEST(DrawnText, TheFittingSizeIsTheLargestThePlayerDrawsWhole) {
   course_test::DrawnText drawn;
   if (!drawn.has_font()) GTEST_SKIP() << "no Andika font; run scripts/setup";
@@ -46,8 +58,8 @@ TEST(DrawnText, TheFittingSizeIsTheLargestThePlayerDrawsWhole) {
     SCOPED_TRACE(c.text);
     const double size = fitting_text_size(c.text, c.width, c.height, 90, 8, c.bold);
     ASSERT_LT(size, 90) << "the case must be held by its box";
-    EXPECT_EQ(drawn.fault(field_of(c.text, size, c.width, c.height, c.bold)), "") << "at " << size;
-    EXPECT_NE(drawn.fault(field_of(c.text, size + 1, c.width, c.height, c.bold)), "") << "at " << size + 1;
+    EXPECT_EQ(fault_on_any_screen(drawn, field_of(c.text, size, c.width, c.height, c.bold)), "") << "at " << size;
+    EXPECT_NE(fault_on_any_screen(drawn, field_of(c.text, size + 1, c.width, c.height, c.bold)), "") << "at " << size + 1;
   }
 }
 

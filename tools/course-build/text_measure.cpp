@@ -66,6 +66,16 @@ TTF_Font* TextMeasure::font(int pixels, bool bold) {
   return slot;
 }
 
+int TextMeasure::width(std::string_view text, int pixels, bool bold) {
+  std::lock_guard lock(mutex_);
+  TTF_Font* f = font(std::max(pixels, 1), bold);
+  int w = 0;
+  const std::string whole(text);
+  if (!whole.empty() && TTF_SizeUTF8(f, whole.c_str(), &w, nullptr) != 0)
+    throw CourseError("text can't be measured: \"" + whole + "\": " + TTF_GetError());
+  return w;
+}
+
 TextMeasure::Line TextMeasure::line(std::string_view text, int pixels, bool bold) {
   std::lock_guard lock(mutex_);
   TTF_Font* f = font(std::max(pixels, 1), bold);

@@ -27,6 +27,8 @@ class TextMeasure {
   static TextMeasure& andika();
 
   Line line(std::string_view text, int pixels, bool bold);
+  // The advance of the line alone: the player breaks a line wider than its box.
+  int width(std::string_view text, int pixels, bool bold);
 
   TextMeasure(const TextMeasure&) = delete;
   TextMeasure& operator=(const TextMeasure&) = delete;
