@@ -5,6 +5,7 @@
 #include <cctype>
 #include <limits>
 
+#include "media/movie_cost.hpp"
 #include "media/movie_reader.hpp"
 #include "media/package_file.hpp"
 
@@ -74,6 +75,12 @@ MovieFileResult load_movie_file(const ContentPackage& package, const std::string
     return result;
   }
   Movie& movie = *read.movie;
+  // A screen's worth is judged before any asset is read, and far from the main thread.
+  result.cost = MovieCost::of(movie);
+  if (std::string why = result.cost->refusal(); !why.empty()) {
+    result.error = file_name + ": " + why;
+    return result;
+  }
 
   auto unusable = [&](const std::string& path, std::string why) {
     result.warnings.push_back(file_name + ": " + unusable_file(path, why));

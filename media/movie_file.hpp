@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/movie_cost.hpp"
 
 namespace media {
 
@@ -24,6 +26,8 @@ struct MovieFileResult {
   std::string error;
   std::vector<std::string> warnings;
   std::vector<UnusableAsset> unusable_assets;   // each also has its line in `warnings`
+  // What the movie asks of a screen, once it parsed: also when it was refused for it.
+  std::optional<MovieCost> cost;
 };
 
 using LoadProgress = std::function<void(std::uint64_t loaded, std::uint64_t total)>;
@@ -31,9 +35,10 @@ using LoadProgress = std::function<void(std::uint64_t loaded, std::uint64_t tota
 using LoadCancelled = std::function<bool()>;
 
 // Reads and parses one movie of the package, then reads every picture and sound it names into
-// the movie's asset_bytes, so that showing it reads nothing more from disk. Every file goes
-// through read_package_file: no link is followed, only regular files within their kind's size
-// limit are read, and nothing throws.
+// the movie's asset_bytes, so that showing it reads nothing more from disk. A movie that asks
+// more of a screen than MovieCost allows is refused before any of its assets is read. Every
+// file goes through read_package_file: no link is followed, only regular files within their
+// kind's size limit are read, and nothing throws.
 //
 // Progress: while the movie file itself is read the total is not known yet and is reported as
 // 0. Then every asset is opened, which fixes the total (the movie file and every asset that

@@ -5,6 +5,7 @@
 #include "media/compose/picture_limits.hpp"
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
+#include "media/movie_cost.hpp"
 #include "media/movie_reader.hpp"
 #include "web/host_calls.hpp"
 #include "web/web_rules.hpp"
@@ -202,7 +203,9 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
                          [&load](std::string_view w) { load.warnings.emplace_back(w); });
   // The document is parsed: its text goes before the assets come in.
   std::string().swap(text);
-  if (!read.movie) {
+  // A movie too costly for a screen is refused before an asset is asked for, as on the desktop.
+  if (read.movie && read.error.empty()) read.error = MovieCost::load_error(*read.movie, load.file_name);
+  if (!read.movie || !read.error.empty()) {
     fail(load, std::move(read.error));
     return;
   }
