@@ -28,7 +28,9 @@ std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Reques
   };
   for (std::size_t i = 0; i < v.rasters.size(); ++i)
     if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky) return use(i);
-  if (scale_step(q.end_sx) == kx && scale_step(q.end_sy) == ky) return nullptr;
+  const bool still = scale_step(q.end_sx) == kx && scale_step(q.end_sy) == ky;
+  if (v.costly() && !v.rasters.empty()) return costly_stand_in(v, kx, ky, still);
+  if (still) return nullptr;
   // Moving: the largest raster that is not smaller than what shows now, drawn a little smaller.
   std::size_t best = v.rasters.size();
   for (std::size_t i = 0; i < v.rasters.size(); ++i) {
@@ -39,8 +41,32 @@ std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Reques
   return best != v.rasters.size() ? use(best) : nullptr;
 }
 
+std::shared_ptr<const DrawnRaster> RasterCache::costly_stand_in(Variant& v, int kx, int ky, bool still) {
+  std::size_t nearest = 0;
+  auto distance = [&](const DrawnRaster& r) { return std::max(std::abs(r.step_x() - kx), std::abs(r.step_y() - ky)); };
+  for (std::size_t i = 1; i < v.rasters.size(); ++i)
+    if (distance(*v.rasters[i]) < distance(*v.rasters[nearest])) nearest = i;
+  // Asked for at one scale frame after frame, or far from what it has (the window's scale
+  // changed): made at that scale.
+  const bool same_run = still && v.wanted_x == kx && v.wanted_y == ky && v.wanted_last + 1 >= frame_;
+  if (!same_run) v.wanted_since = frame_;
+  v.wanted_x = kx;
+  v.wanted_y = ky;
+  v.wanted_last = frame_;
+  if (still && (frame_ - v.wanted_since >= kSettleFrames || distance(*v.rasters[nearest]) > kNearSteps)) return nullptr;
+  v.last_used[nearest] = frame_;
+  return v.rasters[nearest];
+}
+
 std::shared_ptr<const DrawnRaster> RasterCache::find(const Request& q) {
   return serving(variants_[variant_key(q.key, q.tint)], q);
+}
+
+bool RasterCache::holds(const Plan& p) const {
+  auto it = variants_.find(p.variant);
+  return it != variants_.end() && std::any_of(it->second.rasters.begin(), it->second.rasters.end(), [&](const auto& r) {
+           return r->step_x() == p.step_x && r->step_y() == p.step_y;
+         });
 }
 
 RasterCache::Plan RasterCache::plan(const Request& q) {
@@ -60,23 +86,26 @@ RasterCache::Plan RasterCache::plan(const Request& q) {
   return p;
 }
 
-void RasterCache::add(const Plan& p, const std::shared_ptr<const DrawnRaster>& made) {
+void RasterCache::add(const Plan& p, const std::shared_ptr<const DrawnRaster>& made, double cost_ms) {
   Variant& v = variants_[p.variant];
   v.last_frame = frame_;
+  v.cost_ms = std::max(v.cost_ms, cost_ms);
   bytes_ += made->bytes();
   v.rasters.push_back(made);
   v.last_used.push_back(frame_);
 }
 
-std::shared_ptr<const DrawnRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const DrawnRaster> made) {
+std::shared_ptr<const DrawnRaster> RasterCache::keep(const Plan& p, std::shared_ptr<const DrawnRaster> made,
+                                                     double cost_ms) {
   ++rasterised_;
-  add(p, made);
+  add(p, made, cost_ms);
   return made;
 }
 
-std::shared_ptr<const DrawnRaster> RasterCache::adopt(const Plan& p, std::shared_ptr<const DrawnRaster> made) {
+std::shared_ptr<const DrawnRaster> RasterCache::adopt(const Plan& p, std::shared_ptr<const DrawnRaster> made,
+                                                      double cost_ms) {
   ++adopted_;
-  add(p, made);
+  add(p, made, cost_ms);
   return made;
 }
 
@@ -86,7 +115,7 @@ void RasterCache::evict() {
     v.rasters.erase(v.rasters.begin() + static_cast<std::ptrdiff_t>(i));
     v.last_used.erase(v.last_used.begin() + static_cast<std::ptrdiff_t>(i));
   };
-  std::size_t unshown = 0;
+  std::size_t unshown = 0, unshown_costly = 0;
   for (auto it = variants_.begin(); it != variants_.end();) {
     Variant& v = it->second;
     if (v.last_frame == frame_) {
@@ -94,22 +123,28 @@ void RasterCache::evict() {
       for (std::size_t i = v.rasters.size(); i-- > 0;)
         if (v.last_used[i] != frame_) drop(v, i);
     } else {
-      for (const auto& r : v.rasters) unshown += r->bytes();
+      for (const auto& r : v.rasters) (v.costly() ? unshown_costly : unshown) += r->bytes();
     }
     it = v.rasters.empty() ? variants_.erase(it) : std::next(it);
   }
-  while (unshown > kUnshownBudget) {
-    auto oldest = variants_.end();
-    for (auto it = variants_.begin(); it != variants_.end(); ++it)
-      if (it->second.last_frame != frame_ && (oldest == variants_.end() || it->second.last_frame < oldest->second.last_frame))
-        oldest = it;
-    if (oldest == variants_.end()) break;
-    for (const auto& r : oldest->second.rasters) {
-      unshown -= r->bytes();
-      bytes_ -= r->bytes();
+  // Cheap and costly rasters not shown go oldest first, each kind within its own budget.
+  auto within = [this](std::size_t& held, std::size_t budget, bool costly) {
+    while (held > budget) {
+      auto oldest = variants_.end();
+      for (auto it = variants_.begin(); it != variants_.end(); ++it)
+        if (it->second.last_frame != frame_ && it->second.costly() == costly &&
+            (oldest == variants_.end() || it->second.last_frame < oldest->second.last_frame))
+          oldest = it;
+      if (oldest == variants_.end()) break;
+      for (const auto& r : oldest->second.rasters) {
+        held -= r->bytes();
+        bytes_ -= r->bytes();
+      }
+      variants_.erase(oldest);
     }
-    variants_.erase(oldest);
-  }
+  };
+  within(unshown, kUnshownBudget, false);
+  within(unshown_costly, kCostlyUnshownBudget, true);
 }
 
 void RasterCache::clear() {

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <optional>
@@ -48,11 +49,12 @@ Compositor::~Compositor() {
 
 std::shared_ptr<MoviePreparer> Compositor::movie_preparer() const { return std::make_shared<PicturePreparer>(prepared_); }
 
-void Compositor::take_prepared(const RasterCache::Request& request) {
+void Compositor::take_prepared(const RasterCache::Request& request, const std::string& path) {
   if (prepared_->empty()) return;
   const RasterCache::Plan plan = RasterCache::plan(request);
   auto ready = prepared_->take(plan.variant, plan.step_x, plan.step_y);
-  if (ready && !rasters_.find(request)) rasters_.adopt(plan, std::move(ready));
+  // What drawing the picture took on the loader's thread tells whether it is costly.
+  if (ready && !rasters_.holds(plan)) rasters_.adopt(plan, std::move(ready), PictureLibrary::drawing_ms(path));
 }
 
 void Compositor::bind(const PixelTarget& t) {
@@ -99,7 +101,7 @@ const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewpor
 }
 
 std::shared_ptr<const DrawnRaster> Compositor::find(const RasterCache::Request& request, const RasterJob& job) {
-  if (job.kind == RasterJob::Kind::Picture) take_prepared(request);
+  if (job.kind == RasterJob::Kind::Picture && job.image) take_prepared(request, job.image->path);
   return rasters_.find(request);
 }
 
@@ -148,6 +150,8 @@ void Compositor::make_pending(DisplayWalk& walk) {
     Rasterise rasterise;
     bool any_thread;
     std::shared_ptr<const CompositeRaster> made;
+    double cost_ms = 0;   // what making it took: the cache keeps costly rasters longer
+    const ImageGraphic* image = nullptr;   // of a picture's raster
   };
   const auto& pending = walk.pending();
   std::vector<Job> jobs;
@@ -158,7 +162,9 @@ void Compositor::make_pending(DisplayWalk& walk) {
     RasterCache::Plan plan = rasters_.plan(p.request);
     std::string name = plan.variant + "|" + std::to_string(plan.step_x) + "," + std::to_string(plan.step_y);
     auto [it, fresh] = by_name.emplace(std::move(name), jobs.size());
-    if (fresh) jobs.push_back({std::move(plan), rasteriser_for(p.job), p.job.any_thread(), nullptr});
+    if (fresh)
+      jobs.push_back({std::move(plan), rasteriser_for(p.job), p.job.any_thread(), nullptr, 0,
+                      p.job.kind == RasterJob::Kind::Picture ? p.job.image : nullptr});
     job_of[i] = it->second;
   }
   // A new screen brings many rasters at once; its shapes are drawn on helper threads while this
@@ -167,9 +173,13 @@ void Compositor::make_pending(DisplayWalk& walk) {
   for (std::size_t j = 0; j < jobs.size(); ++j)
     if (jobs[j].any_thread) shared.push_back(j);
   const std::size_t helpers = shared.size() < 2 ? 0 : std::min<std::size_t>(kRasterHelpers, shared.size());
-  auto share = [&jobs, &shared, helpers](std::size_t h) {
-    for (std::size_t k = h; k < shared.size(); k += helpers)
-      jobs[shared[k]].made = build_composite_raster(jobs[shared[k]].plan, jobs[shared[k]].rasterise);
+  auto make = [](Job& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job.made = build_composite_raster(job.plan, job.rasterise);
+    job.cost_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  auto share = [&jobs, &shared, &make, helpers](std::size_t h) {
+    for (std::size_t k = h; k < shared.size(); k += helpers) make(jobs[shared[k]]);
   };
   std::vector<std::future<void>> running;
   for (std::size_t h = 0; h < helpers; ++h) {
@@ -180,11 +190,16 @@ void Compositor::make_pending(DisplayWalk& walk) {
     }
   }
   for (auto& job : jobs)
-    if (!job.any_thread || helpers == 0) job.made = build_composite_raster(job.plan, job.rasterise);
+    if (!job.any_thread || helpers == 0) make(job);
   for (auto& r : running) r.get();
   std::vector<std::shared_ptr<const DrawnRaster>> kept;
   kept.reserve(jobs.size());
-  for (auto& job : jobs) kept.push_back(rasters_.keep(job.plan, std::move(job.made)));
+  for (auto& job : jobs) {
+    // A picture the library remembered from an earlier drawing comes at once, yet is as
+    // costly as that drawing was.
+    if (job.image) job.cost_ms = std::max(job.cost_ms, PictureLibrary::drawing_ms(job.image->path));
+    kept.push_back(rasters_.keep(job.plan, std::move(job.made), job.cost_ms));
+  }
   for (std::size_t i = 0; i < pending.size(); ++i) walk.place_pending(pending[i], kept[job_of[i]]);
 }
 

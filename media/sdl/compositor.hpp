@@ -83,9 +83,9 @@ class Compositor : private RasterSource {
   std::shared_ptr<const DrawnRaster> find(const RasterCache::Request& request, const RasterJob& job) override;
   // How the raster of a job is drawn at a scale.
   Rasterise rasteriser_for(const RasterJob& job);
-  // Moves a raster prepared for the request into the cache, or lets it go when the cache has
-  // one already.
-  void take_prepared(const RasterCache::Request& request);
+  // Moves a raster prepared for the request (of the picture at `path`) into the cache, or lets
+  // it go when the cache has one already.
+  void take_prepared(const RasterCache::Request& request, const std::string& path);
   // Makes the rasters the walk found missing and fills their items.
   void make_pending(DisplayWalk& walk);
   void redraw(const PixelRect& stage_pixels);

@@ -1,8 +1,16 @@
 #include "media/sdl/picture_library.hpp"
 
 #include <librsvg/rsvg.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "media/content_package.hpp"
 #include "media/log.hpp"
@@ -31,12 +39,20 @@ struct PictureLibrary::Decoded {
   bool ok() const { return svg || png; }
 };
 
+// A picture of the library: parsed, or known to draw nothing (said once already).
+struct PictureLibrary::Kept {
+  Decoded decoded;
+  std::size_t hash = 0;           // of the file's bytes: names its remembered drawings
+  std::size_t source_bytes = 0;   // of the file; 0 for one that draws nothing
+};
+
 PictureLibrary::PictureLibrary(const ContentPackage& package, Log& log) : package_(package), log_(log) {}
 PictureLibrary::~PictureLibrary() = default;
 
 void PictureLibrary::clear() {
   pictures_.clear();
   recent_.clear();
+  kept_source_bytes_ = 0;
 }
 
 namespace {
@@ -71,6 +87,115 @@ std::string library_says(const GError* error) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text.empty() ? text : " (" + text + ")";
+}
+
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::size_t hash_of(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+// Names one drawing exactly: the file's contents, the picture's box and the raster's frame.
+std::string drawing_key(const std::string& path, std::size_t hash, std::size_t size, const ImageGraphic& image,
+                        const RasterFrame& frame) {
+  char numbers[256];
+  std::snprintf(numbers, sizeof numbers, "|%zx|%zu|%a|%a|%a|%a|%a|%a|%a|%a|%d|%d", hash, size, image.width, image.height,
+                frame.sx, frame.sy, frame.box.x, frame.box.y, frame.box.width, frame.box.height, frame.width, frame.height);
+  return path + numbers;
+}
+
+// The costly drawings remembered for the whole program, shared by every thread that draws
+// pictures, oldest let go first beyond the budget; and how long each picture took last.
+class CostlyDrawings {
+ public:
+  static CostlyDrawings& shared() {
+    static CostlyDrawings drawings;
+    return drawings;
+  }
+
+  std::optional<Bitmap> find(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto it = index_.find(key);
+    if (it == index_.end()) return std::nullopt;
+    order_.splice(order_.end(), order_, it->second);
+    return *it->second->second;
+  }
+
+  void drawn(const std::string& path, const std::string& key, const Bitmap& bitmap, double ms) {
+    const std::size_t bytes = bitmap.pixels.size() * sizeof(std::uint32_t);
+    std::lock_guard lock(mutex_);
+    // Paths are few; a program that meets very many starts counting afresh.
+    if (times_.size() >= kMostTimes) times_.clear();
+    times_[path] = ms;
+    if (ms < PictureLibrary::kCostlyMs || bitmap.empty() || bytes > PictureLibrary::kCostlyBytes || index_.count(key))
+      return;
+    order_.emplace_back(key, std::make_shared<const Bitmap>(bitmap));
+    index_[key] = std::prev(order_.end());
+    bytes_ += bytes;
+    while (bytes_ > PictureLibrary::kCostlyBytes) {
+      bytes_ -= order_.front().second->pixels.size() * sizeof(std::uint32_t);
+      index_.erase(order_.front().first);
+      order_.pop_front();
+    }
+  }
+
+  double time_of(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = times_.find(path);
+    return it == times_.end() ? 0 : it->second;
+  }
+
+ private:
+  static constexpr std::size_t kMostTimes = 4096;
+  using Entry = std::pair<std::string, std::shared_ptr<const Bitmap>>;
+  std::mutex mutex_;
+  std::list<Entry> order_;   // oldest first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::size_t bytes_ = 0;
+  std::unordered_map<std::string, double> times_;
+};
+
+// A turn to parse an SVG document on a loader thread: documents of at most
+// kParsedAtOnceBytes in total are parsed side by side, a bigger one alone.
+class ParsingTurn {
+ public:
+  explicit ParsingTurn(std::size_t bytes) : bytes_(bytes) {
+    std::unique_lock lock(mutex());
+    free().wait(lock, [&] { return parsing() == 0 || parsing() + bytes_ <= PictureLibrary::kParsedAtOnceBytes; });
+    parsing() += bytes_;
+  }
+  ~ParsingTurn() {
+    {
+      std::lock_guard lock(mutex());
+      parsing() -= bytes_;
+    }
+    free().notify_all();
+  }
+  ParsingTurn(const ParsingTurn&) = delete;
+  ParsingTurn& operator=(const ParsingTurn&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& free() {
+    static std::condition_variable c;
+    return c;
+  }
+  static std::size_t& parsing() {
+    static std::size_t bytes = 0;
+    return bytes;
+  }
+  std::size_t bytes_;
+};
+
+// A big document's memory goes back to the system once it is let go, not only to the heap.
+void return_memory_of(std::size_t source_bytes) {
+  if (source_bytes > PictureLibrary::kKeptSourceBytes) malloc_trim(0);
 }
 
 }  // namespace
@@ -111,61 +236,112 @@ std::string PictureLibrary::decode(const std::string& path, std::string_view byt
   return why;
 }
 
-const PictureLibrary::Decoded* PictureLibrary::decoded(const std::string& path, const Movie* movie) {
-  // An image without a path (the reader drops one that leaves the package) shows nothing.
-  static const Decoded nothing;
-  if (path.empty()) return &nothing;
-  if (auto it = pictures_.find(path); it != pictures_.end()) {
-    recent_.remove(path);
-    recent_.push_back(path);
-    return it->second.get();
+double PictureLibrary::drawing_ms(const std::string& path) { return CostlyDrawings::shared().time_of(path); }
+
+std::shared_ptr<const std::string> PictureLibrary::bytes_of(const std::string& path, const Movie* movie,
+                                                           std::string& why) const {
+  if (movie)
+    if (auto it = movie->asset_bytes.find(path); it != movie->asset_bytes.end() && it->second) return it->second;
+  const bool named = movie && std::find(movie->assets.begin(), movie->assets.end(), path) != movie->assets.end();
+  // The load refused it and said why; it draws nothing, and the disk is not asked again.
+  if (named && movie->assets_read) return nullptr;
+  // Not carried by the movie: a clip made by code, or a movie read without its assets. One
+  // the movie names but could not read was logged by the loader; it stays silent here.
+  auto read = read_package_file(package_, path, FileKind::Picture);
+  if (read.ok()) return std::make_shared<const std::string>(std::move(*read.bytes));
+  if (!named) why = read.error;
+  return nullptr;
+}
+
+PictureLibrary::Kept* PictureLibrary::find_kept(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it == pictures_.end()) return nullptr;
+  recent_.remove(path);
+  recent_.push_back(path);
+  return it->second.get();
+}
+
+void PictureLibrary::keep(const std::string& path, std::unique_ptr<Kept> kept) {
+  // A document too big to keep beside the others goes as soon as it has been drawn.
+  if (kept->source_bytes > kKeptSourceBytes) {
+    const std::size_t bytes = kept->source_bytes;
+    kept.reset();
+    return_memory_of(bytes);
+    return;
   }
-  while (pictures_.size() >= kKeep && !recent_.empty()) {
-    pictures_.erase(recent_.front());
+  while (!recent_.empty() && (pictures_.size() >= kKeep || kept_source_bytes_ + kept->source_bytes > kKeptSourceBytes)) {
+    auto oldest = pictures_.find(recent_.front());
+    if (oldest != pictures_.end()) {
+      kept_source_bytes_ -= oldest->second->source_bytes;
+      pictures_.erase(oldest);
+    }
     recent_.pop_front();
   }
+  kept_source_bytes_ += kept->source_bytes;
   recent_.push_back(path);
-  auto d = std::make_unique<Decoded>();
-  std::string why;
-  std::shared_ptr<const std::string> carried;
-  if (movie)
-    if (auto it = movie->asset_bytes.find(path); it != movie->asset_bytes.end()) carried = it->second;
-  const bool named = movie && std::find(movie->assets.begin(), movie->assets.end(), path) != movie->assets.end();
-  if (carried) {
-    why = decode(path, *carried, *d);
-  } else if (named && movie->assets_read) {
-    // The load refused it and said why; it draws nothing, and the disk is not asked again.
-  } else {
-    // Not carried by the movie: a clip made by code, or a movie read without its assets. One
-    // the movie names but could not read was logged by the loader; it stays silent here.
-    auto read = read_package_file(package_, path, FileKind::Picture);
-    if (read.ok()) {
-      why = decode(path, *read.bytes, *d);
-    } else if (!named) {
-      why = read.error;
-    }
-  }
-  if (!why.empty()) log_.once("picture " + path + " can't be drawn: " + why);
-  return pictures_.emplace(path, std::move(d)).first->second.get();
+  pictures_[path] = std::move(kept);
 }
 
 Bitmap PictureLibrary::rasterise(const ImageGraphic& image, const Movie* movie, const RasterFrame& frame) {
-  if (frame.empty() || image.width <= 0 || image.height <= 0) return {};
-  const Decoded* d = decoded(image.path, movie);
-  if (!d->ok()) return {};
-  std::string failure;
-  Bitmap drawn = draw(*d, image, frame, failure);
-  if (!failure.empty()) log_.once("picture " + image.path + " can't be drawn: " + failure);
-  return drawn;
+  // An image without a path (the reader drops one that leaves the package) shows nothing.
+  if (frame.empty() || image.width <= 0 || image.height <= 0 || image.path.empty()) return {};
+  const std::string& path = image.path;
+  auto draw_kept = [&](const Kept& kept, const std::string& key, Clock::time_point start) {
+    std::string failure;
+    Bitmap drawn = draw(kept.decoded, image, frame, failure);
+    if (!failure.empty()) log_.once("picture " + path + " can't be drawn: " + failure);
+    CostlyDrawings::shared().drawn(path, key, drawn, ms_since(start));
+    return drawn;
+  };
+  if (Kept* kept = find_kept(path)) {
+    if (!kept->decoded.ok()) return {};
+    const std::string key = drawing_key(path, kept->hash, kept->source_bytes, image, frame);
+    if (auto remembered = CostlyDrawings::shared().find(key)) return std::move(*remembered);
+    return draw_kept(*kept, key, Clock::now());
+  }
+
+  std::string why;
+  auto bytes = bytes_of(path, movie, why);
+  auto kept = std::make_unique<Kept>();
+  if (bytes) {
+    kept->hash = hash_of(*bytes);
+    kept->source_bytes = bytes->size();
+    const std::string key = drawing_key(path, kept->hash, kept->source_bytes, image, frame);
+    // Drawn before at this size, and costly: not even parsed again.
+    if (auto remembered = CostlyDrawings::shared().find(key)) return std::move(*remembered);
+    const auto start = Clock::now();
+    why = decode(path, *bytes, kept->decoded);
+    if (why.empty()) {
+      Bitmap drawn = draw_kept(*kept, key, start);
+      keep(path, std::move(kept));
+      return drawn;
+    }
+  }
+  if (!why.empty()) log_.once("picture " + path + " can't be drawn: " + why);
+  kept->decoded.reset();
+  kept->source_bytes = 0;
+  keep(path, std::move(kept));
+  return {};
 }
 
 Bitmap PictureLibrary::rasterise_bytes(const ImageGraphic& image, std::string_view bytes, const RasterFrame& frame) {
   if (frame.empty() || image.width <= 0 || image.height <= 0) return {};
-  Decoded d;
-  if (!decode(image.path, bytes, d).empty()) return {};
-  std::string failure;
-  Bitmap drawn = draw(d, image, frame, failure);
-  return failure.empty() ? drawn : Bitmap{};
+  const std::string key = drawing_key(image.path, hash_of(bytes), bytes.size(), image, frame);
+  if (auto remembered = CostlyDrawings::shared().find(key)) return std::move(*remembered);
+  Bitmap drawn;
+  {
+    ParsingTurn turn(ends_with_ci(image.path, ".svg") ? bytes.size() : 0);
+    const auto start = Clock::now();
+    Decoded d;
+    if (!decode(image.path, bytes, d).empty()) return {};
+    std::string failure;
+    drawn = draw(d, image, frame, failure);
+    if (!failure.empty()) return {};
+    d.reset();
+    CostlyDrawings::shared().drawn(image.path, key, drawn, ms_since(start));
+  }
+  return_memory_of(bytes.size());
+  return drawn;
 }
 
 Bitmap PictureLibrary::draw(const Decoded& d, const ImageGraphic& image, const RasterFrame& frame, std::string& failure) {
