@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <mutex>
 
 #include "media/content_package.hpp"
 #include "media/log.hpp"
 #include "media/package_file.hpp"
+#include "media/shortest_decimal.hpp"
 #include "media/sdl/mixer_chunk.hpp"
 
 namespace media::sdl {
@@ -181,19 +183,30 @@ ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streame
   // One song streams at a time; a second streamed sound is decoded like a word. A song that
   // looks longer than a decoded sound may be is streamed at once, not decoded in vain first.
   // A sound too long to decode whole streams too, asked or not, while the stream is free.
-  if (!music_ && ((streamed && bytes->size() >= options_.stream_from_bytes) ||
-                  probe.estimated_seconds > options_.max_decoded_seconds))
+  const bool too_long = probe.estimated_seconds > options_.max_decoded_seconds;
+  if (!music_ && ((streamed && bytes->size() >= options_.stream_from_bytes) || too_long))
     return play_streamed(file, bytes, movie);
+  // Too long to decode whole while the one stream is taken: that is the reason it is not heard.
+  if (too_long) return refuse(stream_taken(probe.estimated_seconds));
 
   // Decoded at the file's own rate and channels, then converted by SDL: libmpg123's own
   // resampler can take tens of seconds on a damaged file of a few hundred bytes.
   const DecodedMp3 decoded = decode_mp3(*bytes, {.max_seconds = options_.max_decoded_seconds});
   if (decoded.too_long && !music_) return play_streamed(file, bytes, movie);
+  if (decoded.too_long) return refuse(stream_taken(probe.estimated_seconds));
   if (!decoded.ok()) return refuse(decoded.error);
   std::string why;
   Mix_Chunk* chunk = chunk_for_mixer(decoded, why);
   if (!chunk) return refuse(why);
   return play_chunk(file, chunk, movie);
+}
+
+std::string MixerSound::stream_taken(double seconds) const {
+  const std::string length =
+      seconds > options_.max_decoded_seconds ? " (about " + std::to_string(std::lround(seconds)) + " s)" : std::string();
+  return "it lasts longer than " + shortest_decimal(options_.max_decoded_seconds) + " s" + length +
+         ", the longest sound decoded whole, so it can only stream, and " + music_file_ +
+         " streams already: one long sound streams at a time";
 }
 
 ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie) {
@@ -241,6 +254,7 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
   }
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   music_ = m;
+  music_file_ = file;
   music_bytes_ = std::move(bytes);
   music_id_ = ++next_id_;
   music_movie_ = movie;
@@ -250,6 +264,7 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
 void MixerSound::free_music() {
   if (music_) Mix_FreeMusic(music_);
   music_ = nullptr;
+  music_file_.clear();
   music_bytes_.reset();
   music_id_ = 0;
   music_movie_ = 0;

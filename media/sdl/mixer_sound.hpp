@@ -77,6 +77,8 @@ class MixerSound : public SoundBackend {
   ChannelId play_streamed(const std::string& file, SoundBytes bytes, MovieId movie);
   ChannelId play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie);
   void free_music();
+  // Why a sound too long to decode whole is not played while another streams.
+  std::string stream_taken(double seconds) const;
   // Releases the voices whose channels the mixer reported finished.
   void release_finished();
   void release_music_if_done();
@@ -98,6 +100,7 @@ class MixerSound : public SoundBackend {
   std::map<ChannelId, Voice> voices_;
   Mix_Music* music_ = nullptr;
   SoundBytes music_bytes_;     // what the streamed song is read from, kept while it plays
+  std::string music_file_;     // and its package path, for the log
   ChannelId music_id_ = 0;
   MovieId music_movie_ = 0;
 };
