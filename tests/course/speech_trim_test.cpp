@@ -84,6 +84,32 @@ TEST(SpeechTrim, CutsTheLeadingQuietAndKeepsAShortTail) {
   }
 }
 
+TEST(SpeechTrim, TheTailFadesOutToSilence) {
+  // 80 samples of fade at the end of a 120-sample tail: a voice that runs to the engine's end is
+  // brought down to nothing instead of stopping dead.
+  const SpeechTrim trim{0.01, 0.01, 0.12, 0.08};
+  const fs::path dir = fresh_folder("speech-fade");  // at kRate, one sample a millisecond
+  write_wav(dir / "in.wav", word(300, 600, 0));
+  trim_speech(dir / "in.wav", dir / "out.wav", trim);
+  const auto out = read_samples(dir / "out.wav");
+  ASSERT_EQ(out.size(), 10u + 600u + 120u);
+  EXPECT_EQ(std::abs(out[10 + 599]), 9000) << "the voice before the tail is whole";
+  EXPECT_EQ(out.back(), 0) << "the last sample is silence";
+  // Where the tail carries no voice (the engine stopped), the fade has nothing to bring down;
+  // here the voice runs into the fade, so it falls step by step.
+  write_wav(dir / "long.wav", word(300, 2000, 0));
+  trim_speech(dir / "long.wav", dir / "out.wav", SpeechTrim{0.01, 0.01, 0.0, 0.08});
+  const auto faded = read_samples(dir / "out.wav");
+  ASSERT_EQ(faded.size(), 10u + 2000u);
+  const std::size_t start = faded.size() - 80;
+  EXPECT_EQ(std::abs(faded[start - 1]), 9000);
+  for (std::size_t i = start + 1; i < faded.size(); ++i)
+    EXPECT_LE(std::abs(faded[i]), std::abs(faded[i - 1]) + 1) << "sample " << i;
+  EXPECT_LT(std::abs(faded[start + 40]), 4600);
+  EXPECT_GT(std::abs(faded[start + 40]), 4300);
+  EXPECT_EQ(faded.back(), 0);
+}
+
 TEST(SpeechTrim, ASilentWavIsKeptWholeAndAStereoOneIsRefused) {
   const fs::path dir = fresh_folder("speech-trim-odd");
   write_wav(dir / "quiet.wav", word(500, 0, 0));

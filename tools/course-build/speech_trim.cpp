@@ -30,14 +30,11 @@ void put16(std::string& out, std::uint16_t v) {
   out.push_back(static_cast<char>(v >> 8));
 }
 
-struct MonoWav {
-  std::uint32_t rate = 0;
-  std::vector<std::int16_t> samples;
-};
-
 [[noreturn]] void not_wav(const fs::path& file, const std::string& why) {
   throw CourseError(file.string() + ": not a 16-bit one-channel PCM WAV: " + why);
 }
+
+}  // namespace
 
 MonoWav read_mono_wav(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -76,7 +73,9 @@ MonoWav read_mono_wav(const fs::path& file) {
   not_wav(file, "no data chunk");
 }
 
-void write_mono_wav(const fs::path& file, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+void write_mono_wav(const fs::path& file, const MonoWav& wav) {
+  const std::uint32_t rate = wav.rate;
+  const std::vector<std::int16_t>& samples = wav.samples;
   const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::string out = "RIFF";
   put32(out, 36 + data_bytes);
@@ -96,15 +95,13 @@ void write_mono_wav(const fs::path& file, std::uint32_t rate, const std::vector<
     throw CourseError(file.string() + ": cannot be written");
 }
 
-}  // namespace
-
 void trim_speech(const fs::path& in, const fs::path& out, const SpeechTrim& trim) {
   const MonoWav wav = read_mono_wav(in);
   const auto loud = static_cast<int>(std::lround(trim.audible * 32768.0));
   auto audible = [loud](std::int16_t s) { return std::abs(static_cast<int>(s)) >= loud; };
   const auto first = std::find_if(wav.samples.begin(), wav.samples.end(), audible);
   if (first == wav.samples.end()) {
-    write_mono_wav(out, wav.rate, wav.samples);
+    write_mono_wav(out, wav);
     return;
   }
   const auto last = std::find_if(wav.samples.rbegin(), wav.samples.rend(), audible).base();  // one past it
@@ -115,7 +112,14 @@ void trim_speech(const fs::path& in, const fs::path& out, const SpeechTrim& trim
   const auto after = static_cast<std::size_t>(wav.samples.end() - last);
   kept.insert(kept.end(), last, last + static_cast<std::ptrdiff_t>(std::min(tail, after)));
   kept.resize(kept.size() + (tail > after ? tail - after : 0), 0);
-  write_mono_wav(out, wav.rate, kept);
+  // A linear fade over the last of the tail, ending on silence.
+  const auto fade = std::min(kept.size(), static_cast<std::size_t>(std::lround(trim.fade_seconds * wav.rate)));
+  const std::size_t fade_start = kept.size() - fade;
+  for (std::size_t i = 0; i < fade; ++i) {
+    const double gain = static_cast<double>(fade - 1 - i) / static_cast<double>(fade);
+    kept[fade_start + i] = static_cast<std::int16_t>(std::lround(kept[fade_start + i] * gain));
+  }
+  write_mono_wav(out, {wav.rate, std::move(kept)});
 }
 
 }  // namespace coursebuild

@@ -7,6 +7,7 @@
 
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
+#include "tools/course-build/speech_level.hpp"
 
 namespace coursebuild {
 
@@ -71,7 +72,8 @@ void VoiceCache::run_sox(const std::vector<std::string>& args) {
 
 namespace {
 
-// How a spoken word is finished after the engine: one rate, one peak level, one cut.
+// How a spoken word is finished after the engine: one rate, one peak level for the cut to
+// measure against, one cut and fade, then one loudness.
 constexpr const char* kSpeechRate = "22050";
 constexpr const char* kSpeechPeakDb = "-3";
 
@@ -79,9 +81,11 @@ constexpr const char* kSpeechPeakDb = "-3";
 // here makes every word again instead of reusing entries made the old way.
 std::string speech_recipe() {
   const SpeechTrim trim;
-  char cut[64];
-  std::snprintf(cut, sizeof cut, "%.4f/%.4f/%.4f", trim.audible, trim.lead_seconds, trim.tail_seconds);
-  return std::string("speech-v2|") + kSpeechRate + "|" + kSpeechPeakDb + "|" + cut;
+  const SpeechLevel level;
+  char cut[96];
+  std::snprintf(cut, sizeof cut, "%.4f/%.4f/%.4f/%.4f|%.2f/%.2f", trim.audible, trim.lead_seconds, trim.tail_seconds,
+                trim.fade_seconds, level.target_lufs, level.peak_ceiling_db);
+  return std::string("speech-v4|") + kSpeechRate + "|" + kSpeechPeakDb + "|" + cut;
 }
 
 }  // namespace
@@ -99,19 +103,22 @@ fs::path VoiceCache::speech(const std::string& text, const VoiceSettings& voice)
   const fs::path raw = scratch(".wav");
   const fs::path levelled = scratch(".wav");
   const fs::path trimmed = scratch(".wav");
+  const fs::path loud = scratch(".wav");
   const fs::path mp3 = scratch(".mp3");
   auto remove_scratch = [&] {
     std::error_code ec;
-    for (const auto& f : {raw, levelled, trimmed, mp3}) fs::remove(f, ec);
+    for (const auto& f : {raw, levelled, trimmed, loud, mp3}) fs::remove(f, ec);
   };
   try {
     speak_to_wav(text, voice, raw);
     // One rate for every engine (22.05 kHz: the decoder honours lame's gapless header there, so
-    // the encoder's delay is not heard) and one loudness for every word, peaks at -3 dBFS so that
-    // the MP3 does not clip when decoded.
+    // the encoder's delay is not heard), peaks at -3 dBFS so that the cut's threshold means the
+    // same for every word; then the cut and fade, and last one loudness for every word, with
+    // peaks under the ceiling so that the MP3 does not clip when decoded.
     run_sox({raw.string(), "-c", "1", "-b", "16", levelled.string(), "rate", kSpeechRate, "norm", kSpeechPeakDb});
     trim_speech(levelled, trimmed, SpeechTrim{});  // the cut speech_recipe names
-    encode_mp3(trimmed, mp3);
+    level_speech_file(trimmed, loud, SpeechLevel{});
+    encode_mp3(loud, mp3);
   } catch (...) {
     remove_scratch();
     throw;

@@ -29,8 +29,9 @@ class VoiceCache {
  public:
   VoiceCache(std::filesystem::path folder, SoundTools tools);
 
-  // The cached MP3 of `text` said with `voice`, made first if needed: 22.05 kHz mono, peaks at
-  // -3 dBFS, the engine's leading silence cut so that a press is heard at once. Throws CourseError.
+  // The cached MP3 of `text` said with `voice`, made first if needed: 22.05 kHz mono, at one
+  // loudness (SpeechLevel), the engine's leading silence cut so that a press is heard at once
+  // and its end faded out (SpeechTrim). Throws CourseError.
   std::filesystem::path speech(const std::string& text, const VoiceSettings& voice);
   // The name `speech` keeps the MP3 under; it changes whenever what would be made changes.
   static std::string speech_key(const std::string& text, const VoiceSettings& voice);
