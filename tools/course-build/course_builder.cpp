@@ -13,6 +13,7 @@
 #include "tools/course-build/job_pool.hpp"
 #include "tools/course-build/package_writer.hpp"
 #include "tools/course-build/pages/pages.hpp"
+#include "tools/course-build/pronunciation_check.hpp"
 #include "tools/course-build/song_audio.hpp"
 
 
@@ -64,6 +65,11 @@ BuildReport build_course(const BuildOptions& options) {
         throw CourseError(movie.path + ".movie: says \"" + text + "\" with " + file + ", which another movie says \"" +
                           it->second + "\" with");
     }
+  // A word the voice would spell out ("Shh" as "ess aitch aitch") or say against the dictionary
+  // stops the build before any sound is made.
+  if (course.voice.engine == kFliteEngine)
+    check_pronunciations(course_spoken_texts(course, exercise_movies), options.tools.flite, course.voice.name,
+                         CmuDictionary::load(kCmuDictionary), options.cache_dir);
 
   // Every sound first, in parallel: they are the slow part, and the cache makes a rebuild free.
   // What is said and at what pace (per cent of the course voice's speed), to its cached MP3.
