@@ -86,6 +86,20 @@ TEST(UnitTitlesCheck, AListTheScreenCantUseIsReportedWithTheScreensReason) {
   }
 }
 
+// A title is drawn into its field as the screen writes it, by the player's own rasteriser: one
+// too long for the field is named where it runs onto a second line, on the menu and on the tab
+// screen of its page only.
+TEST(UnitTitlesCheck, ATitleThatRunsOntoASecondLineInItsFieldIsNamed) {
+  PackageLayout package;
+  const std::string title = "Our Pets and All the Friends We Meet on the Long Way to School";
+  give_every_screen(package, titles_json(45, "\"" + title + "\""));
+  const auto lines = check(package);
+  const std::string runs = "the title of unit 7, \"" + title + "\", runs onto a second line in its field (";
+  ASSERT_EQ(lines.size(), 2u) << joined(lines);
+  EXPECT_EQ(lines[0].rfind("menu1.movie: symbol Menu: child btnUnit6/unitTxt: " + runs, 0), 0u) << joined(lines);
+  EXPECT_EQ(lines[1].rfind("unitTab.movie: symbol TabClip: child unitText/txt1: " + runs, 0), 0u) << joined(lines);
+}
+
 // Titles on some of the six screens only: a unit's title would change between its button and
 // its screen. Each screen without them is named.
 TEST(UnitTitlesCheck, ScreensWithoutTheTitlesTheOthersCarryAreNamed) {

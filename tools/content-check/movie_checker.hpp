@@ -43,6 +43,14 @@ class MovieChecker {
   void check_tab_movies(const media::Symbol& symbol, const media::BehaviourContract& contract);
   // The course's own unit titles of a menu or a unit tab screen, read as the screen reads them.
   void check_unit_titles(const media::Symbol& symbol);
+  // A text field a screen writes a unit's title in, and where it lies below the screen's clip.
+  struct TitleField {
+    int unit;
+    std::string path;
+    const media::TextGraphic* field;
+  };
+  std::vector<TitleField> menu_title_fields(const media::Symbol& menu) const;
+  std::vector<TitleField> tab_title_fields(const media::Symbol& tab) const;
   void check_choice(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_match(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_pick_all(const media::Symbol& symbol, const media::BehaviourContract& contract);
