@@ -29,8 +29,9 @@ void MovieChecker::check_poster(const media::Symbol& symbol) {
       problem(&symbol, {},
               "setting objNum is " + number_text(*stored) +
                   " but the poster holds " +
-                  (pictures == 0 ? std::string("no picture")
-                                 : std::to_string(pictures) + " pictures btn0 to btn" + std::to_string(pictures - 1)) +
+                  (pictures == 0   ? std::string("no picture")
+                   : pictures == 1 ? std::string("1 picture btn0")
+                                   : std::to_string(pictures) + " pictures btn0 to btn" + std::to_string(pictures - 1)) +
                   "; the pictures are what counts");
   }
 

@@ -1,0 +1,64 @@
+// The checker's wording: a count of one is singular, and a movie the player refuses to read (a
+// key written twice) is refused by the checker too, with the place, the file named once.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "package_layout.hpp"
+#include "tools/content-check/package_checker.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+void rewrite(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+  text.replace(at, from.size(), to);
+  std::ofstream(file) << text;
+}
+
+TEST(CheckerWording, EachFaultIsSaidInItsOwnWords) {
+  const std::string poster = "contents/mainScenes/units/unit1/poster.movie";
+  struct Case {
+    const char* what;
+    std::string from, to;
+    std::string line;       // a line the report must have
+    std::string not_line;   // and a fragment none of its lines may have
+  };
+  const Case cases[] = {
+      {"a poster of one picture", "\"name\": \"btn1\"", "\"name\": \"picture1\"",
+       poster + ": symbol Poster: setting objNum is 3 but the poster holds 1 picture btn0; the pictures are what counts",
+       "1 pictures"},
+      {"a key written twice", "\"objNum\": 3", "\"objNum\": 3, \"objNum\": 4",
+       "is written twice in one object; only one may be", ""},
+  };
+  for (const auto& c : cases) {
+    PackageLayout package;
+    rewrite(package.file(poster), c.from, c.to);
+    const auto lines = content_check::PackageChecker(package.root(), "main").run().lines();
+    bool found = false;
+    for (const auto& l : lines) {
+      if (l.find(c.line) != std::string::npos) found = true;
+      if (!c.not_line.empty()) {
+        EXPECT_EQ(l.find(c.not_line), std::string::npos) << c.what << ": " << l;
+      }
+    }
+    EXPECT_TRUE(found) << c.what << "\n" << joined(lines);
+  }
+}
+
+}  // namespace
