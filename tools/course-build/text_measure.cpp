@@ -68,12 +68,17 @@ TTF_Font* TextMeasure::font(int pixels, bool bold) {
 
 int TextMeasure::width(std::string_view text, int pixels, bool bold) {
   std::lock_guard lock(mutex_);
-  TTF_Font* f = font(std::max(pixels, 1), bold);
-  int w = 0;
-  const std::string whole(text);
-  if (!whole.empty() && TTF_SizeUTF8(f, whole.c_str(), &w, nullptr) != 0)
-    throw CourseError("text can't be measured: \"" + whole + "\": " + TTF_GetError());
-  return w;
+  pixels = std::max(pixels, 1);
+  auto [known, added] = widths_.try_emplace({std::string(text), pixels, bold}, 0);
+  if (!added) return known->second;
+  TTF_Font* f = font(pixels, bold);
+  const std::string& whole = std::get<0>(known->first);
+  if (!whole.empty() && TTF_SizeUTF8(f, whole.c_str(), &known->second, nullptr) != 0) {
+    const std::string why = "text can't be measured: \"" + whole + "\": " + TTF_GetError();
+    widths_.erase(known);
+    throw CourseError(why);
+  }
+  return known->second;
 }
 
 TextMeasure::Line TextMeasure::line(std::string_view text, int pixels, bool bold) {

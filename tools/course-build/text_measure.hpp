@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
@@ -41,6 +42,9 @@ class TextMeasure {
   std::string regular_, bold_;
   bool synthetic_bold_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  // Widths already measured: every text is measured at each size of many screens, and the
+  // course writes the same words on many pages.
+  std::map<std::tuple<std::string, int, bool>, int> widths_;
   std::mutex mutex_;   // SDL2_ttf's fonts are not safe to share between threads
 };
 
