@@ -1,4 +1,4 @@
-// What the try-again overlay says on each try: a call to press Check while Check still works,
+// What the try-again overlay says on each try: a call to press Check (by its tick) while Check still works,
 // and, on the frame labelled `answers`, what the page shows once a match with lines has shown
 // its answers.
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ TEST(TryAgain, TheLastFrameSaysWhatTheExercisesOfItsMovieDoThere) {
     const int last_try = reveals ? last - 1 : last;
     for (int f = 2; f <= last_try; ++f) {
       const std::string said = said_on(wrong, f);
-      EXPECT_NE(said.find("press Check"), std::string::npos) << "frame " << f << ": " << said;
+      // The hint names the button by the icon a child who can't read knows it by.
+      EXPECT_NE(said.find("press the tick"), std::string::npos) << "frame " << f << ": " << said;
       // The last of them comes back at every later try: no frame promises an end to the tries.
       EXPECT_EQ(said.find("once more"), std::string::npos) << said;
       EXPECT_EQ(said.find("One more"), std::string::npos) << said;
@@ -59,7 +60,9 @@ TEST(TryAgain, TheLastFrameSaysWhatTheExercisesOfItsMovieDoThere) {
       ++revealing;
       const std::string at_last = said_on(wrong, last);
       EXPECT_NE(at_last.find("Here are the answers"), std::string::npos) << at_last;
-      EXPECT_EQ(at_last.find("Check"), std::string::npos) << "Check no longer works: " << at_last;
+      EXPECT_EQ(at_last.find("tick"), std::string::npos) << "Check no longer works: " << at_last;
+      EXPECT_NE(at_last.find("round arrow"), std::string::npos) << "Again starts the page over: " << at_last;
+      EXPECT_EQ(at_last.find("Press Again"), std::string::npos) << "heard as \"press a second time\": " << at_last;
     }
   }
   EXPECT_GT(revealing, 0);

@@ -12,6 +12,9 @@ inline constexpr const char* kCloseButton = "CloseButton";
 inline constexpr const char* kNextButton = "NextButton";
 inline constexpr const char* kBackButton = "BackButton";
 inline constexpr const char* kDecorStar = "DecorStar";
+// The OK button's thumbs-up (Twemoji); Check carries a drawn tick and Again a drawn round arrow,
+// and the spoken hints name them: "press the tick", "the round arrow".
+inline constexpr const char* kThumbsUpPicture = "1f44d";
 
 void add_button_symbols(MovieBuilder& movie);
 

@@ -92,10 +92,12 @@ std::vector<int> answer_key(const ChoiceSpec& page_plan) {
 }
 
 std::string instruction_for(const ChoiceSpec& page_plan, double width) {
+  // Said as well as written, for a child who listens: what to press to hear, then what to find.
   const bool narrow = width < 1000;
   if (page_plan.style == ChoiceStyle::PictureToWords)
-    return narrow ? "Find the word for each picture." : "Look at each picture. Find the word that names it.";
-  return narrow ? "Find the picture for each word." : "Read each word. Find its picture.";
+    return narrow ? "Press each word. Find the picture's word."
+                  : "Press the words to hear them. Find the word for the picture.";
+  return narrow ? "Press a word to hear it. Find its picture." : "Press each word to hear it. Find its picture.";
 }
 
 }  // namespace

@@ -118,16 +118,22 @@ json selector_symbol() {
 
 }  // namespace
 
+// The hints name what the buttons show, not their written words: a child who can't read knows
+// the thumbs-up (OK), the tick (Check) and the round arrow (Again). "Press Again" is heard as
+// "press a second time", so the round arrow "starts the page over".
+constexpr const char* kTryHint = "Press the thumbs-up. Look again, then press the tick.";
+constexpr const char* kAnswersHint = "Press the thumbs-up, then the round arrow to start over.";
+
 TryAgainWords try_again_words(int frame, int frames, bool last_shows_answers) {
-  if (last_shows_answers && frame >= frames) return {"Here are the answers", "Press Again to play once more."};
+  if (last_shows_answers && frame >= frames) return {"Here are the answers", kAnswersHint};
   // The last frame an exercise stands on comes back at every try after it, so no frame counts
   // the tries left.
   const int last_try = last_shows_answers ? frames - 1 : frames;
-  if (frame >= last_try) return {"Keep trying!", "Look again, then press Check."};
+  if (frame >= last_try) return {"Keep trying!", kTryHint};
   // Each try says something of its own; none of it counts.
   static const char* const messages[] = {"Try again!", "Not quite!", "Oops!", "Nearly!"};
   constexpr int kCount = static_cast<int>(std::size(messages));
-  return {messages[std::clamp(frame - 2, 0, kCount - 1)], "Look again, then press Check."};
+  return {messages[std::clamp(frame - 2, 0, kCount - 1)], kTryHint};
 }
 
 void add_feedback_symbols(MovieBuilder& movie, const PageVoice& voice, double exercise_width, int wrong_frames,

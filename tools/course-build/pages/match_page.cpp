@@ -125,7 +125,8 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
 
   json below = json::array();
   below.push_back(exercise_panel(width));
-  const std::string instruction = "Drag each word onto its picture.";
+  // Said as well as written: a child who can't read hears each word by pressing it.
+  const std::string instruction = "Press a word to hear it. Put it on its picture.";
   below.push_back(exercise_instruction(width, instruction, std::min(kInstructionBox, width - 2 * kSpeakerRoom)));
   const auto artwork_count = [&](bool with_shadows) { return 2 + n * (with_shadows ? 3 : 2); };
   const bool with_shadows = !page_plan.lines || artwork_count(true) <= page_plan.line_position;
