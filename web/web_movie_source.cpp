@@ -7,6 +7,7 @@
 #include "media/movie.hpp"
 #include "media/movie_cost.hpp"
 #include "media/movie_reader.hpp"
+#include "media/mp3_probe.hpp"
 #include "web/host_calls.hpp"
 #include "web/web_rules.hpp"
 
@@ -275,8 +276,11 @@ void WebMovieSource::fetch_sized_assets(Load& load) {
 
 void WebMovieSource::asset_arrived(Load& load, Asset& asset, std::string bytes) {
   load.tally.asset_finished(asset.tally, bytes.size());
-  // A PNG is judged by its header before the browser inflates a pixel of it.
-  std::string why = decode_kind(asset.path, asset.kind) == kDecodePng ? png_refusal(bytes) : std::string();
+  // A PNG is judged by its header before the browser inflates a pixel of it, and a sound by its
+  // frame headers as on the desktop: only MP3 plays, whatever else the browser could decode.
+  std::string why;
+  if (decode_kind(asset.path, asset.kind) == kDecodePng) why = png_refusal(bytes);
+  if (asset.kind == FileKind::Sound) why = probe_mp3(bytes).error;
   if (!why.empty()) {
     forget_request(asset.request);
     asset.request = 0;
