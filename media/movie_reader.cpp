@@ -545,29 +545,56 @@ std::size_t key_start(std::string_view text, std::size_t end) {
   return i;
 }
 
+// Builds the document as nlohmann's own parser does, in one pass that takes as long as the text
+// is (a callback parser looks through an object's parent at every object's end: a list of
+// 100,000 children took seconds, 400,000 minutes), and refuses a key written twice in one
+// object. `furthest` is how far the parser has read.
+class UniqueKeysBuilder {
+ public:
+  UniqueKeysBuilder(Json& doc, std::string_view text, const char* const& furthest)
+      : dom_(doc, true), text_(text), furthest_(furthest) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool value) { return dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& written) { return dom_.number_float(value, written); }
+  bool string(Json::string_t& value) { return dom_.string(value); }
+  bool binary(Json::binary_t& value) { return dom_.binary(value); }
+  bool start_object(std::size_t size) {
+    open_objects_.emplace_back();
+    return dom_.start_object(size);
+  }
+  bool key(Json::string_t& key) {
+    if (!open_objects_.empty() && !open_objects_.back().insert(key).second)
+      throw DuplicateKey{static_cast<std::size_t>(furthest_ - text_.data()), key};
+    return dom_.key(key);
+  }
+  bool end_object() {
+    if (!open_objects_.empty()) open_objects_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t size) { return dom_.start_array(size); }
+  bool end_array() { return dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return dom_.parse_error(position, token, error);   // throws it
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::string_view text_;
+  const char* const& furthest_;
+  // The keys met so far in each object being read, innermost last.
+  std::vector<std::set<std::string, std::less<>>> open_objects_;
+};
+
 Json parse_without_duplicate_keys(std::string_view text) {
   const char* furthest = text.data();
-  // The keys met so far in each object being read, innermost last.
-  std::vector<std::set<std::string, std::less<>>> open_objects;
-  auto on_event = [&](int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        open_objects.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        if (!open_objects.empty()) open_objects.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!open_objects.empty() && parsed.is_string() &&
-            !open_objects.back().insert(parsed.get_ref<const std::string&>()).second)
-          throw DuplicateKey{static_cast<std::size_t>(furthest - text.data()), parsed.get<std::string>()};
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  return Json::parse(ReadingPoint{text.data(), &furthest}, ReadingPoint{text.data() + text.size(), &furthest}, on_event);
+  Json doc;
+  UniqueKeysBuilder builder(doc, text, furthest);
+  Json::sax_parse(ReadingPoint{text.data(), &furthest}, ReadingPoint{text.data() + text.size(), &furthest}, &builder);
+  return doc;
 }
 
 }  // namespace
