@@ -1,48 +1,80 @@
 #include "media/threaded_movie_source.hpp"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "media/content_package.hpp"
+#include "media/load_event_queue.hpp"
 #include "media/log.hpp"
 #include "media/movie_file.hpp"
 
 namespace media {
 
+struct ThreadedMovieSource::Shared {
+  explicit Shared(const ContentPackage& p) : package(p) {}
+
+  const ContentPackage package;   // a copy: the worker may outlive the package it was given
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable stopped;   // the worker has returned
+  std::deque<std::pair<std::uint64_t, std::string>> requests;
+  std::set<std::uint64_t> cancelled;
+  LoadEventQueue events;
+  std::vector<std::string> log_lines;
+  int in_flight = 0;
+  bool quitting = false;
+  bool worker_done = false;
+  std::function<void()> wake_loop;
+  std::shared_ptr<MoviePreparer> preparer;
+};
+
 ThreadedMovieSource::ThreadedMovieSource(const ContentPackage& package, Log& log)
-    : package_(package), log_(log), worker_([this] { run(); }) {}
+    : log_(log), shared_(std::make_shared<Shared>(package)), worker_([shared = shared_] { run(shared); }) {}
 
 ThreadedMovieSource::~ThreadedMovieSource() {
   {
-    std::lock_guard lock(mutex_);
-    quitting_ = true;
-    requests_.clear();
+    std::lock_guard lock(shared_->mutex);
+    shared_->quitting = true;
+    shared_->requests.clear();
   }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  shared_->wake.notify_all();
+  std::unique_lock lock(shared_->mutex);
+  const bool done = shared_->stopped.wait_for(lock, kLongestWait, [&] { return shared_->worker_done; });
+  lock.unlock();
+  // Still inside a step that can't stop: it finishes alone, and what it makes goes nowhere.
+  if (done)
+    worker_.join();
+  else
+    worker_.detach();
 }
 
 void ThreadedMovieSource::start(std::uint64_t ticket, std::string movie_path) {
   {
-    std::lock_guard lock(mutex_);
-    cancelled_.erase(ticket);
-    requests_.emplace_back(ticket, std::move(movie_path));
+    std::lock_guard lock(shared_->mutex);
+    shared_->cancelled.erase(ticket);
+    shared_->requests.emplace_back(ticket, std::move(movie_path));
   }
-  wake_.notify_one();
+  shared_->wake.notify_one();
 }
 
 void ThreadedMovieSource::cancel(std::uint64_t ticket) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(requests_, [&](const auto& r) { return r.first == ticket; });
-  events_.drop(ticket);
+  std::lock_guard lock(shared_->mutex);
+  std::erase_if(shared_->requests, [&](const auto& r) { return r.first == ticket; });
+  shared_->events.drop(ticket);
   // Remembered only while the worker may still report on it.
-  if (in_flight_ > 0) cancelled_.insert(ticket);
+  if (shared_->in_flight > 0) shared_->cancelled.insert(ticket);
 }
 
 std::vector<LoadEvent> ThreadedMovieSource::take(const ProgressListened& listened) {
   std::vector<LoadEvent> out;
   std::vector<std::string> lines;
   {
-    std::lock_guard lock(mutex_);
-    out = events_.take(listened);
-    lines.swap(log_lines_);
+    std::lock_guard lock(shared_->mutex);
+    out = shared_->events.take(listened);
+    lines.swap(shared_->log_lines);
   }
   // The log belongs to the main thread: lines from the worker are written here, outside the lock.
   for (const auto& l : lines) log_.line(l);
@@ -50,34 +82,35 @@ std::vector<LoadEvent> ThreadedMovieSource::take(const ProgressListened& listene
 }
 
 bool ThreadedMovieSource::busy() const {
-  std::lock_guard lock(mutex_);
-  return !requests_.empty() || in_flight_ > 0 || !events_.empty();
+  std::lock_guard lock(shared_->mutex);
+  return !shared_->requests.empty() || shared_->in_flight > 0 || !shared_->events.empty();
 }
 
 void ThreadedMovieSource::on_finished(std::function<void()> wake) {
-  std::lock_guard lock(mutex_);
-  wake_loop_ = std::move(wake);
+  std::lock_guard lock(shared_->mutex);
+  shared_->wake_loop = std::move(wake);
 }
 
 void ThreadedMovieSource::prepare_with(std::shared_ptr<MoviePreparer> preparer) {
-  std::lock_guard lock(mutex_);
-  preparer_ = std::move(preparer);
+  std::lock_guard lock(shared_->mutex);
+  shared_->preparer = std::move(preparer);
 }
 
-void ThreadedMovieSource::run() {
-  std::unique_lock lock(mutex_);
+void ThreadedMovieSource::run(const std::shared_ptr<Shared>& shared) {
+  Shared& s = *shared;
+  std::unique_lock lock(s.mutex);
   for (;;) {
-    wake_.wait(lock, [&] { return quitting_ || !requests_.empty(); });
-    if (quitting_) return;
-    const std::uint64_t ticket = requests_.front().first;
-    const std::string path = std::move(requests_.front().second);
-    requests_.pop_front();
-    ++in_flight_;
+    s.wake.wait(lock, [&] { return s.quitting || !s.requests.empty(); });
+    if (s.quitting) break;
+    const std::uint64_t ticket = s.requests.front().first;
+    const std::string path = std::move(s.requests.front().second);
+    s.requests.pop_front();
+    ++s.in_flight;
     lock.unlock();
 
     auto deliver = [&](LoadEvent e) {
-      std::lock_guard guard(mutex_);
-      if (!cancelled_.count(ticket)) events_.push(std::move(e));
+      std::lock_guard guard(s.mutex);
+      if (!s.cancelled.count(ticket)) s.events.push(std::move(e));
     };
     auto progress = [&](std::uint64_t loaded, std::uint64_t total) {
       LoadEvent e;
@@ -89,33 +122,33 @@ void ThreadedMovieSource::run() {
     };
     // A cancelled load (or the source going away) stops before its next asset.
     auto stopped = [&] {
-      std::lock_guard guard(mutex_);
-      return quitting_ || cancelled_.count(ticket) > 0;
+      std::lock_guard guard(s.mutex);
+      return s.quitting || s.cancelled.count(ticket) > 0;
     };
     MovieFileResult result;
     try {
-      result = load_movie_file(package_, path, progress, stopped);
+      result = load_movie_file(s.package, path, progress, stopped);
     } catch (const std::exception& ex) {
       // A last resort only: every read reports its failure as a value. Should anything else
       // throw (memory running short while parsing), the load fails like a broken file instead
       // of ending the program.
       result = {};
       result.error = path + std::string(ContentPackage::kMovieExtension) + ": " + ex.what();
-      std::lock_guard guard(mutex_);
-      log_lines_.push_back("loading stopped: " + result.error);
+      std::lock_guard guard(s.mutex);
+      s.log_lines.push_back("loading stopped: " + result.error);
     }
     std::shared_ptr<MoviePreparer> preparer;
     if (result.movie && !stopped()) {
-      std::lock_guard guard(mutex_);
-      preparer = preparer_;
+      std::lock_guard guard(s.mutex);
+      preparer = s.preparer;
     }
     if (preparer) {
       try {
         preparer->prepare(*result.movie, stopped);
       } catch (const std::exception& ex) {
         // Nothing prepared is lost: the main thread does the work when the movie shows.
-        std::lock_guard guard(mutex_);
-        log_lines_.push_back(path + std::string(ContentPackage::kMovieExtension) + ": not prepared: " + ex.what());
+        std::lock_guard guard(s.mutex);
+        s.log_lines.push_back(path + std::string(ContentPackage::kMovieExtension) + ": not prepared: " + ex.what());
       }
     }
     LoadEvent last;
@@ -131,17 +164,21 @@ void ThreadedMovieSource::run() {
     deliver(std::move(last));
     std::function<void()> wake;
     {
-      std::lock_guard guard(mutex_);
-      wake = wake_loop_;
+      std::lock_guard guard(s.mutex);
+      // Once the source goes, the loop it would wake is going too.
+      if (!s.quitting) wake = s.wake_loop;
     }
     if (wake) wake();
 
     lock.lock();
-    --in_flight_;
+    --s.in_flight;
     // With nothing running, no cancelled ticket can report again.
-    cancelled_.erase(ticket);
-    if (in_flight_ == 0) cancelled_.clear();
+    s.cancelled.erase(ticket);
+    if (s.in_flight == 0) s.cancelled.clear();
   }
+  s.worker_done = true;
+  lock.unlock();
+  s.stopped.notify_all();
 }
 
 }  // namespace media

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <thread>
 
-#include "media/load_event_queue.hpp"
 #include "media/movie_preparer.hpp"
 #include "media/movie_source.hpp"
 
@@ -20,10 +17,18 @@ class Log;
 // read on the main thread while the movie shows. The main thread takes the results between
 // ticks, one frame's worth at a time (see LoadEventQueue). A movie read whole is handed to the
 // preparer, if any, on the same thread before its completion goes out.
+//
+// Going away never keeps the program waiting: a load under way stops at its next step, and one
+// inside work that can't stop (a costly picture being drawn) is left to finish on its own, on
+// state it shares with nothing else, once kLongestWait has passed.
 class ThreadedMovieSource : public MovieSource {
  public:
+  static constexpr std::chrono::milliseconds kLongestWait{250};
+
   ThreadedMovieSource(const ContentPackage& package, Log& log);
   ~ThreadedMovieSource() override;
+  ThreadedMovieSource(const ThreadedMovieSource&) = delete;
+  ThreadedMovieSource& operator=(const ThreadedMovieSource&) = delete;
 
   void start(std::uint64_t ticket, std::string movie_path) override;
   void cancel(std::uint64_t ticket) override;
@@ -34,21 +39,15 @@ class ThreadedMovieSource : public MovieSource {
   void prepare_with(std::shared_ptr<MoviePreparer> preparer);
 
  private:
-  std::vector<LoadEvent> take(const ProgressListened& listened) override;
-  void run();
+  // What the worker shares with the source: the worker holds it too, so it outlives the source
+  // should the worker be left to finish alone.
+  struct Shared;
 
-  const ContentPackage& package_;
+  std::vector<LoadEvent> take(const ProgressListened& listened) override;
+  static void run(const std::shared_ptr<Shared>& shared);
+
   Log& log_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<std::uint64_t, std::string>> requests_;
-  std::set<std::uint64_t> cancelled_;
-  LoadEventQueue events_;
-  std::vector<std::string> log_lines_;
-  int in_flight_ = 0;
-  bool quitting_ = false;
-  std::function<void()> wake_loop_;
-  std::shared_ptr<MoviePreparer> preparer_;
+  std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };
 

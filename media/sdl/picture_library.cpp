@@ -111,9 +111,11 @@ std::string drawing_key(const std::string& path, std::size_t hash, std::size_t s
 // pictures, oldest let go first beyond the budget; and how long each picture took last.
 class CostlyDrawings {
  public:
+  // Never destroyed: a loader thread left to finish its picture alone may still come by while
+  // the program ends.
   static CostlyDrawings& shared() {
-    static CostlyDrawings drawings;
-    return drawings;
+    static auto* drawings = new CostlyDrawings;
+    return *drawings;
   }
 
   std::optional<Bitmap> find(const std::string& key) {
@@ -163,32 +165,32 @@ class CostlyDrawings {
 class ParsingTurn {
  public:
   explicit ParsingTurn(std::size_t bytes) : bytes_(bytes) {
-    std::unique_lock lock(mutex());
-    free().wait(lock, [&] { return parsing() == 0 || parsing() + bytes_ <= PictureLibrary::kParsedAtOnceBytes; });
-    parsing() += bytes_;
+    Turns& t = turns();
+    std::unique_lock lock(t.mutex);
+    t.free.wait(lock, [&] { return t.parsing == 0 || t.parsing + bytes_ <= PictureLibrary::kParsedAtOnceBytes; });
+    t.parsing += bytes_;
   }
   ~ParsingTurn() {
+    Turns& t = turns();
     {
-      std::lock_guard lock(mutex());
-      parsing() -= bytes_;
+      std::lock_guard lock(t.mutex);
+      t.parsing -= bytes_;
     }
-    free().notify_all();
+    t.free.notify_all();
   }
   ParsingTurn(const ParsingTurn&) = delete;
   ParsingTurn& operator=(const ParsingTurn&) = delete;
 
  private:
-  static std::mutex& mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::condition_variable& free() {
-    static std::condition_variable c;
-    return c;
-  }
-  static std::size_t& parsing() {
-    static std::size_t bytes = 0;
-    return bytes;
+  struct Turns {
+    std::mutex mutex;
+    std::condition_variable free;
+    std::size_t parsing = 0;   // bytes of the documents being parsed
+  };
+  // Never destroyed, as the costly drawings.
+  static Turns& turns() {
+    static auto* t = new Turns;
+    return *t;
   }
   std::size_t bytes_;
 };
