@@ -26,6 +26,13 @@ void Log::line(std::string_view text) {
 }
 
 void Log::once(std::string_view text) {
+  // Remembered even while no sink is set, so turning the log on later does not replay old lines.
+  if (said_.find(text) != said_.end()) return;
+  said_.emplace(text);
+  line(text);
+}
+
+void Log::again(std::string_view text) {
   // Counted even while no sink is set, so turning the log on later does not replay old lines.
   auto it = times_.find(text);
   if (it == times_.end()) {

@@ -19,12 +19,14 @@ class Log {
   void set_sink(Sink sink) { sink_ = std::move(sink); }
   bool enabled() const { return static_cast<bool>(sink_); }
   void line(std::string_view text);
-  // A finding that may come up again and again (a refused file asked for at every visit of a
-  // screen): written in full the first time; after that at most once per screen, with the number
-  // of times it has come up so far, so a problem met later is not silent and a frame loop can't
-  // flood the log.
+  // A line written only the first time it is asked for (a missing child, met at every frame).
   void once(std::string_view text);
-  // A new screen has been loaded: a finding seen before may be said again (once) from here on.
+  // A refusal that may come up again and again (a file refused at every visit of a screen):
+  // written in full the first time; after that at most once per screen, with the number of
+  // times it has come up so far, so a problem met later is not silent and a frame loop can't
+  // flood the log.
+  void again(std::string_view text);
+  // A new screen has been loaded: a refusal seen before may be said again (once) from here on.
   void next_screen() { said_this_screen_.clear(); }
 
   // The text with each control character (below 0x20, and 0x7f) written as \xNN and each
@@ -33,6 +35,7 @@ class Log {
 
  private:
   Sink sink_;
+  std::set<std::string, std::less<>> said_;
   std::map<std::string, int, std::less<>> times_;
   std::set<std::string, std::less<>> said_this_screen_;
 };

@@ -57,7 +57,7 @@ std::string unresolvable_reason(std::string_view folder, std::string_view relati
   if (relative.find('\0') != std::string_view::npos) return "has a NUL character in it";
   if (relative.find('\\') != std::string_view::npos) return "has a backslash in it (folders are separated by /)";
   if (!relative.empty() && relative.front() == '/')
-    return "is an absolute path, and lies outside the package (package paths are relative to the movie's folder)";
+    return "lies outside the package: it is an absolute path (package paths are relative to the movie's folder)";
   if (relative.find("://") != std::string_view::npos) return "is an address, not a file of the package";
   return "lies outside the package";
 }

@@ -148,12 +148,12 @@ void Stage::deliver_loads() {
         // A movie loaded again (a unit tab opened twice) has the same problems: each is said in
         // full once, and again (with a count) once per screen loaded after.
         log().next_screen();
-        for (const auto& w : e.warnings) log().once(w);
+        for (const auto& w : e.warnings) log().again(w);
         slot->deliver_complete(e.ticket, e.movie);
         break;
       case LoadEvent::Kind::Failed:
         loads_.erase(e.ticket);
-        log().once("movie not loaded: " + e.error);
+        log().again("movie not loaded: " + e.error);
         slot->deliver_failure(e.ticket, e.error);
         break;
     }

@@ -46,20 +46,24 @@ TEST(LogWording, ControlCharactersAreEscapedNeverWrittenRaw) {
   }
 }
 
-TEST(LogWording, AFindingComingBackIsSaidAgainOncePerScreenWithItsCount) {
+TEST(LogWording, ARefusalComingBackIsSaidAgainOncePerScreenWithItsCount) {
   media::Log log;
   std::vector<std::string> lines;
   log.set_sink([&](std::string_view l) { lines.emplace_back(l); });
-  log.once("x.svg is missing");
-  log.once("x.svg is missing");
+  log.again("x.svg is missing");
+  log.again("x.svg is missing");
   log.next_screen();
-  log.once("x.svg is missing");
-  log.once("x.svg is missing");
+  log.again("x.svg is missing");
+  log.again("x.svg is missing");
   log.next_screen();
   log.next_screen();
-  log.once("x.svg is missing");
+  log.again("x.svg is missing");
+  // A line said once stays said once, however many screens come.
+  log.once("has no child title");
+  log.next_screen();
+  log.once("has no child title");
   EXPECT_EQ(lines, (std::vector<std::string>{"x.svg is missing", "x.svg is missing (again: 3 times so far)",
-                                             "x.svg is missing (again: 5 times so far)"}));
+                                             "x.svg is missing (again: 5 times so far)", "has no child title"}));
 }
 
 TEST(LogWording, APathThatNamesNoFileIsRefusedWithItsRealReason) {
@@ -71,7 +75,7 @@ TEST(LogWording, APathThatNamesNoFileIsRefusedWithItsRealReason) {
       {"pics/a\\u0000.svg", "\"pics/a\\x00.svg\" has a NUL character in it; not used"},
       {"pics\\\\a.svg", "\"pics\\\\a.svg\" has a backslash in it (folders are separated by /); not used"},
       {"../../../etc/passwd", "\"../../../etc/passwd\" lies outside the package; not used"},
-      {"/etc/passwd", "\"/etc/passwd\" is an absolute path, and lies outside the package (package paths are relative to the movie's folder); not used"},
+      {"/etc/passwd", "\"/etc/passwd\" lies outside the package: it is an absolute path (package paths are relative to the movie's folder); not used"},
       {"http://example.org/a.svg", "\"http://example.org/a.svg\" is an address, not a file of the package; not used"},
   };
   for (const auto& c : cases) {
@@ -93,7 +97,7 @@ TEST(LogWording, AnOpenRefusedAtAPathsFormSaysWhatIsWrongWithIt) {
       {"pics/a\0.svg"s, "it has a NUL character in it"},
       {"pics\\a.svg", "it has a backslash in it"},
       {"../a.svg", "it lies outside the package"},
-      {"/etc/passwd", "it is an absolute path, and lies outside the package"},
+      {"/etc/passwd", "it lies outside the package: it is an absolute path"},
   };
   for (const auto& [path, reason] : cases) {
     auto opened = media::open_package_file(package, path, media::FileKind::Picture);
