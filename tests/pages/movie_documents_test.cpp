@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/pages/course_fixture.hpp"
+#include "tools/course-build/pages/button_symbols.hpp"
 #include "tools/course-build/pages/exercise_parts.hpp"
 
 namespace pagestest {
@@ -28,6 +29,7 @@ TEST_P(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
   for (const auto& u : course().units)
     for (const auto& w : u.words) given.insert(w.picture);
   given.insert(coursebuild::kSpeakerPicture);  // the pages' own: the instructions' speaker buttons
+  given.insert(coursebuild::kThumbsUpPicture);  // and the overlays' OK buttons
   auto check = [&](const std::string& path, const coursebuild::PackageMovie& built) {
     const auto& movie = *course().parsed.at(path).movie;
     std::set<std::string> expected_assets;
