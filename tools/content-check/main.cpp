@@ -17,10 +17,11 @@ constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
 void usage(std::ostream& out) {
-  out << "usage: content-check [--launcher NAME] PACKAGE\n"
+  out << "usage: content-check [--launcher NAME] [--cost] PACKAGE\n"
          "       content-check --class-table\n"
          "  Checks every movie of the content package folder PACKAGE.\n"
          "  --launcher NAME   name of the launcher movie (default \"main\")\n"
+         "  --cost            also prints what each movie asks of a screen\n"
          "  --class-table     prints the table of classes of docs/content-format.md\n";
 }
 
@@ -29,6 +30,7 @@ void usage(std::ostream& out) {
 int main(int argc, char** argv) {
   std::string launcher = "main";
   std::string package;
+  bool cost = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
         std::cerr << "content-check: --launcher needs a movie name\n";
         return kExitUsage;
       }
+      continue;
+    }
+    if (arg == "--cost") {
+      cost = true;
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
@@ -80,7 +86,13 @@ int main(int argc, char** argv) {
   content_check::PackageChecker checker(package, launcher);
   content_check::Report report = checker.run();
   for (const auto& line : report.lines()) std::cout << line << "\n";
-  std::cerr << "content-check: " << checker.movies_read() << " movies read, " << report.problems().size()
-            << (report.problems().size() == 1 ? " problem\n" : " problems\n");
+  for (const auto& line : report.warning_lines()) std::cout << line << "\n";
+  if (cost)
+    for (const auto& figures : checker.costs()) std::cout << figures.line() << "\n";
+  const std::size_t problems = report.problems().size(), warnings = report.warnings().size();
+  std::cerr << "content-check: " << checker.movies_read() << " movies read, " << problems
+            << (problems == 1 ? " problem" : " problems");
+  if (warnings > 0) std::cerr << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  std::cerr << "\n";
   return report.clean() ? kExitClean : kExitProblems;
 }

@@ -28,6 +28,7 @@ void MovieChecker::check() {
     check_class_rules(symbol, *contract);
   }
   check_assets();
+  check_long_sounds();
 }
 
 void MovieChecker::check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract) {

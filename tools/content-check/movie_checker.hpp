@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,6 +59,14 @@ class MovieChecker {
   void check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,
                    std::string_view what);
   void check_assets();
+  // Long sounds that start together, of which the player streams only one.
+  void check_long_sounds();
+  // The sounds that start when a clip of the symbol enters the frame, its new children's first.
+  // Every symbol entered on its first frame is put in `entered`.
+  void sounds_on_entry(const media::Symbol& symbol, int frame, int depth, std::vector<std::string>& out,
+                       std::set<const media::Symbol*>& entered);
+  // Whether the sound is too long to be played whole, so that it can only stream.
+  bool streams_only(const std::string& path);
 
   void problem(const media::Symbol* symbol, std::string child, std::string message);
   // A child that must exist on `frame`; reports it and returns null when it does not.
@@ -71,6 +80,7 @@ class MovieChecker {
   // Library symbols already checked: many exercises of a movie share one `Good`.
   std::set<std::string> library_checked_;
   bool wrong_reveal_reported_ = false;
+  std::map<std::string, bool> streams_only_;
 };
 
 }  // namespace content_check

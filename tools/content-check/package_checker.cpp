@@ -7,6 +7,7 @@
 
 #include "media/content_package.hpp"
 #include "media/movie_file.hpp"
+#include "tools/content-check/cost_checker.hpp"
 #include "tools/content-check/package_file_check.hpp"
 #include "tools/content-check/layout_checker.hpp"
 #include "tools/content-check/movie_checker.hpp"
@@ -46,6 +47,7 @@ Report PackageChecker::run() {
   media::ContentPackage package(root_);
   std::set<std::string, std::less<>> present;
   LayoutChecker::Movies movies;
+  CostChecker costs(package, report);
 
   for (const std::string& path : find_movies(root_, report)) {
     present.insert(path);
@@ -67,7 +69,10 @@ Report PackageChecker::run() {
       report.add({file, {}, {}, std::string(text)});
     }
     if (!result.movie) {
-      report.add({file, {}, {}, "does not parse: " + result.error});
+      if (result.cost && !result.cost->refusal().empty())
+        costs.refused(file, *result.cost, result.error);
+      else
+        report.add({file, {}, {}, "does not parse: " + result.error});
       continue;
     }
     MovieView view(*result.movie, file);
@@ -76,6 +81,15 @@ Report PackageChecker::run() {
   }
 
   LayoutChecker(package, present, movies, launcher_, report).check();
+
+  // Every screen is drawn under the launcher's stage settings.
+  media::StageSettings stage;
+  if (auto launcher = movies.find(launcher_); launcher != movies.end() && launcher->second->stage)
+    stage = *launcher->second->stage;
+  for (const auto& [path, movie] : movies)
+    costs.measure(path + std::string(media::ContentPackage::kMovieExtension), movie, stage);
+  costs_ = costs.figures();
+  std::sort(costs_.begin(), costs_.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
   return report;
 }
 

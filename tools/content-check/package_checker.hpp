@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tools/content-check/cost_checker.hpp"
 #include "tools/content-check/report.hpp"
 
 namespace content_check {
@@ -17,11 +19,14 @@ class PackageChecker {
 
   Report run();
   int movies_read() const { return movies_read_; }
+  // What each movie of the last run asks of a screen (by file).
+  const std::vector<MovieCostFigures>& costs() const { return costs_; }
 
  private:
   std::filesystem::path root_;
   std::string launcher_;
   int movies_read_ = 0;
+  std::vector<MovieCostFigures> costs_;
 };
 
 }  // namespace content_check

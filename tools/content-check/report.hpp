@@ -17,16 +17,23 @@ struct Problem {
   std::string line() const;
 };
 
-// The problems found in a package, in the order found, each line once.
+// The problems found in a package, in the order found, each line once; and the warnings: what
+// breaks nothing but may cost a child time (a screen near its budget). Warnings leave a package
+// clean.
 class Report {
  public:
   void add(Problem problem);
+  void warn(Problem warning);
   const std::vector<Problem>& problems() const { return problems_; }
+  const std::vector<Problem>& warnings() const { return warnings_; }
   bool clean() const { return problems_.empty(); }
   std::vector<std::string> lines() const;
+  // "warning: file: message", after the problems' lines.
+  std::vector<std::string> warning_lines() const;
 
  private:
   std::vector<Problem> problems_;
+  std::vector<Problem> warnings_;
   std::set<std::string> seen_;
 };
 
