@@ -62,6 +62,17 @@ class DrawnText {
     return lines_height(field, at.scale, pixel_scale) <= one_line_height(field.bold, at.pixels, at.scale, pixel_scale) + 0.01;
   }
 
+  // What is wrong with the field as the player draws it on any screen of stage scale
+  // `smallest` to `largest`: at the stage's own size, `fault`; at another, a second line.
+  std::string fault_on_any_screen(const media::TextGraphic& field, double smallest, double largest) {
+    if (std::string fault = this->fault(field); !fault.empty()) return fault;
+    for (const auto& at : drawn_sizes(field.size, smallest, largest))
+      if (!on_one_line(field, at))
+        return "breaks onto a second line at stage scale " + std::to_string(at.scale) + " (" +
+               std::to_string(at.pixels) + " px)";
+    return "";
+  }
+
   // The box of the pixels the letters cover, in the field's coordinates; empty when none.
   media::Rect ink(const media::TextGraphic& field) {
     const auto drawn = rasteriser_.rasterise(field, field.text, 1, 1);

@@ -25,15 +25,9 @@ media::TextGraphic field_of(const std::string& text, double size, double width, 
   return field;
 }
 
-// What is wrong with the field as the player draws it: at the stage's own size, letters
-// outside its box or a second line; on some screen, a second line. "" when nothing is.
+// What is wrong with the field as the player draws it on the screens the builder sizes for.
 std::string fault_on_any_screen(course_test::DrawnText& drawn, const media::TextGraphic& field) {
-  if (std::string fault = drawn.fault(field); !fault.empty()) return fault;
-  for (const auto& at : course_test::DrawnText::drawn_sizes(field.size, kSmallestStageScale, kLargestStageScale))
-    if (!drawn.on_one_line(field, at))
-      return "breaks onto a second line at stage scale " + std::to_string(at.scale) + " (" + std::to_string(at.pixels) +
-             " px)";
-  return "";
+  return drawn.fault_on_any_screen(field, kSmallestStageScale, kLargestStageScale);
 }
 
 // The size chosen is the largest the player draws whole on every screen: it fits, one pixel

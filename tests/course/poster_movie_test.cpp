@@ -1,6 +1,7 @@
 // A poster as a child sees it: its labels drawn by the player's own text rasteriser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
 #include "tools/course-build/poster_layout.hpp"
+#include "tools/course-build/text_fit.hpp"
 
 namespace {
 
@@ -33,7 +35,7 @@ std::multimap<std::string, media::TextGraphic> texts_of(const PackageMovie& buil
 }
 
 // Every label of a poster has one size, the largest up to the layout's that all of them draw
-// whole at.
+// whole at, on every screen the builder sizes texts for.
 TEST(PosterMovie, AllLabelsOfAPosterShareTheLargestSizeThatFitsThemAll) {
   if (!course_test::have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
   course_test::DrawnText drawn;
@@ -45,15 +47,21 @@ TEST(PosterMovie, AllLabelsOfAPosterShareTheLargestSizeThatFitsThemAll) {
     for (const auto& [symbol, text] : texts_of(build_poster(unit)))
       if (symbol.rfind("Picture", 0) == 0) labels.push_back(text);
     ASSERT_EQ(labels.size(), unit.words.size());
-    bool one_more_fits_all = true;
-    for (auto label : labels) {
+    for (const auto& label : labels) {
       EXPECT_EQ(label.size, labels.front().size) << "\"" << label.text << "\"";
       EXPECT_EQ(drawn.fault(label), "") << "\"" << label.text << "\"";
-      label.size += 1;
-      if (!drawn.fault(label).empty()) one_more_fits_all = false;
     }
     const bool held_by_a_word = labels.front().size < layout_unit_poster(static_cast<int>(labels.size())).text_size;
-    EXPECT_FALSE(held_by_a_word && one_more_fits_all) << "the labels could be larger than " << labels.front().size << " px";
+    if (!held_by_a_word) continue;
+    // One pixel larger, some label faults on some screen: the widest are tried first.
+    std::vector<media::TextGraphic> larger = labels;
+    for (auto& label : larger) label.size += 1;
+    std::sort(larger.begin(), larger.end(),
+              [&](const auto& a, const auto& b) { return drawn.ink(a).width > drawn.ink(b).width; });
+    const bool one_more_fits_all = std::all_of(larger.begin(), larger.end(), [&](const auto& label) {
+      return drawn.fault_on_any_screen(label, kSmallestStageScale, kLargestStageScale).empty();
+    });
+    EXPECT_FALSE(one_more_fits_all) << "the labels could be larger than " << labels.front().size << " px";
   }
 }
 
