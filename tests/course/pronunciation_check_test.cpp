@@ -53,6 +53,29 @@ TEST(PronunciationCheck, RefusesAWordSaidLetterByLetterOrAgainstTheDictionary) {
   EXPECT_EQ(spoken_words("Shh! Let's go, Mom."), (std::vector<std::string>{"Shh", "Let's", "go", "Mom"}));
 }
 
+TEST(PronunciationCheck, ATextIsPlacedByUnitPosterAndThePageWhoseInstructionSaysIt) {
+  Course course;
+  CourseUnit unit;
+  unit.number = 27;
+  unit.file = "course/units/unit27.json";
+  unit.sentence = "Shh!";
+  unit.words = {{"dad", "1f468", "dad"}};
+  course.units.push_back(unit);
+  PackageMovie workbook;
+  workbook.path = "contents/mainScenes/units/unit3/workbook";
+  workbook.document = {{"symbols",
+                        {{"Page2Exercise_speaker", {{"settings", {{"sound", "../../speech/press-a-word.mp3"}}}}},
+                         {"Voice_well-done", {{"settings", {{"sound", "../../speech/well-done.mp3"}}}}}}}};
+  workbook.speech = {{"contents/mainScenes/speech/press-a-word.mp3", "Press a word."},
+                     {"contents/mainScenes/speech/well-done.mp3", "Well done!"}};
+  const auto texts = course_spoken_texts(course, {workbook});
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0].place, "course/units/unit27.json: unit 27, poster, sentence");
+  EXPECT_EQ(texts[1].place, "course/units/unit27.json: unit 27, poster, words[0]");
+  EXPECT_EQ(texts[2].place, "contents/mainScenes/units/unit3/workbook.movie: the instruction of Page2Exercise says it");
+  EXPECT_EQ(texts[3].place, "contents/mainScenes/units/unit3/workbook.movie: the feedback overlay (well-done.mp3) says it");
+}
+
 TEST(PronunciationCheck, TheRealVoiceSpellsShhAndTheBuildNamesWhere) {
   if (!run_program({"flite", "-lv"}).ok()) GTEST_SKIP() << "flite missing; run scripts/setup";
   if (!std::filesystem::is_regular_file(kCmuDictionary)) GTEST_SKIP() << "no CMU dictionary; run scripts/setup";

@@ -125,6 +125,25 @@ std::map<std::string, std::string> flite_phones(const std::vector<std::string>& 
   return out;
 }
 
+// Which page's instruction says the sentence in `file` ("Page2Exercise", in a review
+// "Exercise1"), or "the feedback overlay" for the sentences every page of the movie shares.
+std::string speaker_of(const PackageMovie& movie, const std::string& file) {
+  const std::string name = file.substr(file.rfind('/') + 1);
+  const auto symbols = movie.document.find("symbols");
+  if (symbols == movie.document.end()) return file;
+  constexpr std::string_view kSpeaker = "_speaker";
+  for (const auto& [symbol, body] : symbols->items()) {
+    const auto settings = body.find("settings");
+    if (settings == body.end() || !settings->contains("sound")) continue;
+    const std::string sound = settings->at("sound").get<std::string>();
+    if (sound.size() < name.size() || sound.compare(sound.size() - name.size(), name.size(), name) != 0) continue;
+    if (symbol.size() > kSpeaker.size() && symbol.ends_with(kSpeaker))
+      return "the instruction of " + symbol.substr(0, symbol.size() - kSpeaker.size());
+    return "the feedback overlay (" + name + ")";
+  }
+  return file;
+}
+
 }  // namespace
 
 CmuDictionary CmuDictionary::load(const fs::path& file) {
@@ -216,7 +235,8 @@ std::vector<SpokenText> course_spoken_texts(const Course& course, const std::vec
       texts.push_back({unit.words[k].spoken, where + ", words[" + std::to_string(k) + "]"});
   }
   for (const auto& movie : exercise_movies)
-    for (const auto& [file, text] : movie.speech) texts.push_back({text, movie.path + ".movie: says it with " + file});
+    for (const auto& [file, text] : movie.speech)
+      texts.push_back({text, movie.path + ".movie: " + speaker_of(movie, file) + " says it"});
   return texts;
 }
 
