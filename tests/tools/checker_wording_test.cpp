@@ -1,5 +1,6 @@
 // The checker's wording: a count of one is singular, and a movie the player refuses to read (a
-// key written twice) is refused by the checker too, with the place, the file named once.
+// key written twice, a document cut short) is refused by the checker too, with the line and
+// column, the file named once.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,10 @@ TEST(CheckerWording, EachFaultIsSaidInItsOwnWords) {
        poster + ": symbol Poster: setting objNum is 3 but the poster holds 1 picture btn0; the pictures are what counts",
        "1 pictures"},
       {"a key written twice", "\"objNum\": 3", "\"objNum\": 3, \"objNum\": 4",
-       "is written twice in one object; only one may be", ""},
+       poster + ": does not parse at line 47, column 18: the field \"objNum\" is written twice in one object; only one may be",
+       "does not parse: " + poster},
+      {"a document cut short", "\"objNum\": 3", "\"objNum\": ",
+       poster + ": does not parse at line 48, column 4: syntax error", "does not parse: " + poster},
   };
   for (const auto& c : cases) {
     PackageLayout package;

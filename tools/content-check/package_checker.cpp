@@ -40,6 +40,23 @@ std::vector<std::string> find_movies(const std::filesystem::path& root, Report& 
   return paths;
 }
 
+// The reader's "file:line:column: reason" (or "file: reason") after "does not parse", the file
+// left out since the report's line starts with it: " at line 3, column 5: reason".
+std::string parse_failure_place(const std::string& file, const std::string& error) {
+  if (error.rfind(file + ":", 0) != 0) return ": " + error;
+  std::string rest = error.substr(file.size() + 1);
+  const auto first = rest.find(':');
+  const auto second = first == std::string::npos ? std::string::npos : rest.find(':', first + 1);
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (second != std::string::npos && digits(std::string_view(rest).substr(0, first)) &&
+      digits(std::string_view(rest).substr(first + 1, second - first - 1)))
+    return " at line " + rest.substr(0, first) + ", column " + rest.substr(first + 1, second - first - 1) + ":" +
+           rest.substr(second + 1);
+  return ":" + rest;
+}
+
 }  // namespace
 
 Report PackageChecker::run() {
@@ -72,7 +89,7 @@ Report PackageChecker::run() {
       if (result.cost && !result.cost->refusal().empty())
         costs.refused(file, *result.cost, result.error);
       else
-        report.add({file, {}, {}, "does not parse: " + result.error});
+        report.add({file, {}, {}, "does not parse" + parse_failure_place(file, result.error)});
       continue;
     }
     MovieView view(*result.movie, file);
