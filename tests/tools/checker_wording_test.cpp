@@ -1,4 +1,4 @@
-// The checker's wording: a count of one is singular, and a movie the player refuses to read (a
+// The checker's wording: errors before layout lines, a count of one singular, and a movie the player refuses to read (a
 // key written twice, a document cut short) is refused by the checker too, with the line and
 // column, the file named once.
 
@@ -63,6 +63,27 @@ TEST(CheckerWording, EachFaultIsSaidInItsOwnWords) {
     }
     EXPECT_TRUE(found) << c.what << "\n" << joined(lines);
   }
+}
+
+TEST(CheckerWording, ErrorsComeBeforeLayoutLines) {
+  PackageLayout package;
+  const std::string poster = "contents/mainScenes/units/unit1/poster.movie";
+  // A review gone from its place: a layout problem, and an error of the tab that opens it.
+  fs::remove(package.file("contents/mainScenes/review/review3.movie"));
+  // An error a child would meet: a poster whose count of pictures is wrong.
+  rewrite(package.file(poster), "\"objNum\": 3", "\"objNum\": 4");
+  const auto report = content_check::PackageChecker(package.root(), "main").run();
+  const auto lines = report.lines();
+  ASSERT_EQ(lines.size(), 3u) << joined(lines);
+  // The errors (the poster's count, and the tab that would open nothing), then the layout line.
+  EXPECT_EQ(lines[0].rfind(poster + ": symbol Poster: setting objNum is 4", 0), 0u) << joined(lines);
+  EXPECT_EQ(lines[1].rfind("review.movie: symbol TabClip: child btnTab2: its movie", 0), 0u) << joined(lines);
+  EXPECT_EQ(lines[2].rfind("contents/mainScenes/review/review3.movie: missing from the package", 0), 0u) << joined(lines);
+  std::size_t errors = 0, layout = 0;
+  for (std::size_t i = 0; i < report.problems().size(); ++i)
+    ++(report.severity(i) == content_check::Severity::Error ? errors : layout);
+  EXPECT_EQ(errors, 2u);
+  EXPECT_EQ(layout, 1u);
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ Report PackageChecker::run() {
     movies.emplace(path, std::move(result.movie));
   }
 
+  const std::size_t before_layout = report.problems().size();
   LayoutChecker(package, present, movies, launcher_, report).check();
+  report.count_as_layout_from(before_layout);
 
   // Every screen is drawn under the launcher's stage settings.
   media::StageSettings stage;

@@ -13,6 +13,11 @@ std::string Problem::line() const {
 void Report::add(Problem problem) {
   if (!seen_.insert(problem.line()).second) return;
   problems_.push_back(std::move(problem));
+  layout_.push_back(false);
+}
+
+void Report::count_as_layout_from(std::size_t first) {
+  for (std::size_t i = first; i < layout_.size(); ++i) layout_[i] = true;
 }
 
 void Report::warn(Problem warning) {
@@ -23,7 +28,10 @@ void Report::warn(Problem warning) {
 std::vector<std::string> Report::lines() const {
   std::vector<std::string> out;
   out.reserve(problems_.size());
-  for (const auto& p : problems_) out.push_back(p.line());
+  // Errors first: the few lines that matter to a child are not buried under layout lines.
+  for (bool layout : {false, true})
+    for (std::size_t i = 0; i < problems_.size(); ++i)
+      if (layout_[i] == layout) out.push_back(problems_[i].line());
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,12 +18,21 @@ struct Problem {
   std::string line() const;
 };
 
-// The problems found in a package, in the order found, each line once; and the warnings: what
-// breaks nothing but may cost a child time (a screen near its budget). Warnings leave a package
-// clean.
+// How much a problem matters to the author. An error is something a child meets (a file the
+// player refuses, a child a behaviour needs); a layout problem is where the package departs from
+// the layout the shell expects (a movie missing from its place), which in a package built
+// another way can come by the hundred.
+enum class Severity { Error, Layout };
+
+// The problems found in a package, each line once, the errors first and the layout problems
+// after them, each group in the order found; and the warnings: what breaks nothing but may cost
+// a child time (a screen near its budget). Warnings leave a package clean.
 class Report {
  public:
   void add(Problem problem);
+  // The problems added from the `first`-th on are layout problems.
+  void count_as_layout_from(std::size_t first);
+  Severity severity(std::size_t problem) const { return layout_[problem] ? Severity::Layout : Severity::Error; }
   void warn(Problem warning);
   const std::vector<Problem>& problems() const { return problems_; }
   const std::vector<Problem>& warnings() const { return warnings_; }
@@ -33,6 +43,7 @@ class Report {
 
  private:
   std::vector<Problem> problems_;
+  std::vector<bool> layout_;   // of each problem, whether it is a layout problem
   std::vector<Problem> warnings_;
   std::set<std::string> seen_;
 };
