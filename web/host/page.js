@@ -13,8 +13,8 @@ import { createSound } from './sound.js';
 // The module's factory, defined by english-course.js (docs/web.md, "Build").
 const kModuleFactory = 'createCourseModule';
 const kFonts = [
-  { file: 'fonts/Andika-Regular.ttf', weight: '400' },
-  { file: 'fonts/Andika-Bold.ttf', weight: '700' },
+  { file: 'fonts/Andika-Regular.woff2', weight: '400' },
+  { file: 'fonts/Andika-Bold.woff2', weight: '700' },
 ];
 // Lines kept for the tests: far more than a run writes, few enough to stay cheap.
 const kMostLogLines = 10000;
@@ -196,6 +196,9 @@ async function loadModule() {
   return factory({ print: log, printErr: log });
 }
 
+// The sound's context is made while the cover shows (it starts suspended): making it costs tens
+// of milliseconds, which the press that resumes it need not wait for.
+sound.prepare();
 const ready = Promise.all([loadModule(), loadFonts()]).then(([module]) => {
   course = module;
   attachInput(canvas, courseNow, host);
