@@ -19,6 +19,17 @@ std::string variant_key(const std::string& key, const Tint& tint) {
 }
 }  // namespace
 
+namespace {
+// Whether a raster was made at the request's scale. A frame capped to the largest side, or one
+// with nothing in it, was made at whatever scale could be had: it serves as made.
+bool made_at(const DrawnRaster& r, const RasterCache::Request& q) {
+  const RasterFrame& f = r.frame();
+  if (f.empty() || f.width >= RasterFrame::kMaxSide || f.height >= RasterFrame::kMaxSide) return true;
+  auto same = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(std::abs(a), std::abs(b)); };
+  return same(f.sx, q.sx) && same(f.sy, q.sy);
+}
+}  // namespace
+
 std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Request& q) {
   const int kx = scale_step(q.sx), ky = scale_step(q.sy);
   v.last_frame = frame_;
@@ -26,9 +37,14 @@ std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Reques
     v.last_used[i] = frame_;
     return v.rasters[i];
   };
-  for (std::size_t i = 0; i < v.rasters.size(); ++i)
-    if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky) return use(i);
   const bool still = scale_step(q.end_sx) == kx && scale_step(q.end_sy) == ky;
+  // At rest only a raster made at this very scale serves: one made while a tween passed through
+  // the step, a little off it, would be placed by its own rounding, and what shows would depend
+  // on the way the screen came to be. While moving, any of the step does.
+  const bool at_rest = q.sx == q.end_sx && q.sy == q.end_sy;
+  for (std::size_t i = 0; i < v.rasters.size(); ++i)
+    if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky && (!at_rest || made_at(*v.rasters[i], q)))
+      return use(i);
   if (v.costly() && !v.rasters.empty()) return costly_stand_in(v, kx, ky, still);
   if (still) return nullptr;
   // Moving: the largest raster that is not smaller than what shows now, drawn a little smaller.

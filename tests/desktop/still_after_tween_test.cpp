@@ -8,10 +8,11 @@
 #include "media/testing/driver.hpp"
 #include "media/tween_engine.hpp"
 
-// The GL window's drawing (the scene renderer, here on SDL's software renderer): a clip that a
-// scale tween brought to rest is drawn at its exact scale, the same pixels as a screen drawn
-// afresh. A texture made while the tween passed through the end scale's step, a little off it,
-// would be resampled: the Start button at the end of the intro had a ring a pixel wide.
+// Both ways of drawing (the compositor, and the GL window's scene renderer here on SDL's software
+// renderer): a clip that a scale tween brought to rest is drawn at its exact scale, the same
+// pixels as a screen drawn afresh. A raster made while the tween passed through the end scale's
+// step, a little off it, would be resampled or placed by its own rounding: the Start button at
+// the end of the intro had a ring a pixel wide, its text a pixel off.
 namespace {
 
 using media::sdl::SoftwareCanvas;
@@ -22,7 +23,9 @@ struct Case {
   double to;
 };
 
-TEST(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
+class StillAfterTween : public ::testing::TestWithParam<SoftwareCanvas::Engine> {};
+
+TEST_P(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
   const Case cases[] = {
       {"picture", 0.9, 1.0},   // an SVG picture growing in
       {"label", 1.05, 1.0},    // a text shrinking back, as an elastic ease ends
@@ -33,7 +36,7 @@ TEST(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
     media::testing::Driver driver{std::string(COURSE_FIXTURES) + "/sdl/render"};
     media::Clip* root = driver.open("main");
     ASSERT_NE(root, nullptr);
-    SoftwareCanvas kept(400, 300, driver.package(), driver.stage().log(), SoftwareCanvas::Engine::Renderer);
+    SoftwareCanvas kept(400, 300, driver.package(), driver.stage().log(), GetParam());
     ASSERT_TRUE(kept.ok());
     auto clip = root->child_ptr(k.clip);
     ASSERT_NE(clip, nullptr);
@@ -53,7 +56,7 @@ TEST(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
     ASSERT_DOUBLE_EQ(clip->scale_x(), k.to);
     kept.draw(driver.stage());
 
-    SoftwareCanvas fresh(400, 300, driver.package(), driver.stage().log(), SoftwareCanvas::Engine::Renderer);
+    SoftwareCanvas fresh(400, 300, driver.package(), driver.stage().log(), GetParam());
     fresh.draw(driver.stage());
     int differ = 0, first_x = -1, first_y = -1;
     for (int y = 0; y < 300; ++y)
@@ -62,5 +65,11 @@ TEST(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
     EXPECT_EQ(differ, 0) << "first at (" << first_x << ", " << first_y << ")";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, StillAfterTween,
+                         ::testing::Values(SoftwareCanvas::Engine::Compositor, SoftwareCanvas::Engine::Renderer),
+                         [](const auto& info) {
+                           return info.param == SoftwareCanvas::Engine::Compositor ? "Compositor" : "Renderer";
+                         });
 
 }  // namespace
