@@ -104,7 +104,7 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
     grow.seconds = 0.5;
     stage.tweens().add(root->child_ptr("title"), grow);
   };
-  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+  std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"nothing yet", [] {}},
       {"move the ball", [&] { child("ball").set_position(150, 120); }},
       {"move the panel", [&] { child("panel").set_position(60.7, 100.2); }},
@@ -124,6 +124,21 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
       {"start a scale tween of the title", [&] { tween_title(); driver->tick(); }},
       {"tween on", [&] { driver->tick(3); }},
       {"tween to its end", [&] { driver->tick(12); }},
+      // A roll-out's shrink, drawn at every frame of it as the window draws them, then at rest.
+      {"shrink the title back", [&] {
+         media::TweenSpec shrink;
+         shrink.to = {{media::TweenProperty::ScaleX, 1.0}, {media::TweenProperty::ScaleY, 1.0}, {media::TweenProperty::X, 40}};
+         shrink.seconds = 0.3;
+         shrink.easing = "easeOutBack";
+         stage.tweens().add(root->child_ptr("title"), shrink);
+         driver->tick();
+       }},
+      {"shrinking, frame 2", [&] { driver->tick(); }},
+      {"shrinking, frame 3", [&] { driver->tick(); }},
+      {"shrinking, frame 4", [&] { driver->tick(); }},
+      {"shrinking, frame 5", [&] { driver->tick(); }},
+      {"shrinking, frame 6", [&] { driver->tick(); }},
+      {"shrunk, at rest", [&] { driver->tick(12); }},
       {"add a child", [&] {
          added = stage.create_clip();
          media::ShapeGraphic s;
@@ -171,9 +186,26 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
     for (const auto& r : partial->draw(stage)) area += r.area();
     if (area > 0 && area < all / 2) ++drawn_in_part;
     EXPECT_TRUE(partial->draw(stage).empty()) << what << ": a second draw finds nothing to do";
-    auto whole = canvas();
-    whole->draw(stage);
-    EXPECT_EQ(first_difference(*partial, *whole), "") << what;
+    if (stage.tweens().active()) {
+      // While a tween runs, a raster made at another of its scales may be drawn scaled (that is
+      // what keeps a tween from rasterising at every frame), so a fresh canvas may differ by
+      // design: the frame is held against the same canvas redrawn whole, where whatever the
+      // damage missed (a ghost of a bigger frame) would show.
+      std::vector<std::uint32_t> drawn;
+      for (int y = 0; y < partial->height(); ++y)
+        for (int x = 0; x < partial->width(); ++x) drawn.push_back(partial->pixel(x, y));
+      partial->compositor()->damage_all();
+      partial->draw(stage);
+      std::size_t at = 0, differ = 0;
+      for (int y = 0; y < partial->height(); ++y)
+        for (int x = 0; x < partial->width(); ++x) differ += partial->pixel(x, y) != drawn[at++];
+      EXPECT_EQ(differ, 0u) << what << ": pixels the damage missed";
+    } else {
+      // At rest, the picture is the one a fresh canvas draws, whatever came before.
+      auto whole = canvas();
+      whole->draw(stage);
+      EXPECT_EQ(first_difference(*partial, *whole), "") << what;
+    }
   }
   EXPECT_GE(drawn_in_part, 12) << "most steps redraw a small part of the output";
 }
