@@ -45,7 +45,7 @@ std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Reques
   for (std::size_t i = 0; i < v.rasters.size(); ++i)
     if (v.rasters[i]->step_x() == kx && v.rasters[i]->step_y() == ky && (!at_rest || made_at(*v.rasters[i], q)))
       return use(i);
-  if (v.costly() && !v.rasters.empty()) return costly_stand_in(v, kx, ky, still);
+  if (v.costly() && !v.rasters.empty()) return costly_stand_in(v, kx, ky, still, at_rest);
   if (still) return nullptr;
   // Moving: the largest raster that is not smaller than what shows now, drawn a little smaller.
   std::size_t best = v.rasters.size();
@@ -57,11 +57,14 @@ std::shared_ptr<const DrawnRaster> RasterCache::serving(Variant& v, const Reques
   return best != v.rasters.size() ? use(best) : nullptr;
 }
 
-std::shared_ptr<const DrawnRaster> RasterCache::costly_stand_in(Variant& v, int kx, int ky, bool still) {
+std::shared_ptr<const DrawnRaster> RasterCache::costly_stand_in(Variant& v, int kx, int ky, bool still, bool at_rest) {
   std::size_t nearest = 0;
   auto distance = [&](const DrawnRaster& r) { return std::max(std::abs(r.step_x() - kx), std::abs(r.step_y() - ky)); };
   for (std::size_t i = 1; i < v.rasters.size(); ++i)
     if (distance(*v.rasters[i]) < distance(*v.rasters[nearest])) nearest = i;
+  // One of this very step made a little off its scale (by a tween passing through): at rest,
+  // the picture is made at its scale, as a fresh screen makes it.
+  if (at_rest && distance(*v.rasters[nearest]) == 0) return nullptr;
   // Asked for at one scale frame after frame, or far from what it has (the window's scale
   // changed): made at that scale.
   const bool same_run = still && v.wanted_x == kx && v.wanted_y == ky && v.wanted_last + 1 >= frame_;

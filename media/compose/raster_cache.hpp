@@ -89,7 +89,7 @@ class RasterCache {
   std::shared_ptr<const DrawnRaster> serving(Variant& v, const Request& request);
   // A costly graphic's raster nearest in scale to the request, to be drawn scaled; null when the
   // request has rested at its scale long enough, or is far from any, to be rasterised at it.
-  std::shared_ptr<const DrawnRaster> costly_stand_in(Variant& v, int step_x, int step_y, bool still);
+  std::shared_ptr<const DrawnRaster> costly_stand_in(Variant& v, int step_x, int step_y, bool still, bool at_rest);
   void add(const Plan& plan, const std::shared_ptr<const DrawnRaster>& raster, double cost_ms);
 
   struct Variant {
