@@ -3,9 +3,12 @@
 // window's), which redraws only what changed, and the scene renderer of the GL window on SDL's
 // software renderer. Behaviours, tweens, timelines and loads all run between the frames.
 //
-// The oracle: after every frame the compositor's picture, built up from the frames before it,
-// must be the picture a fresh compositor draws of the same stage at once. A pixel that differs
-// aborts with its place and both colours, so the script that made the difference is kept.
+// The oracle: after every frame at rest the compositor's picture, built up from the frames
+// before it, must be the picture a fresh compositor draws of the same stage at once. While a
+// tween runs, a raster made at another of its scales may be drawn scaled (by design: a tween
+// must not rasterise at every frame), so the frame is held against the same compositor redrawn
+// whole instead, where anything its damage missed shows. A pixel that differs aborts with its
+// place and both colours, so the script that made the difference is kept.
 //
 // The package is $COURSE_FUZZ_CONTENT, else the sample course of the normal build.
 
@@ -68,21 +71,35 @@ class Frames {
     ++drawn_;
     incremental_.draw(driver_.stage());
     renderer_.draw(driver_.stage());
+    if (driver_.stage().tweens().active()) {
+      std::vector<std::uint32_t> drawn(static_cast<std::size_t>(kWidth) * kHeight);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) drawn[static_cast<std::size_t>(y) * kWidth + x] = incremental_.pixel(x, y);
+      incremental_.compositor()->damage_all();
+      incremental_.draw(driver_.stage());
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          if (incremental_.pixel(x, y) != drawn[static_cast<std::size_t>(y) * kWidth + x])
+            fail("the same compositor redrawn whole", x, y, drawn[static_cast<std::size_t>(y) * kWidth + x],
+                 incremental_.pixel(x, y));
+      return;
+    }
     media::sdl::SoftwareCanvas fresh(kWidth, kHeight, driver_.package(), driver_.stage().log());
     if (!fresh.ok()) return;
     fresh.draw(driver_.stage());
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
-        if (incremental_.pixel(x, y) != fresh.pixel(x, y)) {
-          std::fprintf(stderr,
-                       "frames_fuzz: frame %d: the compositor's picture differs from a fresh drawing at %d,%d: "
-                       "%06x drawn in steps, %06x drawn afresh\n",
-                       drawn_, x, y, incremental_.pixel(x, y), fresh.pixel(x, y));
-          std::abort();
-        }
+        if (incremental_.pixel(x, y) != fresh.pixel(x, y))
+          fail("a fresh drawing", x, y, incremental_.pixel(x, y), fresh.pixel(x, y));
   }
 
  private:
+  [[noreturn]] void fail(const char* against, int x, int y, std::uint32_t in_steps, std::uint32_t other) const {
+    std::fprintf(stderr, "frames_fuzz: frame %d: the compositor's picture differs from %s at %d,%d: %06x drawn in steps, %06x\n",
+                 drawn_, against, x, y, in_steps, other);
+    std::abort();
+  }
+
   media::testing::Driver& driver_;
   media::sdl::SoftwareCanvas incremental_;
   media::sdl::SoftwareCanvas renderer_;
