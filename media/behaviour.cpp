@@ -223,7 +223,7 @@ Channel Behaviour::play_sound(std::string_view relative_path) const { return sta
 std::string Behaviour::sound_problem(std::string_view relative_path) const {
   const std::string folder = clip_->movie() ? clip_->movie()->folder() : std::string();
   const auto file = ContentPackage::resolve(folder, relative_path);
-  if (!file) return std::string(relative_path) + " lies outside the package";
+  if (!file) return std::string(relative_path) + " " + unresolvable_reason(folder, relative_path);
   const std::string why = stage().sound().problem(*file);
   return why.empty() ? std::string() : unusable_file(std::string(relative_path), why);
 }

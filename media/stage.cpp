@@ -9,6 +9,7 @@
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
 #include "media/movie_source.hpp"
+#include "media/package_rules.hpp"
 #include "media/sound.hpp"
 
 namespace media {
@@ -82,7 +83,7 @@ Channel Stage::play_sound(const Clip& asker, std::string_view relative) {
   std::string folder = asker.movie() ? asker.movie()->folder() : std::string();
   auto file = ContentPackage::resolve(folder, relative);
   if (!file) {
-    log().once(clip_place(asker) + ": sound " + std::string(relative) + " lies outside the package");
+    log().once(clip_place(asker) + ": sound " + std::string(relative) + " " + unresolvable_reason(folder, relative));
     return {};
   }
   const Movie* movie = asker.movie().get();
@@ -103,7 +104,7 @@ std::uint64_t Stage::start_load(LoaderSlot& slot, std::string_view base_folder, 
   ++loads_started_;
   loads_[ticket] = std::static_pointer_cast<LoaderSlot>(slot.shared_from_this());
   if (!resolved) {
-    log().line("movie " + std::string(movie_path) + " lies outside the package; not loaded");
+    log().line("movie " + std::string(movie_path) + " " + unresolvable_reason(base_folder, movie_path) + "; not loaded");
     // The slot hears of it on the next delivery, as of any movie that can't be read, so the
     // screen that asked is not left waiting.
     refused_.push_back(ticket);
