@@ -20,6 +20,8 @@ using namespace layout;
 constexpr double kColumnGap = 20;
 constexpr double kCellGap = 14;
 constexpr double kRowPadding = 12;
+constexpr double kChoiceTextPad = 8;
+constexpr double kSmallestChoiceText = 16;
 
 struct Grid {
   int columns = 1;
@@ -55,8 +57,9 @@ Grid grid_for(const ChoiceSpec& page_plan, double width) {
   return g;
 }
 
-json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold) {
-  const double size = required_text_size(word, width, height, largest, 16, bold);
+json word_text(double x, double y, double width, double height, const std::string& word, double largest, bool bold,
+               double smallest = kSmallestChoiceText) {
+  const double size = required_text_size(word, width, height, largest, smallest, bold);
   return art::text(x, y, width, height, word, {size, look::kPageInk, art::Align::Center, bold});
 }
 
@@ -67,7 +70,8 @@ json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec
   json children = json::array();
   children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::kCard, 16, {look::kCardEdge, 3}));
   if (page_plan.style == ChoiceStyle::PictureToWords) {
-    children.push_back(word_text(8, 0, g.choice_width - 16, g.cell, word.text, 36, false));
+    children.push_back(word_text(kChoiceTextPad, 0, g.choice_width - 2 * kChoiceTextPad, g.cell, word.text, 36, false,
+                                 kSmallestChoiceText));
   } else {
     const double pad = 8;
     children.push_back(art::image(pad, pad, g.cell - 2 * pad, g.cell - 2 * pad, movie.picture(word.picture)));
@@ -110,11 +114,30 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
                                 std::to_string(page_plan.choices) + " needs " + std::to_string(needed) +
                                 " different words and pictures, the course has " + std::to_string(pool.size()));
 
-  // Rows ask the first words; the other choices may also use the unit's next few words.
+  // Rows ask the first words. The wrong choices are words no row of the page asks about, so a
+  // row done does not show another row's answer and the last row can't fall out by
+  // elimination: the unit's further words first, then the words nearest to it in the course.
   const auto row_count = static_cast<std::size_t>(page_plan.rows), choice_count = static_cast<std::size_t>(page_plan.choices);
-  const std::size_t span = std::max(needed, std::min(pool.own_count(), row_count + choice_count - 1));
-  const std::size_t step = std::max<std::size_t>(1, span / choice_count);
+  const std::size_t wrong_per_row = choice_count - 1;
+  if (pool.size() < row_count + wrong_per_row)
+    throw std::invalid_argument("a choice exercise of " + std::to_string(page_plan.rows) + " rows of " +
+                                std::to_string(page_plan.choices) + " needs " +
+                                std::to_string(row_count + wrong_per_row) +
+                                " different words and pictures so that no wrong choice is another row's answer, "
+                                "the course has " + std::to_string(pool.size()));
   const Grid g = grid_for(page_plan, exercise_width);
+  // Enough of them that one word stands in at most about two rows, each one a word that fits its
+  // card (a written word must be readable at the smallest size).
+  const std::size_t wanted = std::max(wrong_per_row, (row_count * wrong_per_row + 1) / 2);
+  std::vector<std::size_t> others;
+  for (std::size_t k = row_count; k < pool.size() && others.size() < wanted; ++k)
+    if (page_plan.style == ChoiceStyle::WordToPictures ||
+        text_fits(pool[k].text, kSmallestChoiceText, g.choice_width - 2 * kChoiceTextPad, g.cell))
+      others.push_back(k);
+  if (others.size() < wrong_per_row)
+    throw std::invalid_argument("a choice exercise of " + std::to_string(page_plan.rows) + " rows of " +
+                                std::to_string(page_plan.choices) + " has too few words that no row asks about (" +
+                                std::to_string(others.size()) + ") for its wrong choices");
   const std::vector<int> key = answer_key(page_plan);
   json stripes = json::array(), questions = json::array(), choices = json::array(), extras = json::array();
   const std::string bonus_symbol = symbol + "_bonus";
@@ -136,15 +159,12 @@ void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const C
     movie.add_symbol(question_symbol_name, question_symbol(movie, answer, page_plan, g, voice.page));
     questions.push_back(art::instance("q" + std::to_string(r + 1), question_symbol_name, x0, y0));
 
-    // The other choices come from further along the unit's words, spread out so that one word
-    // does not stand in row after row.
-    std::size_t next_other = 0;
+    // The wrong choices go round the words no row asks about, so that one word does not stand
+    // in row after row and a row's choices differ.
+    std::size_t next_other = static_cast<std::size_t>(r) * wrong_per_row;
     for (int c = 1; c <= page_plan.choices; ++c) {
-      const std::size_t offset = 1 + next_other * step;
-      const CourseWord& word = (c == key[static_cast<std::size_t>(r)])
-                             ? answer
-                             : pool[(static_cast<std::size_t>(r) + offset) % span];
-      if (c != key[static_cast<std::size_t>(r)]) ++next_other;
+      const bool right = c == key[static_cast<std::size_t>(r)];
+      const CourseWord& word = right ? answer : pool[others[next_other++ % others.size()]];
       const std::string child = "ch" + std::to_string(r + 1) + std::to_string(c);
       const std::string child_symbol = symbol + "_" + child;
       movie.add_symbol(child_symbol, choice_symbol(movie, word, page_plan, g, voice.page));

@@ -1,6 +1,7 @@
 #include "tools/course-build/pages/match_page.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
@@ -106,7 +107,22 @@ void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const Ma
   std::iota(home_of.begin(), home_of.end(), 0);
   SeededRandom random(seed);
   random.shuffle(home_of);
-  if (std::is_sorted(home_of.begin(), home_of.end())) std::rotate(home_of.begin(), home_of.begin() + 1, home_of.end());
+  // No word starts directly under its own picture, where a child would only pull it up.
+  const auto under_own = [&](std::size_t word, std::size_t home) {
+    return std::abs(homes[home].x - targets[word].x) < target_spacing / 2;
+  };
+  for (std::size_t k = 0; k < home_of.size(); ++k) {
+    if (!under_own(k, home_of[k])) continue;
+    for (std::size_t step = 1; step < home_of.size(); ++step) {
+      const std::size_t j = (k + step) % home_of.size();
+      if (!under_own(k, home_of[j]) && !under_own(j, home_of[k])) {
+        std::swap(home_of[k], home_of[j]);
+        break;
+      }
+    }
+    if (under_own(k, home_of[k]))
+      throw std::invalid_argument("the word \"" + pool[k].text + "\" can't start away from its own picture");
+  }
 
   json shadows = json::array(), docks = json::array(), drops = json::array(), drags = json::array();
   for (int i = 0; i < n; ++i) {
