@@ -196,6 +196,38 @@ CourseSong read_song(const fs::path& file, int number, const fs::path& picture_d
   return song;
 }
 
+// The reviewed pictures: words whose picture was looked at for a five-year-old, each held to the
+// picture chosen for it, so that a unit file cannot quietly bring back a picture a child would not
+// name with the word (a frying pan for "cooking"). A course without the list has nothing reviewed.
+void check_reviewed_pictures(const fs::path& file, const fs::path& picture_dir, const std::vector<CourseUnit>& units) {
+  if (!fs::exists(file)) return;
+  const json doc = read_json(file);
+  Reader r{file};
+  const json& entries = r.list(doc, "", "pictures");
+  std::map<std::string, std::string> chosen;  // folded word to its picture
+  std::set<std::string> reviewed_pictures;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string entry = "pictures[" + std::to_string(i) + "]";
+    const std::string word = r.text(entries[i], entry, "word");
+    const std::string picture = r.text(entries[i], entry, "picture");
+    r.text(entries[i], entry, "review");  // every entry says why its picture is the one
+    check_picture(picture_dir, file, entry + ".picture", picture);
+    if (!chosen.emplace(folded_word(word), picture).second)
+      fail(file, entry + ".word", "\"" + word + "\" is reviewed twice");
+    if (!reviewed_pictures.insert(picture).second)
+      fail(file, entry + ".picture", "\"" + picture + "\" is listed for two words; one picture names one word");
+  }
+  for (const auto& unit : units)
+    for (std::size_t i = 0; i < unit.words.size(); ++i) {
+      const CourseWord& w = unit.words[i];
+      auto it = chosen.find(folded_word(w.text));
+      if (it == chosen.end() || it->second == w.picture) continue;
+      fail(unit.file, "words[" + std::to_string(i) + "].picture",
+           "unit " + std::to_string(unit.number) + ", word \"" + w.text + "\": picture \"" + w.picture +
+               "\" is not the reviewed \"" + it->second + "\" (" + file.filename().string() + ")");
+    }
+}
+
 }  // namespace
 
 Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
@@ -235,6 +267,7 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
   for (int n = 1; n <= kUnitCount; ++n)
     course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, picture_dir));
   check_picture_words(course.units);
+  check_reviewed_pictures(course_dir / kReviewedPicturesFile, picture_dir, course.units);
   for (int n = 1; n <= kSongCount; ++n)
     course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, picture_dir));
   return course;

@@ -77,9 +77,13 @@ inline constexpr int kUnitCount = 45;
 inline constexpr int kSongCount = 5;
 inline constexpr int kMinWords = 3;
 inline constexpr int kMaxWords = 24;
+// The course's list of words whose pictures were reviewed for a five-year-old (word, picture,
+// why); a word on it must use its listed picture in every unit.
+inline constexpr const char* kReviewedPicturesFile = "reviewed_pictures.json";
 
 // Reads course.json, units/unitN.json and songs/songN.json from `course_dir` and checks them
-// against the pictures in `picture_dir` (one <code point>.svg each). Throws CourseError naming
+// against the pictures in `picture_dir` (one <code point>.svg each) and against the reviewed
+// pictures list when the course has one. Throws CourseError naming
 // the file and entry at the first fault.
 Course load_course(const std::filesystem::path& course_dir, const std::filesystem::path& picture_dir);
 

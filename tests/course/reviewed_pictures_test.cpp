@@ -1,0 +1,111 @@
+// The reviewed pictures list: a word on it keeps the picture chosen for a five-year-old in every
+// unit, and the list itself keeps one picture to one word.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/course/course_fixture.hpp"
+#include "tools/course-build/course_error.hpp"
+#include "tools/course-build/course_source.hpp"
+
+namespace {
+
+using course_test::copy_of_course;
+using course_test::have_pictures;
+using course_test::read_json;
+using course_test::write_json;
+using coursebuild::CourseError;
+using coursebuild::load_course;
+namespace fs = std::filesystem;
+
+const fs::path kListName = coursebuild::kReviewedPicturesFile;
+
+TEST(ReviewedPictures, EveryListedWordOfTheSampleCourseUsesItsListedPicture) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const auto list = read_json(fs::path(COURSE_SOURCE_DIR) / kListName);
+  std::map<std::string, std::string> listed;
+  for (const auto& e : list["pictures"]) listed[coursebuild::folded_word(e["word"])] = e["picture"];
+  ASSERT_GE(listed.size(), 20u);
+  const auto course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  std::set<std::string> seen;
+  for (const auto& unit : course.units)
+    for (const auto& w : unit.words) {
+      auto it = listed.find(coursebuild::folded_word(w.text));
+      if (it == listed.end()) continue;
+      EXPECT_EQ(w.picture, it->second) << "unit " << unit.number << " " << w.text;
+      seen.insert(it->first);
+    }
+  // The list names words the course has, not words long gone.
+  EXPECT_EQ(seen.size(), listed.size());
+  // Pictures a child named with another word (microphone, egg, headphones, bags, plate) stay out.
+  for (const auto& [word, old_picture] : std::vector<std::pair<std::string, std::string>>{
+           {"sing", "1f3a4"}, {"cooking", "1f373"}, {"listen", "1f3a7"}, {"shop", "1f6cd"}, {"eat", "1f37d"}})
+    EXPECT_NE(listed.at(word), old_picture) << word;
+}
+
+struct BrokenCase {
+  std::string what;
+  std::function<void(const fs::path&)> break_it;
+  std::vector<std::string> message_holds;
+};
+
+TEST(ReviewedPictures, AWordOffItsListedPictureStopsTheBuildNamingUnitAndWord) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  auto edit_unit = [](int n, std::function<void(nlohmann::json&)> edit) {
+    return [n, edit](const fs::path& dir) {
+      const fs::path f = dir / "units" / ("unit" + std::to_string(n) + ".json");
+      auto doc = read_json(f);
+      edit(doc);
+      write_json(f, doc);
+    };
+  };
+  auto edit_list = [](std::function<void(nlohmann::json&)> edit) {
+    return [edit](const fs::path& dir) {
+      auto doc = read_json(dir / kListName);
+      edit(doc);
+      write_json(dir / kListName, doc);
+    };
+  };
+  auto word_index = [](const nlohmann::json& unit, const std::string& word) {
+    for (std::size_t i = 0; i < unit["words"].size(); ++i)
+      if (unit["words"][i]["word"] == word) return i;
+    return std::size_t{0};
+  };
+  const std::vector<BrokenCase> cases = {
+      // The old microphone back for "sing" in unit 43, a picture no other word uses.
+      {"old picture back", edit_unit(43, [&](auto& d) { d["words"][word_index(d, "sing")]["picture"] = "1f3a4"; }),
+       {"unit43.json", "unit 43", "\"sing\"", "\"1f3a4\"", "reviewed"}},
+      // Case does not count: "Cooking" is the listed "cooking".
+      {"word in capitals", edit_unit(34, [&](auto& d) {
+         auto& w = d["words"][word_index(d, "cooking")];
+         w["word"] = "Cooking";
+         w["picture"] = "1f373";
+       }),
+       {"unit34.json", "unit 34", "\"Cooking\"", "\"1f373\""}},
+      {"word reviewed twice", edit_list([](auto& d) { d["pictures"].push_back(d["pictures"][0]); }),
+       {"reviewed_pictures.json", "is reviewed twice"}},
+      {"one picture for two listed words", edit_list([](auto& d) { d["pictures"][1]["picture"] = d["pictures"][0]["picture"]; }),
+       {"reviewed_pictures.json", "pictures[1].picture", "two words"}},
+      {"entry without a reason", edit_list([](auto& d) { d["pictures"][2].erase("review"); }),
+       {"reviewed_pictures.json", "pictures[2].review", "missing"}},
+      {"unknown listed picture", edit_list([](auto& d) { d["pictures"][0]["picture"] = "1f9ff9"; }),
+       {"reviewed_pictures.json", "pictures[0].picture", "unknown picture"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = copy_of_course("reviewed-pictures");
+    c.break_it(dir);
+    try {
+      load_course(dir, COURSE_PICTURES_DIR);
+      ADD_FAILURE() << "no error";
+    } catch (const CourseError& e) {
+      for (const auto& part : c.message_holds) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
