@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "media/clip.hpp"
-#include "media/compose/frame_damage.hpp"
 #include "media/compose/premultiplied.hpp"
 #include "media/compose/raster_box.hpp"
 #include "media/stage.hpp"
@@ -16,11 +15,6 @@
 namespace media::web {
 
 namespace {
-
-bool same_viewport(const Viewport& a, const Viewport& b) {
-  return a.scale == b.scale && a.x == b.x && a.y == b.y && a.stage_width == b.stage_width &&
-         a.stage_height == b.stage_height && a.output_width == b.output_width && a.output_height == b.output_height;
-}
 
 std::uint32_t argb(const Color& c) {
   return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
@@ -46,29 +40,16 @@ std::shared_ptr<const DrawnRaster> WebRenderer::find(const RasterCache::Request&
 
 bool WebRenderer::draw(const Stage& stage, const Viewport& viewport) {
   const Color bg = stage.settings().background;
-  if (!same_viewport(viewport, viewport_) || bg.r != background_.r || bg.g != background_.g || bg.b != background_.b)
-    damage_all_ = true;
+  if (viewport != viewport_ || bg.r != background_.r || bg.g != background_.g || bg.b != background_.b)
+    list_.damage_all();
   viewport_ = viewport;
   background_ = bg;
 
-  // The last frame's items are kept for their places only: their rasters may go now.
-  std::vector<CompositeItem> before = std::move(items_);
-  for (auto& item : before) item.raster.reset();
-  DisplayWalk walk(stage, viewport, *this, true);
-  rasters_.evict();
-  make_pending(walk);
-  rasters_.next_frame();
-  items_ = walk.take_items();
-  damage_.set_bounds(PixelRect{0, 0, viewport.output_width, viewport.output_height});
-  damage_.clear();
-  if (damage_all_) {
-    damage_.add_all();
-    damage_all_ = false;
-  } else {
-    add_frame_damage(before, items_, damage_);
-  }
-  if (damage_.empty()) return false;
-  redraw(walk.stage_pixels());
+  const DamageRegion& damage =
+      list_.update(stage, viewport, *this, rasters_, true, PixelRect{0, 0, viewport.output_width, viewport.output_height},
+                   [this](DisplayWalk& walk) { make_pending(walk); });
+  if (damage.empty()) return false;
+  redraw(list_.stage_pixels());
   return true;
 }
 
@@ -173,7 +154,8 @@ std::shared_ptr<const DrawnRaster> WebRenderer::make(const RasterCache::Plan& pl
 }
 
 void WebRenderer::redraw(const PixelRect& stage) {
-  const auto& rects = damage_.rects();
+  const auto& rects = list_.damage().rects();
+  const auto& items = list_.items();
   std::vector<int> boxes;
   boxes.reserve(rects.size() * 4);
   for (const auto& r : rects) boxes.insert(boxes.end(), {r.x, r.y, r.w, r.h});
@@ -183,18 +165,10 @@ void WebRenderer::redraw(const PixelRect& stage) {
   for (const auto& r : rects) extents = extents.united(r);
   extents = extents.intersected(stage);
   if (!extents.empty()) {
-    // Nothing below the topmost item that covers all of it shows.
-    std::size_t first = 0;
-    for (std::size_t i = items_.size(); i-- > 0;)
-      if (items_[i].solid.contains(extents)) {
-        first = i;
-        break;
-      }
-    for (std::size_t i = first; i < items_.size(); ++i) {
-      const CompositeItem& item = items_[i];
+    for (std::size_t i = list_.first_shown(extents); i < items.size(); ++i) {
+      const CompositeItem& item = items[i];
       const PixelRect area = item.footprint.intersected(extents);
-      if (area.empty()) continue;
-      if (!std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.overlaps(area); })) continue;
+      if (area.empty() || !list_.damaged(area)) continue;
       if (!item.raster) {
         canvas_fill_rect(item.x, item.y, item.w, item.h, unpremultiply(item.fill));
         continue;

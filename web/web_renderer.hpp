@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "media/color.hpp"
-#include "media/compose/composite_item.hpp"
-#include "media/compose/damage_region.hpp"
+#include "media/compose/display_list.hpp"
 #include "media/compose/display_walk.hpp"
 #include "media/compose/raster_cache.hpp"
 #include "media/compose/viewport.hpp"
@@ -34,10 +33,10 @@ class WebRenderer : private RasterSource {
   // changed since the last call; true when anything was drawn.
   bool draw(const Stage& stage, const Viewport& viewport);
   // The next draw redraws everything: after a resize or a lost canvas.
-  void damage_all() { damage_all_ = true; }
+  void damage_all() { list_.damage_all(); }
 
   const RasterCache& rasters() const { return rasters_; }
-  std::size_t items() const { return items_.size(); }
+  std::size_t items() const { return list_.items().size(); }
 
  private:
   std::shared_ptr<const DrawnRaster> find(const RasterCache::Request& request, const RasterJob& job) override;
@@ -46,9 +45,7 @@ class WebRenderer : private RasterSource {
   void redraw(const PixelRect& stage_pixels);
 
   RasterCache rasters_;
-  std::vector<CompositeItem> items_;
-  DamageRegion damage_;
-  bool damage_all_ = true;
+  DisplayList list_;
   Viewport viewport_;
   Color background_;
 };

@@ -21,6 +21,7 @@ struct Viewport {
   // From stage coordinates to output pixels, and back.
   Transform stage_to_output() const { return {scale, scale, x, y}; }
   Point to_stage(Point output) const { return stage_to_output().invert(output); }
+  bool operator==(const Viewport&) const = default;
 };
 
 }  // namespace media

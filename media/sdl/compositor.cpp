@@ -16,7 +16,6 @@
 #include "media/log.hpp"
 #include "media/stage.hpp"
 #include "media/sdl/cairo_canvas.hpp"
-#include "media/compose/frame_damage.hpp"
 #include "media/sdl/picture_preparer.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
 
@@ -31,11 +30,6 @@ std::uint16_t wide(std::uint32_t channel) { return static_cast<std::uint16_t>(ch
 pixman_color_t colour_of(std::uint32_t premultiplied) {
   return {wide((premultiplied >> 16) & 0xff), wide((premultiplied >> 8) & 0xff), wide(premultiplied & 0xff),
           wide(premultiplied >> 24)};
-}
-
-bool same_viewport(const Viewport& a, const Viewport& b) {
-  return a.scale == b.scale && a.x == b.x && a.y == b.y && a.stage_width == b.stage_width &&
-         a.stage_height == b.stage_height && a.output_width == b.output_width && a.output_height == b.output_height;
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ void Compositor::bind(const PixelTarget& t) {
   if (target_image_) pixman_image_unref(target_image_);
   target_image_ = nullptr;
   target_ = t;
-  damage_all_ = true;
+  list_.damage_all();
   if (t.pixels && t.width > 0 && t.height > 0 && t.pitch >= t.width * 4 && t.pitch % 4 == 0)
     target_image_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, t.width, t.height, static_cast<std::uint32_t*>(t.pixels),
                                              t.pitch);
@@ -74,30 +68,17 @@ void Compositor::bind(const PixelTarget& t) {
 const DamageRegion& Compositor::draw(const Stage& stage, const Viewport& viewport, const PixelTarget& target) {
   bind(target);
   const Color bg = stage.settings().background;
-  if (!same_viewport(viewport, viewport_) || bg.r != background_.r || bg.g != background_.g || bg.b != background_.b)
-    damage_all_ = true;
+  if (viewport != viewport_ || bg.r != background_.r || bg.g != background_.g || bg.b != background_.b)
+    list_.damage_all();
   viewport_ = viewport;
   background_ = bg;
   prepared_->set_scale(viewport.scale);
 
-  // The last frame's items are kept for their places only: their rasters may go now.
-  std::vector<CompositeItem> before = std::move(items_);
-  for (auto& item : before) item.raster.reset();
-  DisplayWalk walk(stage, viewport, *this, slicing_);
-  rasters_.evict();
-  make_pending(walk);
-  rasters_.next_frame();
-  items_ = walk.take_items();
-  damage_.set_bounds(PixelRect{0, 0, target_.width, target_.height});
-  damage_.clear();
-  if (damage_all_) {
-    damage_.add_all();
-    damage_all_ = false;
-  } else {
-    add_frame_damage(before, items_, damage_);
-  }
-  if (!damage_.empty() && target_image_) redraw(walk.stage_pixels());
-  return damage_;
+  const DamageRegion& damage = list_.update(stage, viewport, *this, rasters_, slicing_,
+                                            PixelRect{0, 0, target_.width, target_.height},
+                                            [this](DisplayWalk& walk) { make_pending(walk); });
+  if (!damage.empty() && target_image_) redraw(list_.stage_pixels());
+  return damage;
 }
 
 std::shared_ptr<const DrawnRaster> Compositor::find(const RasterCache::Request& request, const RasterJob& job) {
@@ -204,7 +185,8 @@ void Compositor::make_pending(DisplayWalk& walk) {
 }
 
 void Compositor::redraw(const PixelRect& stage) {
-  const auto& rects = damage_.rects();
+  const auto& rects = list_.damage().rects();
+  const auto& items = list_.items();
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(rects.size());
   for (const auto& r : rects) boxes.push_back({r.x, r.y, r.right(), r.bottom()});
@@ -224,18 +206,10 @@ void Compositor::redraw(const PixelRect& stage) {
     const pixman_box32_t* e = pixman_region32_extents(&region);
     const PixelRect extents{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1};
     pixman_image_set_clip_region32(target_image_, &region);
-    // Nothing below the topmost item that covers all of it shows.
-    std::size_t first = 0;
-    for (std::size_t i = items_.size(); i-- > 0;)
-      if (items_[i].solid.contains(extents)) {
-        first = i;
-        break;
-      }
-    for (std::size_t i = first; i < items_.size(); ++i) {
-      const CompositeItem& item = items_[i];
+    for (std::size_t i = list_.first_shown(extents); i < items.size(); ++i) {
+      const CompositeItem& item = items[i];
       const PixelRect area = item.footprint.intersected(extents);
-      if (area.empty()) continue;
-      if (!std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.overlaps(area); })) continue;
+      if (area.empty() || !list_.damaged(area)) continue;
       pixman_image_t* mask = nullptr;
       if (item.alpha < 255) {
         pixman_color_t a{0, 0, 0, wide(item.alpha)};

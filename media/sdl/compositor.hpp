@@ -8,6 +8,7 @@
 #include "media/color.hpp"
 #include "media/geometry.hpp"
 #include "media/compose/composite_item.hpp"
+#include "media/compose/display_list.hpp"
 #include "media/compose/display_walk.hpp"
 #include "media/compose/damage_region.hpp"
 #include "media/compose/nine_slice.hpp"
@@ -59,11 +60,11 @@ class Compositor : private RasterSource {
   // present, empty when nothing did. A new target (other pixels or size) or viewport is drawn whole.
   const DamageRegion& draw(const Stage& stage, const Viewport& viewport, const PixelTarget& target);
   // The next draw redraws everything: the window was exposed or its pixels were lost.
-  void damage_all() { damage_all_ = true; }
+  void damage_all() { list_.damage_all(); }
   // Off: big rectangles are rasterised whole instead of as nine slices (for comparisons).
   void slice_big_shapes(bool on) {
     slicing_ = on;
-    damage_all_ = true;
+    list_.damage_all();
   }
 
   // Rasterises the pictures of each movie loaded on the loader's thread, at the scale of the
@@ -76,7 +77,7 @@ class Compositor : private RasterSource {
   const RasterCache& rasters() const { return rasters_; }
   const PreparedRasters& prepared() const { return *prepared_; }
   // Items of the last frame, for tests.
-  std::size_t items() const { return items_.size(); }
+  std::size_t items() const { return list_.items().size(); }
 
  private:
   // The walk's rasters: kept ones, and pictures the loader's thread prepared.
@@ -96,9 +97,7 @@ class Compositor : private RasterSource {
   Log& log_;
   RasterCache rasters_;
   std::shared_ptr<PreparedRasters> prepared_ = std::make_shared<PreparedRasters>();
-  std::vector<CompositeItem> items_;
-  DamageRegion damage_;
-  bool damage_all_ = true;
+  DisplayList list_;
   bool slicing_ = true;
 
   pixman_image* target_image_ = nullptr;

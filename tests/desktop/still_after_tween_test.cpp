@@ -68,8 +68,8 @@ TEST_P(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, StillAfterTween,
                          ::testing::Values(SoftwareCanvas::Engine::Compositor, SoftwareCanvas::Engine::Renderer),
-                         [](const auto& info) {
-                           return info.param == SoftwareCanvas::Engine::Compositor ? "Compositor" : "Renderer";
+                         [](const auto& param_info) {
+                           return param_info.param == SoftwareCanvas::Engine::Compositor ? "Compositor" : "Renderer";
                          });
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST(CostlyRasters, ACostlyRasterStandsInForNearbyScalesUntilOneHoldsStill) {
     std::uint64_t last = 0;
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       last = f.frame({c.frames[i]})[0];
-      if (i + 1 < c.frames.size()) EXPECT_EQ(last, first[0]) << c.what << ": frame " << i + 2 << " drew the raster it had";
+      if (i + 1 < c.frames.size()) {
+        EXPECT_EQ(last, first[0]) << c.what << ": frame " << i + 2 << " drew the raster it had";
+      }
     }
     EXPECT_EQ(last != first[0], c.made_at_last) << c.what;
     EXPECT_EQ(f.cache.rasterised(), c.made_at_last ? 2u : 1u) << c.what;
