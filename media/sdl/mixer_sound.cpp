@@ -159,14 +159,14 @@ ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed
   try {
     return start(file, movie, streamed, std::move(bytes));
   } catch (const std::exception& e) {
-    log_.once("sound " + file + " can't be played: " + e.what());
+    log_.again("sound " + file + " can't be played: " + e.what());
     return 0;
   }
 }
 
 ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
   const auto refuse = [&](const std::string& why) {
-    log_.once("sound " + file + " can't be played: " + why);
+    log_.again("sound " + file + " can't be played: " + why);
     return ChannelId{0};
   };
   if (!bytes) {
@@ -239,7 +239,7 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_MP3, 1) : nullptr;
   if (!m) {
-    log_.once("sound " + file + " can't be played: " + Mix_GetError());
+    log_.again("sound " + file + " can't be played: " + Mix_GetError());
     return 0;
   }
   g_music_finished = false;
