@@ -42,7 +42,7 @@ const media::BehaviourContract& ChoiceExercise::contract() {
 }
 
 ChoiceExercise::ChoiceExercise()
-    : ExerciseCycle(CycleStyle{{-14.85, -15.9}, "finalResult", "removeTry", "PlayAgain", false}) {}
+    : ExerciseCycle(CycleStyle{{-14.85, -15.9}, false}) {}
 
 std::string ChoiceExercise::choice_name(unsigned row, unsigned choice) {
   return "ch" + std::to_string(row) + std::to_string(choice);

@@ -12,7 +12,9 @@ using media::MouseEvent;
 using media::MouseEventType;
 
 namespace {
-const std::string kGoodCloseOp = "removegood";
+// The handlers of the two overlays' close buttons, by what they do.
+const std::string kGoodCloseOp = "close_well_done";
+const std::string kTryAgainCloseOp = "close_try_again";
 constexpr std::string_view kCloseButton = "exitTry";
 // An inactive check or play-again button is dimmed as every control that leads nowhere is:
 // on a touch screen there is no hand cursor to tell it apart from an active one.
@@ -60,13 +62,13 @@ void ExerciseCycle::activate_check() {
   Clip* button = required_child("checkBtn");
   if (!button) return;
   set_active_look(*button, true);
-  button->on(MouseEventType::Click, key(style_.check_op), [this](const MouseEvent&) { check(); });
+  button->on(MouseEventType::Click, key("check"), [this](const MouseEvent&) { check(); });
 }
 
 void ExerciseCycle::deactivate_check() {
   Clip* button = clip().child("checkBtn");
   if (!button) return;
-  button->off(MouseEventType::Click, key(style_.check_op));
+  button->off(MouseEventType::Click, key("check"));
   set_active_look(*button, false);
 }
 
@@ -74,13 +76,13 @@ void ExerciseCycle::activate_play_again() {
   Clip* button = required_child("againBtn");
   if (!button) return;
   set_active_look(*button, true);
-  button->on(MouseEventType::Click, key(style_.play_again_op), [this](const MouseEvent&) { play_again(); });
+  button->on(MouseEventType::Click, key("play_again"), [this](const MouseEvent&) { play_again(); });
 }
 
 void ExerciseCycle::deactivate_play_again() {
   Clip* button = clip().child("againBtn");
   if (!button) return;
-  button->off(MouseEventType::Click, key(style_.play_again_op));
+  button->off(MouseEventType::Click, key("play_again"));
   set_active_look(*button, false);
 }
 
@@ -106,7 +108,7 @@ void ExerciseCycle::show_try_again() {
   ++tries_;
   // Only one try-again overlay is kept, so one still showing goes before the next comes:
   // every overlay on screen can then be closed.
-  auto overlay = show_overlay("Wrong", style_.close_try_op, &ExerciseCycle::try_again_);
+  auto overlay = show_overlay("Wrong", kTryAgainCloseOp, &ExerciseCycle::try_again_);
   after_try_again(overlay.get());
 }
 
@@ -171,7 +173,7 @@ void ExerciseCycle::take_off(std::weak_ptr<Clip>& field, const std::string& clos
 void ExerciseCycle::play_again() {
   if (style_.stops_sounds) stop_all_sounds();
   take_off(good_, kGoodCloseOp);
-  take_off(try_again_, style_.close_try_op);
+  take_off(try_again_, kTryAgainCloseOp);
   tries_ = 1;
   clear_answers();
   deactivate_play_again();

@@ -19,9 +19,6 @@ namespace course {
 // the same for every mechanic; only these facts differ.
 struct CycleStyle {
   media::Point overlay;         // origin of both overlays in the exercise clip's coordinates
-  std::string check_op;         // handler name of the check on `checkBtn`
-  std::string close_try_op;     // handler name of the close on the try-again overlay's `exitTry`
-  std::string play_again_op;    // handler name of the play-again on `againBtn`
   bool stops_sounds = false;    // whether a check and a play-again silence the application
 };
 

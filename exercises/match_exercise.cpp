@@ -43,7 +43,7 @@ const media::BehaviourContract& MatchExercise::contract() {
 }
 
 MatchExercise::MatchExercise()
-    : ExerciseCycle(CycleStyle{{-15, -16}, "checkWords", "removefeedBack", "playAgain", false}) {}
+    : ExerciseCycle(CycleStyle{{-15, -16}, false}) {}
 
 void MatchExercise::setup() {
   int n = setting("pairs").as_int();

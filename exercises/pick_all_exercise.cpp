@@ -37,7 +37,7 @@ const media::BehaviourContract& PickAllExercise::contract() {
 }
 
 PickAllExercise::PickAllExercise()
-    : ExerciseCycle(CycleStyle{{-14.7, -17.95}, "finalResult", "removeTry", "PlayAgain", true}) {}
+    : ExerciseCycle(CycleStyle{{-14.7, -17.95}, true}) {}
 
 std::string PickAllExercise::item_name(unsigned index) { return std::string(kItemPrefix) + std::to_string(index); }
 

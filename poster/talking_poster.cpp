@@ -84,7 +84,7 @@ void TalkingPoster::wire_pictures() {
     media::Clip* picture = bound(picture_name(k));
     if (picture == nullptr) continue;
     picture->set_button_mode(true);
-    picture->on(media::MouseEventType::Click, key("Fun0"), [this](const media::MouseEvent& e) { animate(e); });
+    picture->on(media::MouseEventType::Click, key("animate_picture"), [this](const media::MouseEvent& e) { animate(e); });
     picture->on(media::MouseEventType::Press, key("word_playsound"),
                 [this](const media::MouseEvent& e) { say_word(e); });
   }

@@ -128,9 +128,9 @@ void IntroScreen::fade_in_contact() { tween_child(kContact, {media::TweenPropert
 
 void IntroScreen::skip() {
   if (auto slot = loader_.lock()) {
-    slot->on_complete(key("mediaLoaded"), [this] { start_menu(); });
+    slot->on_complete(key("menu_loaded"), [this] { start_menu(); });
     // Without a menu the intro comes back, links and skip working; the loader logged why.
-    slot->on_failure(key("mediaFailed"), [this] { back_to_intro(); });
+    slot->on_failure(key("menu_failed"), [this] { back_to_intro(); });
   }
   clip().show_frame(2);
 }

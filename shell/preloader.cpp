@@ -79,10 +79,10 @@ void Preloader::start_loading() {
   if (media::Clip* t = bound(kPercentText)) loading_text_ = t->shared_from_this();
 
   loader_ = new_loader_slot();
-  loader_->on_progress(key("loaderProgress"),
+  loader_->on_progress(key("show_progress"),
                        [this](std::uint64_t loaded, std::uint64_t total) { show_progress(loaded, total); });
-  loader_->on_complete(key("mediaLoaded"), [this] { hand_over(); });
-  loader_->on_failure(key("mediaFailed"), [this] { after(kNoticeAfterSeconds, [this] { show_cant_start(); }); });
+  loader_->on_complete(key("intro_loaded"), [this] { hand_over(); });
+  loader_->on_failure(key("intro_failed"), [this] { after(kNoticeAfterSeconds, [this] { show_cant_start(); }); });
   loader_->load(paths::kIntro);
 }
 
@@ -105,8 +105,8 @@ void Preloader::show_progress(std::uint64_t loaded, std::uint64_t total) {
 void Preloader::hand_over() {
   if (handed_over_ || !loader_) return;
   handed_over_ = true;
-  loader_->off_progress(key("loaderProgress"));
-  loader_->off_complete(key("mediaLoaded"));
+  loader_->off_progress(key("show_progress"));
+  loader_->off_complete(key("intro_loaded"));
 
   if (auto txt = loading_text_.lock()) clip().remove_child(txt.get());
   loading_text_.reset();

@@ -146,7 +146,7 @@ void UnitMenu::set_up_page(const MenuPageRow& row) {
   for (int k = row.first_index; k < p.unit_num; ++k) {
     media::Clip* button = bound(button_name(row, k));
     if (!button) continue;
-    wire_click(*button, "onUnitNvagation" + suffix, [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
+    wire_click(*button, "open_unit" + suffix, [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
     wire_growth(*button, row, suffix);
   }
 
@@ -191,10 +191,10 @@ void UnitMenu::on_unit_click(const MenuPageRow& row, const media::MouseEvent& e)
     return;
   }
   const std::string suffix(row.suffix);
-  slot->on_complete(key("mediaLoaded" + suffix), [this, &row] { on_loaded(row); });
+  slot->on_complete(key("unit_loaded" + suffix), [this, &row] { on_loaded(row); });
   // A screen that can't be loaded must not leave the child on the loading frame: the page
   // comes back. The loader has already logged why.
-  slot->on_failure(key("mediaFailed" + suffix), [this, &row] {
+  slot->on_failure(key("unit_failed" + suffix), [this, &row] {
     if (clip().current_frame() == row.loading_frame) return_to_page(row.page);
   });
   clip().show_frame(row.loading_frame);
@@ -244,13 +244,13 @@ bool UnitMenu::return_to_label(const std::string& label) {
 void UnitMenu::wire_review() {
   const MenuPageRow& row = kMenuPageRows[0];
   if (media::Clip* review = bound(kReview)) {
-    wire_click(*review, "onUnitNvagationreview",
+    wire_click(*review, "open_reviews",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kReview)); });
     wire_growth(*review, row, "review");
   }
   // The songs button is optional content: without it the menu offers no way to the songs.
   if (media::Clip* song = bound(kSong)) {
-    wire_click(*song, "onUnitNvagationsong",
+    wire_click(*song, "open_songs",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kSong)); });
     wire_growth(*song, row, "review");
   }
@@ -267,8 +267,8 @@ void UnitMenu::open_from_review_slot(std::string movie) {
   review_slot_movie_ = std::move(movie);
   const int shown = clip().current_frame();
   review_opened_from_ = shown >= kFirstPage && shown <= kLastPage ? shown : kFirstPage;
-  slot->on_complete(key("mediaLoadedreview"), [this] { on_review_slot_loaded(); });
-  slot->on_failure(key("mediaFailedreview"), [this] {
+  slot->on_complete(key("reviews_loaded"), [this] { on_review_slot_loaded(); });
+  slot->on_failure(key("reviews_failed"), [this] {
     if (clip().current_frame() == kReviewLoadingFrame) return_to_page(review_opened_from_);
   });
   clip().show_frame(kReviewLoadingFrame);
@@ -298,7 +298,7 @@ void UnitMenu::on_review_slot_loaded() {
 void UnitMenu::wire_exit() {
   media::Clip* exit = bound(kExit);
   if (!exit) return;
-  exit->on(media::MouseEventType::Click, key("Exit_F"), [this](const media::MouseEvent&) { platform().quit(); });
+  exit->on(media::MouseEventType::Click, key("quit"), [this](const media::MouseEvent&) { platform().quit(); });
   exit->set_button_mode(true);
   wire_growth(*exit, kMenuPageRows[0], "Exit");
 }
