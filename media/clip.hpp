@@ -158,7 +158,6 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void set_behaviour(std::unique_ptr<Behaviour> b);
   // The placement that built this clip, or null for clips made by code.
   const Placement* placement() const { return placement_; }
-  void set_placement(const Placement* p) { placement_ = p; }
 
   // Stops this clip and everything below it: timelines, frame callbacks. Used by unload.
   void stop_everything();

@@ -19,8 +19,6 @@ void LoaderSlot::load(std::string_view movie_path) {
 
 Clip* LoaderSlot::content() const { return children().empty() ? nullptr : children().front().get(); }
 
-std::shared_ptr<Clip> LoaderSlot::content_ptr() const { return children().empty() ? nullptr : children().front(); }
-
 namespace {
 // Every movie shown in a subtree, and every slot in it that is still loading.
 void collect(const Clip& c, std::set<MovieId>& movies, std::vector<LoaderSlot*>& slots) {

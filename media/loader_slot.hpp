@@ -30,7 +30,6 @@ class LoaderSlot : public Clip {
   void load(std::string_view movie_path);
   // The loaded movie's root clip, after completion; null before and after unload.
   Clip* content() const;
-  std::shared_ptr<Clip> content_ptr() const;
   // Stops every sound, timeline, tween and frame callback of the loaded movie at once and
   // takes it off; its memory goes once the running handler has returned.
   void unload_and_stop();

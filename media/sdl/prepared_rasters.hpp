@@ -38,8 +38,6 @@ class PreparedRasters {
   // null when there is none.
   std::shared_ptr<const CompositeRaster> take(const std::string& variant, int step_x, int step_y);
 
-  // Forgets the raster of a variant the compositor already keeps (a screen shown again).
-  void discard(const std::string& variant, int step_x, int step_y) { take(variant, step_x, step_y); }
   bool empty() const { return count_.load() == 0; }
 
   std::size_t bytes() const;

@@ -46,7 +46,6 @@ class SceneRenderer {
   void draw(const Stage& stage, const Viewport& viewport);
 
   std::size_t cached_textures() const { return cache_.size(); }
-  std::size_t cached_bytes() const { return cached_bytes_; }
 
  private:
   struct Entry {
