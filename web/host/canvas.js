@@ -210,10 +210,5 @@ export function createCanvasHost(canvas, assets) {
     endFrame() {
       screen.restore();
     },
-
-    // For tests and benchmarks: how many rasters the page holds.
-    rasterCount() {
-      return rasters.size;
-    },
   };
 }
