@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tools/song-check/note_match.hpp"
 #include "tools/song-check/pitch_tracker.hpp"
+#include "tools/song-check/word_errors.hpp"
 
 namespace {
 
@@ -83,6 +86,42 @@ TEST(NoteMatch, CountsVoicedFramesWithinASemitoneOfTheNotePlayingThen) {
   const NoteMatch m = match_notes(frames, score);
   EXPECT_EQ(m.voiced, static_cast<int>(cases.size()));
   EXPECT_EQ(m.on_note, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WordErrors, CountTheFewestWordsPutInLeftOutOrHeardWrong) {
+  struct Case {
+    std::string said, heard;
+    int errors;
+  };
+  const std::vector<Case> cases{
+      {"Hello, my friend!", "hello my friend", 0},  // case and punctuation aside
+      {"Hello, my friend!", "hello friend", 1},     // one left out
+      {"Bright and new!", "brighton and blue", 2},  // two heard wrong
+      {"Nine and ten!", "nine eleven ten", 1},      // one heard wrong
+      {"Moon is high,", "blue man is i", 3},        // one put in, two wrong
+      {"Let's sing!", "let's sing", 0},             // an apostrophe is part of the word
+      {"Sheep say baa,", "", 3},                    // nothing heard
+      {"", "a b", 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(word_errors(recogniser_words(c.said), recogniser_words(c.heard)), c.errors) << c.said << " / " << c.heard;
+}
+
+TEST(WordErrors, ATallyCanPassAHundredPercentButItsAccuracyStopsAtNothing) {
+  WordTally tally;
+  tally.add("Hug your teddy,", "ah ago or ten and two years");  // 7 heard for 3 said
+  EXPECT_EQ(tally.errors, 7);
+  EXPECT_EQ(tally.words, 3);
+  EXPECT_GT(tally.rate(), 1.0);
+  EXPECT_EQ(tally.accuracy(), 0.0);
+  tally.add("Stars are bright,", "stars are bright");
+  EXPECT_EQ(tally.words, 6);
+  EXPECT_DOUBLE_EQ(tally.rate(), 7.0 / 6.0);
+  EXPECT_EQ(WordTally{}.rate(), 0.0) << "nothing said, nothing wrong";
 }
 
 }  // namespace
