@@ -97,7 +97,8 @@ TEST_P(AnswerKeys, EveryChoiceRowHasItsGridAndItsRightChoiceNamesTheQuestion) {
       EXPECT_EQ(static_cast<int>(row_words.size()), choices) << "row " << r << " shows one choice twice";
     }
   });
-  EXPECT_EQ(exercises, 32 + 10);
+  // The workbooks' 33, the reviews' 14, and the configuration pages' 5.
+  EXPECT_EQ(exercises, 33 + 14 + 5);
 }
 
 TEST_P(AnswerKeys, EveryDragWordBelongsToItsOwnTargetsPicture) {

@@ -38,8 +38,8 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
     std::vector<std::string> said;
   };
   const std::vector<Case> cases = {
-      {"nine rows from six words", [&] { coursebuild::build_workbook(units[1], units); },
-       {"unit 33 workbook page 1", "9 different words", "the course has 6"}},
+      {"five rows of three from six words", [&] { coursebuild::build_workbook(units[1], units); },
+       {"unit 33 workbook page 1", "7 different words", "the course has 6"}},
       {"28 pictures from six", [&] { coursebuild::build_workbook(units[0], units); },
        {"unit 19 workbook page 2", "28 different pictures"}},
       {"unit 25", [&] { coursebuild::build_workbook({.number = 25, .title = "Guess Who I Am", .words = units[0].words}, units); },
@@ -53,7 +53,8 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
        {"unit 1 workbook page 1", "\"supercalifragilisticexpialidocious\" is too long"}},
       {"review 9", [&] { coursebuild::build_review(9, units); }, {"review 9"}},
       {"review 0", [&] { coursebuild::build_review(0, units); }, {"review 0"}},
-      {"review 2 from six words", [&] { coursebuild::build_review(2, units); }, {"review 2 exercise 1"}},
+      {"review 2 from six words", [&] { coursebuild::build_review(2, units); }, {"review 2 page 1 exercise 1"}},
+      {"review 3 from six words", [&] { coursebuild::build_review(3, units); }, {"review 3 exercise 1", "5 rows"}},
   };
   for (const auto& c : cases) {
     const std::string message = message_of(c.build);

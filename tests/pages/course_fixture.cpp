@@ -51,6 +51,12 @@ ParsedMovie parse(const coursebuild::PackageMovie& built, const std::string& mov
   return out;
 }
 
+std::vector<std::string> BuiltCourse::childs_paths() const {
+  std::vector<std::string> paths = workbook_paths;
+  paths.insert(paths.end(), review_paths.begin(), review_paths.end());
+  return paths;
+}
+
 std::string workbook_path(int unit) { return "contents/mainScenes/units/unit" + std::to_string(unit) + "/workbook"; }
 std::string review_path(int review) { return "contents/mainScenes/review/review" + std::to_string(review); }
 
@@ -70,6 +76,10 @@ BuiltCourse build_all(std::vector<CourseUnit> units_in) {
       const std::string path = review_path(r);
       c.review_paths.push_back(path);
       c.built[path] = coursebuild::build_review(r, units);
+    }
+    for (auto& movie : coursebuild::build_configuration_pages(units)) {
+      c.configuration_paths.push_back(movie.path);
+      c.built[movie.path] = std::move(movie);
     }
     for (const auto& [path, built] : c.built) c.parsed[path] = parse(built, path);
     return c;

@@ -26,13 +26,17 @@ struct ParsedMovie {
 };
 ParsedMovie parse(const coursebuild::PackageMovie& built, const std::string& movie_path);
 
-// Every workbook and review of a course, built and parsed once for all tests.
+// Every workbook and review of a course, and its configuration pages, built and parsed once for
+// all tests.
 struct BuiltCourse {
   std::vector<coursebuild::CourseUnit> units;
   std::map<std::string, coursebuild::PackageMovie> built;   // by movie path
   std::map<std::string, ParsedMovie> parsed;              // by movie path
   std::vector<std::string> workbook_paths;                // units 1..45 but 25
   std::vector<std::string> review_paths;                  // reviews 1..8
+  std::vector<std::string> configuration_paths;           // the pages no child sees
+  // The movies a child meets: the workbooks and the reviews.
+  std::vector<std::string> childs_paths() const;
 };
 // "synthetic": the made-up course above. "sample": the course of course/units, when its source
 // is there (null otherwise).

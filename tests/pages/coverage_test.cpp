@@ -1,8 +1,11 @@
-// The workbooks and reviews together hold every exercise configuration the course's players
-// meet: both tables of choice sizes and selector frames, every match kind, both pick-all sizes.
+// The workbooks and reviews together with the configuration pages hold every exercise
+// configuration the course's players meet: both tables of choice sizes and selector frames, every
+// match kind, both pick-all sizes; and no page a child meets holds more than 6 rows or pairs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <set>
 #include <tuple>
 
@@ -58,20 +61,74 @@ TEST_P(Coverage, WorkbookChoiceExercisesFollowTheSizeAndSelectorTable) {
                                   {{3, 2, 2}, 1}, {{3, 2, 7}, 6}, {{3, 2, 8}, 2}, {{3, 2, 9}, 1},
                                   {{3, 3, 7}, 2},
                                   {{4, 2, 7}, 5}, {{4, 2, 9}, 2},
-                                  {{4, 3, 9}, 1},
+                                  {{4, 3, 7}, 1}, {{4, 3, 9}, 1},
                                   {{5, 2, 7}, 1}, {{5, 2, 9}, 1},
-                                  {{5, 3, 7}, 1},
-                                  {{6, 2, 9}, 3},
-                                  {{9, 3, 7}, 1}});
+                                  {{5, 3, 7}, 2},
+                                  {{6, 2, 9}, 3}});
   EXPECT_EQ(f.choices, expected);
 }
 
 TEST_P(Coverage, EachReviewHoldsItsChoiceExercises) {
   const std::map<int, std::multiset<Choice>> expected = {
-      {1, {{4, 3, 9}, {4, 3, 8}}}, {2, {{9, 3, 8}}}, {3, {{5, 3, 9}}}, {4, {{8, 3, 8}}},
-      {5, {{9, 3, 9}}},            {6, {{5, 3, 9}}}, {7, {{8, 2, 9}}}};
+      {1, {{4, 3, 9}, {4, 3, 8}}}, {2, {{5, 3, 8}, {4, 3, 8}}}, {3, {{5, 3, 9}}}, {4, {{4, 3, 8}, {4, 3, 8}}},
+      {5, {{5, 3, 9}, {4, 3, 9}}}, {6, {{5, 3, 9}}},            {7, {{4, 2, 9}, {4, 2, 9}}}};
   for (const auto& [review, choices] : expected)
     EXPECT_EQ(exercises_of(course(), {review_path(review)}).choices, choices) << "review " << review;
+}
+
+// A five-year-old takes in at most 6 rows or pairs at once: a unit or review with more has more
+// pages. The builder refuses a plan that asks for more, naming the movie and the page.
+TEST_P(Coverage, NoPageAChildMeetsHoldsMoreThanSixRowsOrPairs) {
+  const Found f = exercises_of(course(), course().childs_paths());
+  for (const auto& [rows, choices, frame] : f.choices) EXPECT_LE(rows, 6) << rows << " x " << choices;
+  for (const auto& [lines, pairs, position] : f.matches) EXPECT_LE(pairs, 6) << pairs << " pairs";
+
+  const auto refused = [&](const std::function<void()>& build) -> std::string {
+    try {
+      build();
+    } catch (const std::invalid_argument& e) {
+      return e.what();
+    }
+    return "(built)";
+  };
+  const auto& units = course().units;
+  const std::string match = refused([&] {
+    coursebuild::build_workbook(units[4], units, {coursebuild::ChoiceSpec{}, coursebuild::MatchSpec{.pairs = 7}});
+  });
+  EXPECT_NE(match.find("unit 5 workbook page 2: a match of 7 pairs"), std::string::npos) << match;
+  const std::string choice = refused([&] {
+    coursebuild::build_review(3, units, {{coursebuild::ChoiceSpec{.rows = 9, .choices = 3}}});
+  });
+  EXPECT_NE(choice.find("review 3 page 1: a choice of 9 rows"), std::string::npos) << choice;
+  EXPECT_EQ(refused([&] { coursebuild::build_workbook(units[4], units, {coursebuild::MatchSpec{.pairs = 6}}); }),
+            "(built)");
+}
+
+// What the course held before its pages kept to 6 rows: with the configuration pages, which no
+// child sees, it holds all of it still; and those pages hold only what a child's page can't.
+TEST_P(Coverage, TheConfigurationPagesKeepEveryConfigurationTooBigForAChild) {
+  const Found child = exercises_of(course(), course().childs_paths());
+  const Found kept = exercises_of(course(), course().configuration_paths);
+  ASSERT_EQ(course().configuration_paths.size(), 2u);
+  std::set<Choice> choices(child.choices.begin(), child.choices.end());
+  choices.insert(kept.choices.begin(), kept.choices.end());
+  const std::set<Choice> held_before = {
+      {2, 2, 2}, {2, 2, 7}, {3, 2, 2}, {3, 2, 7}, {3, 2, 8}, {3, 2, 9}, {3, 3, 7}, {4, 2, 7}, {4, 2, 9},
+      {4, 3, 8}, {4, 3, 9}, {5, 2, 7}, {5, 2, 9}, {5, 3, 7}, {5, 3, 9}, {6, 2, 9}, {8, 2, 9}, {8, 3, 8},
+      {9, 3, 7}, {9, 3, 8}, {9, 3, 9}};
+  for (const Choice& c : held_before)
+    EXPECT_TRUE(choices.contains(c)) << std::get<0>(c) << " x " << std::get<1>(c) << ", selector " << std::get<2>(c);
+  std::set<Match> matches = child.matches;
+  matches.insert(kept.matches.begin(), kept.matches.end());
+  const std::set<Match> matches_before = {{true, 4, 15},  {true, 4, 24}, {true, 5, 17}, {true, 5, 18},
+                                          {true, 5, 26},  {true, 6, 15}, {true, 8, 19}, {false, 3, 0},
+                                          {false, 4, 0},  {false, 5, 0}, {false, 7, 0}, {false, 11, 0}};
+  for (const Match& m : matches_before) EXPECT_TRUE(matches.contains(m)) << std::get<1>(m) << " pairs";
+  for (const auto& c : kept.choices) EXPECT_GT(std::get<0>(c), 6) << "a child's page holds this one";
+  for (const auto& m : kept.matches) EXPECT_GT(std::get<1>(m), 6) << "a child's page holds this one";
+  EXPECT_EQ(kept.choices.size(), 5u);
+  EXPECT_EQ(kept.matches.size(), 3u);
+  EXPECT_TRUE(kept.pick_alls.empty());
 }
 
 // Review 8 repeats, setting for setting, exercises found elsewhere in the course.
@@ -91,9 +148,8 @@ TEST_P(Coverage, ReviewEightRepeatsExercisesOfOtherMovies) {
 }
 
 TEST_P(Coverage, MatchExercisesHoldEveryKindWithAndWithoutLines) {
-  const std::set<Match> expected = {{true, 4, 15},  {true, 4, 24}, {true, 5, 17}, {true, 5, 18},
-                                    {true, 5, 26},  {true, 6, 15}, {true, 8, 19}, {false, 3, 0},
-                                    {false, 4, 0},  {false, 5, 0}, {false, 7, 0}, {false, 11, 0}};
+  const std::set<Match> expected = {{true, 4, 15}, {true, 4, 24}, {true, 5, 17}, {true, 5, 18}, {true, 5, 26},
+                                    {true, 6, 15}, {false, 3, 0}, {false, 4, 0}, {false, 5, 0}, {false, 6, 0}};
   EXPECT_EQ(exercises_of(course(), course().workbook_paths).matches, expected);
 }
 

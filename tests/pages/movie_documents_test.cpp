@@ -17,7 +17,7 @@ INSTANTIATE_TEST_SUITE_P(Courses, PageDocuments, ::testing::Values("synthetic", 
 
 TEST_P(PageDocuments, EveryMovieReadsWithoutErrorOrWarning) {
   const BuiltCourse& built = course();
-  ASSERT_EQ(built.parsed.size(), 44u + 8u);
+  ASSERT_EQ(built.parsed.size(), 44u + 8u + 2u);
   for (const auto& [path, parsed] : built.parsed) {
     EXPECT_TRUE(parsed.movie) << path << ": " << parsed.error;
     for (const auto& w : parsed.warnings) ADD_FAILURE() << path << " warns: " << w;
@@ -140,16 +140,42 @@ TEST_P(PageDocuments, EveryMovieCarriesGoodWrongAndSelector) {
   EXPECT_GE(wrong_frame_counts.size(), 3u);
 }
 
-TEST_P(PageDocuments, ReviewRootHoldsItsExercisesAndNoBehaviour) {
+// A review of one page holds its exercises side by side in its root, which has no behaviour; a
+// review of more pages is turned by the workbook's pager, which its root creates as a
+// workbook's does, one page of one exercise a frame.
+TEST_P(PageDocuments, ReviewRootHoldsItsExercisesOrItsPager) {
   for (int review = 1; review <= 8; ++review) {
+    SCOPED_TRACE("review " + std::to_string(review));
     const auto& movie = *course().parsed.at(review_path(review)).movie;
     const media::Symbol* root = movie.symbol(movie.root);
     ASSERT_TRUE(root);
-    EXPECT_TRUE(root->class_name.empty()) << "review " << review;
-    int exercises = 0;
-    for (const auto& p : root->placements)
-      if (const media::Symbol* s = movie.symbol(p.symbol); s && is_exercise_class(s->class_name)) ++exercises;
-    EXPECT_EQ(exercises, review == 1 || review == 8 ? 2 : 1) << "review " << review;
+    const media::Symbol* main = movie.symbol("Main");
+    const bool paged = review == 2 || review == 4 || review == 5 || review == 7;
+    ASSERT_EQ(main != nullptr, paged);
+    const media::Symbol& holder = paged ? *main : *root;
+    EXPECT_EQ(root->class_name, paged ? "WorkbookRoot" : "");
+    if (paged) {
+      EXPECT_TRUE(root->placements.empty());
+      EXPECT_EQ(main->class_name, "Main");
+      EXPECT_EQ(main->frame_count, 2);
+      for (const char* button : {"next_mc", "back_mc"}) {
+        const media::Placement* p = placement_named(*main, button);
+        ASSERT_TRUE(p) << button;
+        EXPECT_EQ(p->first, 1);
+        EXPECT_EQ(p->last, main->frame_count);
+      }
+    }
+    for (int page = 1; page <= holder.frame_count; ++page) {
+      int exercises = 0;
+      for (const auto& p : holder.placements)
+        if (const media::Symbol* s = movie.symbol(p.symbol); s && is_exercise_class(s->class_name) && p.spans(page)) {
+          ++exercises;
+          EXPECT_EQ(p.first, page) << "an exercise shown on two pages would not start afresh";
+          EXPECT_EQ(p.last, page);
+          EXPECT_EQ(p.name, "exercise" + std::to_string(exercises));
+        }
+      EXPECT_EQ(exercises, review == 1 || review == 8 ? 2 : 1) << "page " << page;
+    }
   }
 }
 

@@ -124,9 +124,13 @@ TEST_P(SpokenPages, EveryExerciseSaysItsInstructionFromASpeakerButtonClearOfTheR
       EXPECT_EQ(texts.front().text.find(word), std::string::npos) << texts.front().text;
     }
 
-    // A workbook page speaks as it opens; of a review's exercises only the first does.
-    const bool review = path.find("/review/") != std::string::npos;
-    EXPECT_EQ(speaks_on_show(*button), !review || exercise.name == "Exercise1");
+    // A workbook page speaks as it opens; of the exercises side by side on a review's page only
+    // the first does ("Exercise1", or "Page2Exercise1" on a review's page 2).
+    const bool review = course().built.at(path).document["root"] == "Review";
+    const std::string first = "Exercise1";
+    const bool first_on_page = exercise.name.size() >= first.size() &&
+                               exercise.name.compare(exercise.name.size() - first.size(), first.size(), first) == 0;
+    EXPECT_EQ(speaks_on_show(*button), !review || first_on_page);
 
     const media::Rect box = placement_bounds(movie, *speaker);
     EXPECT_GE(box.width, 60);

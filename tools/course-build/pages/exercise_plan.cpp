@@ -1,6 +1,7 @@
 #include "tools/course-build/pages/exercise_plan.hpp"
 
 #include <map>
+#include <string>
 
 namespace coursebuild {
 
@@ -18,8 +19,9 @@ PickAllSpec pick(int items) { return PickAllSpec{items}; }
 
 // Every workbook opens with its choice page where it has one; units 34 to 45 practise by
 // dragging and finding instead. Choice sizes grow with the course, and the seed of each key is
-// the unit's number. Units 1 to 15 keep to 8 items a page; a unit's pages stay within its own
-// words (a pick-all names five of them), so no page fills up with another theme's words.
+// the unit's number. Units 1 to 15 keep to 8 items a page, and no page holds more than 6 rows or
+// pairs: a unit with more words gets more pages. A unit's pages stay within its own words (a
+// pick-all names five of them), so no page fills up with another theme's words.
 const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
   static const std::map<int, std::vector<ExerciseSpec>> plan = {
       {1, {choice(2, 2, 2, kP, 1), plain(3)}},
@@ -32,7 +34,7 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
       {8, {choice(3, 2, 7, kW, 8), lines(5, 17)}},
       {9, {choice(3, 2, 7, kP, 9), plain(4)}},
       {10, {choice(3, 2, 8, kW, 10), lines(5, 18)}},
-      {11, {choice(3, 2, 7, kP, 11), plain(7)}},
+      {11, {choice(3, 2, 7, kP, 11), plain(4), plain(3)}},
       {12, {choice(3, 2, 9, kW, 12), plain(5)}},
       {13, {choice(3, 2, 7, kP, 13), lines(4, 15)}},
       {14, {choice(3, 2, 7, kW, 14), plain(5)}},
@@ -43,45 +45,46 @@ const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
       {19, {choice(4, 2, 7, kP, 19), pick(28)}},
       {20, {choice(4, 2, 9, kW, 20), lines(4, 24)}},
       {21, {choice(4, 2, 7, kP, 21), plain(5)}},
-      {22, {choice(4, 3, 9, kW, 22), lines(8, 19)}},
-      {23, {choice(4, 2, 7, kP, 23), plain(7)}},
+      {22, {choice(4, 3, 9, kW, 22), lines(4, 24), lines(4, 15)}},
+      {23, {choice(4, 2, 7, kP, 23), plain(4), plain(3)}},
       {24, {choice(5, 2, 7, kW, 24), lines(5, 17)}},
       {26, {choice(4, 2, 9, kP, 26), pick(28)}},
       {27, {choice(4, 2, 7, kW, 27), plain(5)}},
       {28, {choice(5, 2, 9, kP, 28), lines(6, 15)}},
       {29, {choice(5, 3, 7, kW, 29), plain(5)}},
       {30, {choice(6, 2, 9, kP, 30), lines(5, 18)}},
-      {31, {choice(6, 2, 9, kW, 31), plain(7)}},
+      {31, {choice(6, 2, 9, kW, 31), plain(4), plain(3)}},
       {32, {choice(6, 2, 9, kP, 32), lines(4, 15)}},
-      {33, {choice(9, 3, 7, kP, 33), plain(11)}},
+      {33, {choice(5, 3, 7, kW, 33), choice(4, 3, 7, kP, 33), plain(6), plain(5)}},
       {34, {plain(4), lines(5, 26), pick(27)}},
       {35, {plain(3), lines(4, 24)}},
       {36, {plain(5), lines(6, 15)}},
-      {37, {lines(8, 19), plain(7)}},
+      {37, {lines(4, 15), lines(4, 24), plain(4), plain(3)}},
       {38, {pick(28), lines(5, 17)}},
       {39, {plain(4), lines(4, 15)}},
       {40, {plain(5), pick(27)}},
       {41, {plain(3), lines(4, 24)}},
       {42, {lines(6, 15), plain(4)}},
-      {43, {plain(7), lines(4, 24)}},
+      {43, {plain(4), plain(3), lines(4, 24)}},
       {44, {pick(28), plain(5)}},
-      {45, {lines(5, 26), plain(11)}},
+      {45, {lines(5, 26), plain(6), plain(5)}},
   };
   return plan;
 }
 
 // Review 8 goes over the whole course with the two exercises of review 1, setting for setting
-// (the same seeds give the same keys), on the words of the last units.
-const std::map<int, std::vector<ExerciseSpec>>& reviews() {
-  static const std::map<int, std::vector<ExerciseSpec>> plan = {
-      {1, {choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}},
-      {2, {choice(9, 3, 8, kP, 201)}},
-      {3, {choice(5, 3, 9, kW, 301)}},
-      {4, {choice(8, 3, 8, kP, 401)}},
-      {5, {choice(9, 3, 9, kW, 501)}},
-      {6, {choice(5, 3, 9, kP, 601)}},
-      {7, {choice(8, 2, 9, kW, 701)}},
-      {8, {choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}},
+// (the same seeds give the same keys), on the words of the last units. A review of more rows than
+// a page holds turns its pages as a workbook does.
+const std::map<int, std::vector<ReviewPage>>& reviews() {
+  static const std::map<int, std::vector<ReviewPage>> plan = {
+      {1, {{choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}}},
+      {2, {{choice(5, 3, 8, kP, 201)}, {choice(4, 3, 8, kW, 202)}}},
+      {3, {{choice(5, 3, 9, kW, 301)}}},
+      {4, {{choice(4, 3, 8, kP, 401)}, {choice(4, 3, 8, kW, 402)}}},
+      {5, {{choice(5, 3, 9, kW, 501)}, {choice(4, 3, 9, kP, 502)}}},
+      {6, {{choice(5, 3, 9, kP, 601)}}},
+      {7, {{choice(4, 2, 9, kW, 701)}, {choice(4, 2, 9, kP, 702)}}},
+      {8, {{choice(4, 3, 9, kP, 101), choice(4, 3, 8, kW, 102)}}},
   };
   return plan;
 }
@@ -94,10 +97,33 @@ std::vector<ExerciseSpec> workbook_plan(int unit) {
   return it == plan.end() ? std::vector<ExerciseSpec>{} : it->second;
 }
 
-std::vector<ExerciseSpec> review_plan(int review) {
+std::vector<ReviewPage> review_plan(int review) {
   const auto& plan = reviews();
   auto it = plan.find(review);
-  return it == plan.end() ? std::vector<ExerciseSpec>{} : it->second;
+  return it == plan.end() ? std::vector<ReviewPage>{} : it->second;
+}
+
+std::string over_childs_page(const ExerciseSpec& exercise) {
+  if (const auto* c = std::get_if<ChoiceSpec>(&exercise); c && c->rows > kMostRowsOnAChildsPage)
+    return "a choice of " + std::to_string(c->rows) + " rows";
+  if (const auto* m = std::get_if<MatchSpec>(&exercise); m && m->pairs > kMostRowsOnAChildsPage)
+    return "a match of " + std::to_string(m->pairs) + " pairs";
+  return {};
+}
+
+// The configurations the course held before its pages kept to 6 rows or pairs: the largest
+// choice grid with each selector frame it came with, and the matches of 7, 8 and 11 pairs, with
+// the keys their seeds gave them then.
+ConfigurationPlan configuration_plan() {
+  return ConfigurationPlan{
+      .workbook_unit = 33,
+      .workbook = {choice(9, 3, 7, kP, 33), plain(11), plain(7), lines(8, 19)},
+      .review = 5,
+      .review_pages = {{choice(9, 3, 8, kP, 201)},
+                       {choice(8, 3, 8, kP, 401)},
+                       {choice(9, 3, 9, kW, 501)},
+                       {choice(8, 2, 9, kW, 701)}},
+  };
 }
 
 std::pair<int, int> review_units(int review) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -33,14 +34,33 @@ struct PickAllSpec {
 };
 
 using ExerciseSpec = std::variant<ChoiceSpec, MatchSpec, PickAllSpec>;
+// A page of a review: its exercises side by side, left to right.
+using ReviewPage = std::vector<ExerciseSpec>;
+
+// The most rows a choice, or pairs a match, holds on a page a child meets: more make a page a
+// five-year-old can't take in at once, so the plan gives such a unit more pages instead.
+inline constexpr int kMostRowsOnAChildsPage = 6;
+// What is too much in an exercise for a child's page ("a choice of 9 rows"), or "" when it fits.
+std::string over_childs_page(const ExerciseSpec& exercise);
 
 // The pages of a unit's workbook, page 1 first; empty for a unit without a workbook (25) or a
 // number outside 1..45. The plan is the course's coverage of every exercise configuration;
 // course/pages/README.md lays it out.
 std::vector<ExerciseSpec> workbook_plan(int unit);
-// The exercises of review movie 1..8 (empty otherwise), left to right.
-std::vector<ExerciseSpec> review_plan(int review);
+// The pages of review movie 1..8 (empty otherwise), page 1 first.
+std::vector<ReviewPage> review_plan(int review);
 // The band of units, first and last, whose words review 1..8 asks about.
 std::pair<int, int> review_units(int review);
+
+// The configuration pages, which no child sees: the configurations the players meet that are
+// too big for a child's page, as a workbook over the words of one unit and a review over the
+// band of one review.
+struct ConfigurationPlan {
+  int workbook_unit = 0;
+  std::vector<ExerciseSpec> workbook;
+  int review = 0;
+  std::vector<ReviewPage> review_pages;
+};
+ConfigurationPlan configuration_plan();
 
 }  // namespace coursebuild
