@@ -5,7 +5,6 @@
 #include "media/value.hpp"
 #include "shell/content_paths.hpp"
 #include "shell/review_screen.hpp"
-#include "shell/unit_menu.hpp"
 #include "shell/unit_titles.hpp"
 
 namespace course {
@@ -119,7 +118,7 @@ std::vector<std::string> TabScreen::unit_titles() const {
   return tab_unit_titles();
 }
 
-void TabScreen::open_unit(int unit) {
+void TabScreen::open_unit(int unit, MenuReturn way_back) {
   unit_ = unit;
   if (unit_screen_) {
     log("currentUnit is : " + std::to_string(unit_));
@@ -146,16 +145,8 @@ void TabScreen::open_unit(int unit) {
     tab->show_frame(k == 0 ? 2 : 1);
   }
 
-  // The menu clip: this clip's parent is the movie's root, whose parent is the menu's slot.
-  media::Clip* root = clip().parent();
-  media::Clip* slot = root ? root->parent() : nullptr;
-  media::Clip* menu = slot ? slot->parent() : nullptr;
-  if (menu) {
-    menu_ = menu->shared_from_this();
-  } else {
-    menu_.reset();
-    report("is not inside a menu's loader slot; its return button leads nowhere");
-  }
+  back_ = std::move(way_back);
+  if (!back_) report("was opened without a way back to the menu; its return button leads nowhere");
 
   open_tab(0);
 
@@ -190,24 +181,16 @@ void TabScreen::on_tab_click(const media::MouseEvent& e) {
 }
 
 void TabScreen::return_to_menu() {
-  // Held for the whole handler: the menu's re-entry unloads this screen's own movie, whose
-  // release waits until the handler has returned.
-  std::shared_ptr<media::Clip> menu_clip = menu_.lock();
-  UnitMenu* menu = menu_clip ? menu_clip->behaviour_as<UnitMenu>() : nullptr;
-  if (!menu) {
-    report("return button: no unit menu three parents up");
+  if (!back_) {
+    report("return button: the screen was opened without a way back to the menu");
     return;
   }
-  std::shared_ptr<media::LoaderSlot> holder;
-  if (media::Clip* root = clip().parent(); root && root->parent()) {
-    holder = std::dynamic_pointer_cast<media::LoaderSlot>(root->parent()->shared_from_this());
-  }
+  // Copies: the menu's re-entry unloads this screen's own movie. Its release waits until the
+  // handler has returned, but nothing of the screen is read once the menu has been called.
+  const MenuReturn back = back_;
   const std::string label = return_label_;
-
-  menu->discard_page_slot(kFirstPage);
-  if (!unit_screen_ && holder) holder->unload_and_stop();
-
-  if (!menu->return_to_label(label)) report("the menu has no frame labelled " + label);
+  const bool release_screen = !unit_screen_;
+  if (std::string problem = back(label, release_screen); !problem.empty()) report("return button: " + problem);
 }
 
 }  // namespace course

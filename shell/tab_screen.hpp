@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/behaviour_contract.hpp"
+#include "shell/menu_return.hpp"
 #include "shell/shell_behaviour.hpp"
 
 namespace course {
@@ -20,16 +21,15 @@ class TabScreen : public ShellBehaviour {
   void enter_frame(int frame) override;
 
   // Called by the menu: sets the screen up for `unit` (a unit tab screen's unit; ignored by
-  // the others) and loads tab 0.
-  void open_unit(int unit);
+  // the others) and loads tab 0. `way_back` is where the return button leads; a screen opened
+  // without one says so, and so does its return button.
+  void open_unit(int unit, MenuReturn way_back);
 
   int tab_count() const { return tab_count_; }
   // The unit shown: the `ii` setting until the menu opens a unit.
   int unit() const { return unit_; }
   const std::vector<std::string>& tab_movies() const { return tab_movies_; }
   bool unit_screen() const { return unit_screen_; }
-  // The menu the return button leads to, found when the screen opened.
-  const std::weak_ptr<media::Clip>& menu() const { return menu_; }
 
  protected:
   // The tabs' movies when the clip names none and the screen is no unit screen.
@@ -54,8 +54,8 @@ class TabScreen : public ShellBehaviour {
   std::string return_label_;
   int hide_workbook_for_ = 0;
   std::weak_ptr<media::LoaderSlot> loader_;
-  // The menu whose slot holds this screen: where the return button leads.
-  std::weak_ptr<media::Clip> menu_;
+  // The way back the menu handed over when it opened the screen.
+  MenuReturn back_;
 };
 
 }  // namespace course

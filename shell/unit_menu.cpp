@@ -224,7 +224,7 @@ void UnitMenu::on_loaded(const MenuPageRow& row) {
     return_to_page(row.page);
     return;
   }
-  tab->open_unit(p.current_unit);
+  tab->open_unit(p.current_unit, return_from(p.loader));
 }
 
 void UnitMenu::return_to_page(int page_number) {
@@ -234,11 +234,25 @@ void UnitMenu::return_to_page(int page_number) {
   wire_controls();
 }
 
-bool UnitMenu::return_to_label(const std::string& label) {
-  if (!clip().show_label(label)) return false;
+MenuReturn UnitMenu::return_from(std::weak_ptr<media::LoaderSlot> holder) {
+  std::weak_ptr<media::Clip> menu_clip = clip().shared_from_this();
+  return [menu_clip, holder = std::move(holder)](const std::string& label, bool release_screen) -> std::string {
+    // Held for the whole return: the re-entry unloads the calling screen's movie, and with it
+    // this function's owner, whose release waits until the handler has returned.
+    std::shared_ptr<media::Clip> held = menu_clip.lock();
+    UnitMenu* menu = held ? held->behaviour_as<UnitMenu>() : nullptr;
+    if (!menu) return "the menu that opened the screen is gone";
+    return menu->take_return(label, release_screen ? holder.lock() : nullptr);
+  };
+}
+
+std::string UnitMenu::take_return(const std::string& label, const std::shared_ptr<media::LoaderSlot>& holder) {
+  discard_page_slot(kFirstPage);
+  if (holder) holder->unload_and_stop();
+  if (!clip().show_label(label)) return "the menu has no frame labelled " + label;
   if (label == "F1") set_up_page(kFirstPage);
   wire_controls();
-  return true;
+  return {};
 }
 
 void UnitMenu::wire_review() {
@@ -292,7 +306,7 @@ void UnitMenu::on_review_slot_loaded() {
     return_to_page(review_opened_from_);
     return;
   }
-  tab->open_unit(page(kFirstPage).current_unit);
+  tab->open_unit(page(kFirstPage).current_unit, return_from(review_slot_));
 }
 
 void UnitMenu::wire_exit() {

@@ -7,6 +7,7 @@
 
 #include "media/behaviour_contract.hpp"
 #include "shell/menu_page.hpp"
+#include "shell/menu_return.hpp"
 #include "shell/menu_page_row.hpp"
 #include "shell/shell_behaviour.hpp"
 
@@ -26,15 +27,18 @@ class UnitMenu : public ShellBehaviour {
   void set_up_page(int page_number);
   // The next page, as the paging button shows it.
   void next_page();
-  // A tab screen's return: the frame labelled `label` shows again with its controls wired
-  // (page 1 set up as well). False, with nothing shown, when no frame has that label.
-  bool return_to_label(const std::string& label);
-  // Unloads and forgets a page's slot.
-  void discard_page_slot(int page_number) { discard_slot(pages_.at(index_of(page_number)).loader); }
 
   const MenuPage& page(int number) const { return pages_.at(index_of(number)); }
 
  private:
+  // The way back handed to a screen opened in `holder` (see MenuReturn).
+  MenuReturn return_from(std::weak_ptr<media::LoaderSlot> holder);
+  // A screen's return: the page-1 slot discarded, `holder` (if any) unloaded, and the frame
+  // labelled `label` shown again with its controls wired (page 1 set up as well). What went
+  // wrong, "" when the page shows.
+  std::string take_return(const std::string& label, const std::shared_ptr<media::LoaderSlot>& holder);
+  // Unloads and forgets a page's slot.
+  void discard_page_slot(int page_number) { discard_slot(pages_.at(index_of(page_number)).loader); }
   // The paging, exit and review buttons of the page shown, wired; a fresh review slot.
   void wire_controls();
   void previous_page();

@@ -192,15 +192,18 @@ TEST(BadContent, AWrongTabSettingIsLoggedAndTheDefaultUsed) {
   EXPECT_EQ(d.find("mainTab_mc/btnTab2")->handler_count(media::MouseEventType::Click), 1u);
 }
 
-TEST(BadContent, ATabScreenOutsideTheMenuLogsItsReturnButton) {
+// Content that opens a tab screen itself hands it no way back: the screen says so when it
+// opens and again when its return button is pressed, and nothing else happens.
+TEST(BadContent, ATabScreenOpenedWithoutTheMenuLogsItsReturnButton) {
   ShellDriver d;
   ASSERT_NE(d.open("unitTab1"), nullptr);
   auto* tab = d.find("mainTab_mc")->behaviour_as<TabScreen>();
-  tab->open_unit(14);
+  tab->open_unit(14, {});
   d.settle();
-  EXPECT_TRUE(d.log_contains("inside a menu"));
+  EXPECT_TRUE(d.log_contains("was opened without a way back to the menu; its return button leads nowhere"));
   ASSERT_TRUE(d.click("mainTab_mc/returnBtn"));
-  EXPECT_TRUE(d.log_contains("no unit menu three parents up"));
+  EXPECT_TRUE(d.log_contains("return button: the screen was opened without a way back to the menu"));
+  EXPECT_NE(d.find("mainTab_mc"), nullptr);
 }
 
 TEST(BadContent, AScreenMissingADeclaredChildSaysSoOnceByItsPlaceAndWorksWithTheRest) {

@@ -44,8 +44,8 @@ class ShellDriver : public media::testing::Driver {
                 .sales_email = "sales@example.test"}) {}
 
   // Opens "menu1" at the top of the stage and calls its init, as the intro does once the menu
-  // has loaded. Page slots are children of the menu clip, so a tab screen finds the menu three
-  // parents up as it would in the full chain.
+  // has loaded. The menu opens its screens in its own slots and hands them their way back, as
+  // in the full chain.
   UnitMenu& open_menu();
   UnitMenu& menu();
   media::Clip& menu_clip();

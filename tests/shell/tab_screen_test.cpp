@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "shell/content_paths.hpp"
 #include "shell_test_support.hpp"
 
@@ -35,7 +39,7 @@ TEST_F(TabScreenTest, OpeningUnitFourteenShowsItsNumberTitleAndPoster) {
   EXPECT_EQ(d.frame("mainTab_mc/btnTab2"), 1);
   EXPECT_EQ(content_movie(), paths::poster(14));
   EXPECT_EQ(tab.tab_movies(), (std::vector<std::string>{paths::poster(14), paths::workbook(14)}));
-  EXPECT_EQ(tab.menu().lock().get(), &d.menu_clip());
+  EXPECT_FALSE(d.log_contains("leads nowhere")) << "the menu handed the screen no way back";
   EXPECT_TRUE(d.log_contains("currentUnit is : 14"));
   EXPECT_EQ(d.playing(), std::vector<std::string>{"contents/mainScenes/units/unit14/sounds/add-U.mp3"});
 }
@@ -105,8 +109,8 @@ TEST_F(TabScreenTest, ChoosingTheWorkbookSilencesThePosterAndStartsOnPageOne) {
 
 TEST_F(TabScreenTest, EachTabClickLoadsOneMovieHoweverOftenInitRan) {
   TabScreen& tab = open_unit(14);
-  tab.open_unit(tab.unit());
-  tab.open_unit(tab.unit());
+  tab.open_unit(tab.unit(), {});
+  tab.open_unit(tab.unit(), {});
   d.settle();
   EXPECT_EQ(d.find("mainTab_mc/btnTab1")->handler_count(media::MouseEventType::Click), 1u);
   ASSERT_TRUE(click_tab(1));
@@ -161,6 +165,40 @@ TEST_F(TabScreenTest, ReturningFromAReviewOpenedOnPageThreeShowsPageOne) {
   EXPECT_EQ(ShellDriver::movie_in(d.menu_clip().child("loader2")), "");
   EXPECT_EQ(d.text("mainMenu_mc/btnUnit0/txt"), "1");
   EXPECT_EQ(d.text("mainMenu_mc/btnUnit9/txt"), "10");
+}
+
+// The return button hands the way back the screen was given the menu frame to show and whether
+// the screen's own slot goes too; it needs no menu around it. What the way back reports is logged.
+TEST(TabScreenReturn, HandsItsWayBackTheLabelAndWhetherItsSlotGoes) {
+  struct Case {
+    const char* movie;
+    const char* button;
+    const char* label;
+    bool release_screen;
+  };
+  const std::vector<Case> cases{
+      {"unitTab", "returnBtn1", "F1", false},
+      {"unitTab3", "returnBtn", "F4", false},
+      {"review", "returnBtn", "F1", true},
+      {"song", "returnBtn", "F1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movie);
+    ShellDriver d;
+    ASSERT_NE(d.open(c.movie), nullptr);
+    std::vector<std::pair<std::string, bool>> calls;
+    d.find("mainTab_mc")->behaviour_as<TabScreen>()->open_unit(33, [&calls](const std::string& label, bool release) {
+      calls.emplace_back(label, release);
+      return std::string("the menu is out to lunch");
+    });
+    d.settle();
+    ASSERT_TRUE(d.click(std::string("mainTab_mc/") + c.button));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, c.label);
+    EXPECT_EQ(calls[0].second, c.release_screen);
+    EXPECT_TRUE(d.log_contains("return button: the menu is out to lunch"));
+    EXPECT_FALSE(d.log_contains("leads nowhere"));
+  }
 }
 
 TEST_F(TabScreenTest, TheReviewScreenLoadsItsEightReviews) {
