@@ -43,8 +43,40 @@ TEST(ReviewedPictures, EveryListedWordOfTheSampleCourseUsesItsListedPicture) {
   EXPECT_EQ(seen.size(), listed.size());
   // Pictures a child named with another word (microphone, egg, headphones, bags, plate) stay out.
   for (const auto& [word, old_picture] : std::vector<std::pair<std::string, std::string>>{
-           {"sing", "1f3a4"}, {"cooking", "1f373"}, {"listen", "1f3a7"}, {"shop", "1f6cd"}, {"eat", "1f37d"}})
+           {"sing", "1f3a4"}, {"cooking", "1f373"}, {"listen", "1f3a7"}, {"shop", "1f6cd"}, {"eat", "1f37d"},
+           {"read", "1f4d6"}, {"wash", "1f9fc"}, {"call", "1f4de"}, {"magic", "1fa84"}, {"sofa", "1f6cb"}, {"bowl", "1f963"}})
     EXPECT_NE(listed.at(word), old_picture) << word;
+}
+
+// The course's own pictures, made from Twemoji parts, are named by what they show; each one a unit
+// names comes from course/pictures and reaches the package beside the poster that shows it, and
+// the folder holds no picture the course has stopped using.
+TEST(ReviewedPictures, TheCoursesOwnPicturesComeFromItsFolderIntoThePackage) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const fs::path own_dir = fs::path(COURSE_SOURCE_DIR) / coursebuild::kOwnPicturesFolder;
+  const auto course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  std::set<std::string> used;
+  for (const auto& unit : course.units)
+    for (const auto& w : unit.words) {
+      if (coursebuild::PictureSources::is_code_point(w.picture)) continue;
+      ASSERT_TRUE(coursebuild::PictureSources::is_own_name(w.picture)) << w.picture;
+      used.insert(w.picture);
+      const fs::path copied = fs::path(COURSE_PACKAGE) / "contents/mainScenes/units" /
+                              ("unit" + std::to_string(unit.number)) / "pics" / (w.picture + ".svg");
+      ASSERT_TRUE(fs::is_regular_file(copied)) << copied;
+      EXPECT_EQ(fs::file_size(copied), fs::file_size(own_dir / (w.picture + ".svg"))) << copied;
+    }
+  EXPECT_GE(used.size(), 10u);
+  for (const auto& entry : fs::directory_iterator(own_dir)) {
+    if (entry.path().extension() != ".svg") continue;
+    EXPECT_TRUE(used.count(entry.path().stem().string())) << entry.path() << " is used by no word";
+  }
+  // A name that reads as a code point is looked for among the Twemoji pictures, never in the folder.
+  const auto sources = coursebuild::PictureSources::of_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  EXPECT_EQ(sources.file("1f431"), fs::path(COURSE_PICTURES_DIR) / "1f431.svg");
+  EXPECT_EQ(sources.file("child-reading"), own_dir / "child-reading.svg");
+  for (const char* not_own : {"bead", "1f431", "Child-reading", "child_reading", "child--reading", "-child", "../x"})
+    EXPECT_FALSE(coursebuild::PictureSources::is_own_name(not_own)) << not_own;
 }
 
 struct BrokenCase {
@@ -94,6 +126,13 @@ TEST(ReviewedPictures, AWordOffItsListedPictureStopsTheBuildNamingUnitAndWord) {
        {"reviewed_pictures.json", "pictures[2].review", "missing"}},
       {"unknown listed picture", edit_list([](auto& d) { d["pictures"][0]["picture"] = "1f9ff9"; }),
        {"reviewed_pictures.json", "pictures[0].picture", "unknown picture"}},
+      // An own picture the folder does not hold, and a name that is neither kind of picture.
+      {"own picture missing", edit_unit(44, [&](auto& d) { d["words"][word_index(d, "walk")]["picture"] = "walking-fast"; }),
+       {"unit44.json", "picture", "unknown picture \"walking-fast\"", "pictures"}},
+      {"own picture misnamed", edit_unit(44, [&](auto& d) { d["words"][word_index(d, "walk")]["picture"] = "Walking"; }),
+       {"unit44.json", "picture", "\"Walking\"", "not a Twemoji code point", "own pictures"}},
+      {"own picture in the list missing", edit_list([](auto& d) { d["pictures"][0]["picture"] = "nowhere-picture"; }),
+       {"reviewed_pictures.json", "pictures[0].picture", "unknown picture \"nowhere-picture\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,13 +43,16 @@ TEST_P(PageDocuments, PicturesAreOnlyGivenCodePointsAndExactlyThoseDrawn) {
   for (const auto& [path, movie] : course().built) check(path, movie);
 }
 
-// The course builder copies each named picture from the Twemoji package; every one must be there.
+// The course builder copies each named picture from the Twemoji package, or from the course's own
+// pictures made from Twemoji parts (course/pictures); every one must be there.
 TEST_P(PageDocuments, EveryPictureOfTheSampleCourseIsATwemojiFile) {
   if (GetParam() != "sample") GTEST_SKIP() << "made-up pictures";
   if (!std::filesystem::is_directory(TWEMOJI_DIR)) GTEST_SKIP() << "Twemoji is not installed (scripts/setup)";
   for (const auto& [path, built] : course().built)
     for (const auto& cp : built.pictures)
-      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TWEMOJI_DIR) / (cp + ".svg"))) << path << ": " << cp;
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TWEMOJI_DIR) / (cp + ".svg")) ||
+                  std::filesystem::exists(std::filesystem::path(COURSE_SOURCE_DIR) / "pictures" / (cp + ".svg")))
+          << path << ": " << cp;
 }
 
 TEST_P(PageDocuments, WorkbookPagerHasButtonsOnEveryPageAndItsOwnExerciseOnEach) {

@@ -121,14 +121,14 @@ std::vector<PackageMovie> build_screen_movies(const Course& course, const std::s
 }
 
 // Each movie, with the pictures it names copied once into a pics/ folder beside it.
-void write_movies(PackageWriter& writer, const std::vector<PackageMovie>& movies, const fs::path& picture_dir,
+void write_movies(PackageWriter& writer, const std::vector<PackageMovie>& movies, const PictureSources& pictures,
                   BuildReport& report) {
   std::set<std::string> copied;  // package paths of pictures already copied
   for (const auto& movie : movies) {
     writer.write_movie(movie.path, movie.document);
     ++report.movies;
     for (const auto& cp : movie.pictures) {
-      const fs::path source = picture_dir / (cp + ".svg");
+      const fs::path source = pictures.file(cp);
       if (!fs::is_regular_file(source))
         throw CourseError(movie.path + ".movie: names the unknown picture \"" + cp + "\"");
       const std::string target = folder_of(movie.path) + "pics/" + cp + ".svg";
@@ -198,7 +198,7 @@ BuildReport build_course(const BuildOptions& options) {
   for (auto& m : exercise_movies) movies.push_back(std::move(m));
 
   PackageWriter writer(options.out_dir);
-  write_movies(writer, movies, options.picture_dir, report);
+  write_movies(writer, movies, PictureSources::of_course(options.course_dir, options.picture_dir), report);
   write_sounds(writer, course, sentences, sounds, report);
   write_credits(writer, options);
   writer.commit();

@@ -72,14 +72,18 @@ struct Reader {
   }
 };
 
-void check_picture(const fs::path& picture_dir, const fs::path& file, const std::string& entry,
-                   const std::string& code_point) {
-  static const std::regex shape("[0-9a-f]{2,6}(-[0-9a-f]{2,6})*");
-  if (!std::regex_match(code_point, shape))
-    fail(file, entry, "\"" + code_point + "\" is not a Twemoji code point such as \"1f431\"");
-  if (!fs::is_regular_file(picture_dir / (code_point + ".svg")))
-    fail(file, entry, "unknown picture \"" + code_point + "\" (no " + code_point + ".svg in " +
-                          picture_dir.string() + ")");
+void check_picture(const PictureSources& pictures, const fs::path& file, const std::string& entry,
+                   const std::string& name) {
+  if (PictureSources::is_code_point(name)) {
+    if (!fs::is_regular_file(pictures.file(name)))
+      fail(file, entry, "unknown picture \"" + name + "\" (no " + name + ".svg in " + pictures.twemoji_dir.string() + ")");
+    return;
+  }
+  if (!PictureSources::is_own_name(name))
+    fail(file, entry, "\"" + name + "\" is not a Twemoji code point such as \"1f431\" nor the name of one of the course's " +
+                          "own pictures such as \"child-reading\"");
+  if (!fs::is_regular_file(pictures.file(name)))
+    fail(file, entry, "unknown picture \"" + name + "\" (no " + name + ".svg in " + pictures.own_dir.string() + ")");
 }
 
 VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& key) {
@@ -118,7 +122,7 @@ VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& ke
   return voice;
 }
 
-CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_dir) {
+CourseUnit read_unit(const fs::path& file, int number, const PictureSources& sources) {
   const json doc = read_json(file);
   Reader r{file};
   CourseUnit unit;
@@ -143,7 +147,7 @@ CourseUnit read_unit(const fs::path& file, int number, const fs::path& picture_d
       w.pace = r.integer(words[i], entry, "pace");
       if (w.pace < 50 || w.pace > 150) fail(file, entry + ".pace", "must lie between 50 and 150 (per cent of the voice's speed)");
     }
-    check_picture(picture_dir, file, entry + ".picture", w.picture);
+    check_picture(sources, file, entry + ".picture", w.picture);
     if (!seen.insert(w.text).second) fail(file, entry + ".word", "\"" + w.text + "\" appears twice in the unit");
     unit.words.push_back(std::move(w));
   }
@@ -169,7 +173,7 @@ std::vector<SongNote> read_melody(const fs::path& file, const std::string& melod
   return notes;
 }
 
-CourseSong read_song(const fs::path& file, int number, const fs::path& picture_dir) {
+CourseSong read_song(const fs::path& file, int number, const PictureSources& sources) {
   const json doc = read_json(file);
   Reader r{file};
   CourseSong song;
@@ -190,7 +194,7 @@ CourseSong read_song(const fs::path& file, int number, const fs::path& picture_d
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const std::string entry = "pictures[" + std::to_string(i) + "]";
     if (!pictures[i].is_string()) fail(file, entry, "must be a text");
-    check_picture(picture_dir, file, entry, pictures[i].get<std::string>());
+    check_picture(sources, file, entry, pictures[i].get<std::string>());
     song.pictures.push_back(pictures[i].get<std::string>());
   }
   return song;
@@ -199,7 +203,7 @@ CourseSong read_song(const fs::path& file, int number, const fs::path& picture_d
 // The reviewed pictures: words whose picture was looked at for a five-year-old, each held to the
 // picture chosen for it, so that a unit file cannot quietly bring back a picture a child would not
 // name with the word (a frying pan for "cooking"). A course without the list has nothing reviewed.
-void check_reviewed_pictures(const fs::path& file, const fs::path& picture_dir, const std::vector<CourseUnit>& units) {
+void check_reviewed_pictures(const fs::path& file, const PictureSources& sources, const std::vector<CourseUnit>& units) {
   if (!fs::exists(file)) return;
   const json doc = read_json(file);
   Reader r{file};
@@ -211,7 +215,7 @@ void check_reviewed_pictures(const fs::path& file, const fs::path& picture_dir, 
     const std::string word = r.text(entries[i], entry, "word");
     const std::string picture = r.text(entries[i], entry, "picture");
     r.text(entries[i], entry, "review");  // every entry says why its picture is the one
-    check_picture(picture_dir, file, entry + ".picture", picture);
+    check_picture(sources, file, entry + ".picture", picture);
     if (!chosen.emplace(folded_word(word), picture).second)
       fail(file, entry + ".word", "\"" + word + "\" is reviewed twice");
     if (!reviewed_pictures.insert(picture).second)
@@ -230,9 +234,24 @@ void check_reviewed_pictures(const fs::path& file, const fs::path& picture_dir, 
 
 }  // namespace
 
-Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
-  if (!fs::is_directory(picture_dir))
-    throw CourseError(picture_dir.string() + ": the Twemoji pictures are missing (run scripts/setup)");
+bool PictureSources::is_code_point(const std::string& picture) {
+  static const std::regex shape("[0-9a-f]{2,6}(-[0-9a-f]{2,6})*");
+  return std::regex_match(picture, shape);
+}
+
+bool PictureSources::is_own_name(const std::string& picture) {
+  static const std::regex shape("[a-z][a-z0-9]*(-[a-z0-9]+)*");
+  return std::regex_match(picture, shape) && !is_code_point(picture);
+}
+
+fs::path PictureSources::file(const std::string& picture) const {
+  return (is_code_point(picture) ? twemoji_dir : own_dir) / (picture + ".svg");
+}
+
+Course load_course(const fs::path& course_dir, const fs::path& twemoji_dir) {
+  if (!fs::is_directory(twemoji_dir))
+    throw CourseError(twemoji_dir.string() + ": the Twemoji pictures are missing (run scripts/setup)");
+  const PictureSources sources = PictureSources::of_course(course_dir, twemoji_dir);
   const fs::path main_file = course_dir / "course.json";
   const json doc = read_json(main_file);
   Reader r{main_file};
@@ -250,13 +269,13 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
       for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string item = entry + "[" + std::to_string(i) + "]";
         if (!value[i].is_string()) fail(main_file, item, "must be a text");
-        check_picture(picture_dir, main_file, item, value[i].get<std::string>());
+        check_picture(sources, main_file, item, value[i].get<std::string>());
         course.intro_pictures.push_back(value[i].get<std::string>());
       }
       continue;
     }
     if (!value.is_string()) fail(main_file, entry, "must be a text");
-    check_picture(picture_dir, main_file, entry, value.get<std::string>());
+    check_picture(sources, main_file, entry, value.get<std::string>());
     course.pictures[role] = value.get<std::string>();
   }
   for (const char* role : {"launcher", "poster_tab", "workbook_tab", "quiet_tab", "menu_return", "review", "review_tab",
@@ -265,11 +284,11 @@ Course load_course(const fs::path& course_dir, const fs::path& picture_dir) {
   if (course.intro_pictures.empty()) fail(main_file, "pictures.intro", "is missing");
 
   for (int n = 1; n <= kUnitCount; ++n)
-    course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, picture_dir));
+    course.units.push_back(read_unit(course_dir / "units" / ("unit" + std::to_string(n) + ".json"), n, sources));
   check_picture_words(course.units);
-  check_reviewed_pictures(course_dir / kReviewedPicturesFile, picture_dir, course.units);
+  check_reviewed_pictures(course_dir / kReviewedPicturesFile, sources, course.units);
   for (int n = 1; n <= kSongCount; ++n)
-    course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, picture_dir));
+    course.songs.push_back(read_song(course_dir / "songs" / ("song" + std::to_string(n) + ".json"), n, sources));
   return course;
 }
 

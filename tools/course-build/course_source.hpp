@@ -81,8 +81,26 @@ inline constexpr int kMaxWords = 24;
 // why); a word on it must use its listed picture in every unit.
 inline constexpr const char* kReviewedPicturesFile = "reviewed_pictures.json";
 
+// Where the course's pictures come from: Twemoji's SVGs, named by code point ("1f431"), and the
+// course's own pictures made from Twemoji parts, in course/pictures/ and named by what they show
+// ("child-reading"), so that a name never reads as a code point.
+inline constexpr const char* kOwnPicturesFolder = "pictures";
+struct PictureSources {
+  std::filesystem::path twemoji_dir;  // <code point>.svg
+  std::filesystem::path own_dir;      // <name>.svg
+
+  static PictureSources of_course(const std::filesystem::path& course_dir, const std::filesystem::path& twemoji_dir) {
+    return {twemoji_dir, course_dir / kOwnPicturesFolder};
+  }
+  static bool is_code_point(const std::string& picture);
+  static bool is_own_name(const std::string& picture);
+  // The SVG a picture name stands for, whether or not it exists.
+  std::filesystem::path file(const std::string& picture) const;
+};
+
 // Reads course.json, units/unitN.json and songs/songN.json from `course_dir` and checks them
-// against the pictures in `picture_dir` (one <code point>.svg each) and against the reviewed
+// against the pictures in `picture_dir` (one <code point>.svg each) and the course's own
+// pictures in course_dir/pictures, and against the reviewed
 // pictures list when the course has one. Throws CourseError naming
 // the file and entry at the first fault.
 Course load_course(const std::filesystem::path& course_dir, const std::filesystem::path& picture_dir);
