@@ -119,17 +119,26 @@ TEST_P(AnswerKeys, EveryDragWordBelongsToItsOwnTargetsPicture) {
   });
 }
 
-TEST_P(AnswerKeys, PickAllRightItemsExistAndAreExactlyThePicturesTheTaskNames) {
+// The words to find stand on the word cards `word1` to `word5`, one each: the right items are
+// exactly their pictures.
+TEST_P(AnswerKeys, PickAllRightItemsExistAndAreExactlyThePicturesOfTheWordsToFind) {
   for_each_exercise(course(), "PickAllExercise", [&](const std::string& path, const media::Movie& movie, const media::Symbol& s) {
     SCOPED_TRACE(path + " " + s.name);
     const int items = s.settings.at("numOfQuestion").as_int();
     const auto right_list = s.settings.at("rightAns").as_strings();
     const std::set<std::string> right(right_list.begin(), right_list.end());
     ASSERT_EQ(right.size(), 5u);
-    std::string task;
-    for (const auto& t : texts_of(movie, s))
-      if (t.text.find("Find") != std::string::npos) task = t.text;
-    ASSERT_FALSE(task.empty());
+    std::set<std::string> to_find;
+    for (int k = 1; k <= 5; ++k) {
+      const media::Placement* card = placement_named(s, "word" + std::to_string(k));
+      ASSERT_TRUE(card) << "word" << k;
+      const auto shown = shown_by(movie, *card, word_of);
+      ASSERT_TRUE(shown);
+      EXPECT_FALSE(shown->is_picture) << "a word card shows its word";
+      to_find.insert(*shown->words.begin());
+    }
+    EXPECT_FALSE(placement_named(s, "word6"));
+    EXPECT_EQ(to_find.size(), 5u) << "five different words";
     std::set<std::string> pictured;
     for (int k = 0; k < items; ++k) {
       const std::string name = "ch" + std::to_string(k);
@@ -142,10 +151,8 @@ TEST_P(AnswerKeys, PickAllRightItemsExistAndAreExactlyThePicturesTheTaskNames) {
       ASSERT_TRUE(off && on && off->is_picture);
       EXPECT_EQ(off->words, on->words) << "an item shows the same picture off and on";
       EXPECT_TRUE(pictured.insert(*off->words.begin()).second) << "two items show " << *off->words.begin();
-      const bool named = std::any_of(off->words.begin(), off->words.end(), [&](const std::string& w) {
-        return task.find(" " + w + ",") != std::string::npos || task.find(" " + w + ".") != std::string::npos;
-      });
-      EXPECT_EQ(named, right.contains(name)) << name << " (" << *off->words.begin() << ") in \"" << task << "\"";
+      const bool named = std::any_of(off->words.begin(), off->words.end(), [&](const std::string& w) { return to_find.contains(w); });
+      EXPECT_EQ(named, right.contains(name)) << name << " (" << *off->words.begin() << ")";
     }
   });
 }

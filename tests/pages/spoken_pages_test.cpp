@@ -1,4 +1,5 @@
-// Every workbook and review speaks: each card, picture and pick-all item says the word it shows,
+// Every workbook and review speaks: each card, picture, pick-all item and word to find says the
+// word it shows,
 // each exercise says its instruction from a speaker button that stands clear of everything else,
 // and the overlays say their headings.
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ std::optional<Drawn> drawn_by(const media::Symbol& s) {
 }
 
 bool is_item(const std::string& name) {
-  for (const char* prefix : {"ch", "drag", "drop", "q"})
+  for (const char* prefix : {"ch", "drag", "drop", "q", "word"})
     if (name.rfind(prefix, 0) == 0 && name.size() > std::string(prefix).size() &&
         std::isdigit(static_cast<unsigned char>(name[std::string(prefix).size()])))
       return true;
@@ -110,14 +111,13 @@ TEST_P(SpokenPages, EveryExerciseSaysItsInstructionFromASpeakerButtonClearOfTheR
     const auto& speech = course().built.at(path).speech;
     ASSERT_TRUE(speech.contains(file)) << "the builder is told to make " << file;
     EXPECT_EQ(file, coursebuild::speech_file(speech.at(file)));
-    // Choice and match say what they show; pick-all says its sentence whole, with its five words
-    // as they are spoken.
+    // Every exercise says what its instruction shows; a pick-all's five words are said by its
+    // word cards, one at a time, not all at once by the instruction.
     const auto texts = texts_of(movie, exercise);
     ASSERT_FALSE(texts.empty());
-    if (exercise.class_name != "PickAllExercise") {
-      EXPECT_EQ(speech.at(file), texts.front().text);
-    } else {
-      EXPECT_EQ(speech.at(file).rfind("Find the 5 pictures: ", 0), 0u) << speech.at(file);
+    EXPECT_EQ(speech.at(file), texts.front().text);
+    if (exercise.class_name == "PickAllExercise") {
+      EXPECT_EQ(speech.at(file), "Find the five pictures. Press a word to hear it.");
     }
     for (const char* word : {"Click", "click"}) {
       EXPECT_EQ(speech.at(file).find(word), std::string::npos) << speech.at(file);

@@ -23,6 +23,17 @@ constexpr int kColumns = 10;
 constexpr double kCard = 104;
 // The grid keeps clear of the panel's rounded edge.
 constexpr double kGridMargin = 12;
+// The five words to find stand in a row of spoken cards above the grid: a child presses one,
+// hears it, finds its picture, and goes on to the next, holding one word at a time.
+constexpr double kWordCardHeight = 52;
+constexpr double kWordCardGap = 16;
+constexpr double kWordCardWidest = 220;
+constexpr double kWordSpeaker = 34;
+// Clear of the instruction's speaker button above, whose ring reaches just past the work area's top.
+constexpr double kWordRowTop = kWorkTop + 4;
+constexpr double kGridTop = kWordRowTop + kWordCardHeight + 8;
+// Said and written alike on every pick-all page: what a listener does.
+constexpr const char* kInstruction = "Find the five pictures. Press a word to hear it.";
 
 std::string lowered(const std::string& text) {
   std::string out;
@@ -41,6 +52,20 @@ json item_symbol(MovieBuilder& movie, const CourseWord& word, const PageVoice& v
                {"children",
                 {art::on_frames(off, 1, 1), art::on_frames(on, 2, 2), art::on_frames(picture, 1, 2),
                  art::on_frames(tick_badge, 2, 2), art::on_frames(tick, 2, 2)}}};
+  return PageVoice::speaking(std::move(look), voice.word(word));
+}
+
+// A word to find: a card with a little loudspeaker and the written word, which says the word
+// when pressed.
+json word_card_symbol(MovieBuilder& movie, const CourseWord& word, double width, const PageVoice& voice) {
+  const double text_left = 10 + kWordSpeaker + 6;
+  const double size = required_text_size(word.text, width - text_left - 10, kWordCardHeight, 30, 16, true);
+  json look = {{"children",
+                {art::rect(0, 0, width, kWordCardHeight, "#ffe9a8", kWordCardHeight / 2, {"#e0a800", 3}),
+                 art::text(text_left, 0, width - text_left - 10, kWordCardHeight, word.text,
+                           {size, look::kPageInk, art::Align::Center, true}),
+                 art::image(10, (kWordCardHeight - kWordSpeaker) / 2, kWordSpeaker, kWordSpeaker,
+                            movie.picture(kSpeakerPicture))}}};
   return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
@@ -83,7 +108,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
 
   const int rows = (page_plan.items + kColumns - 1) / kColumns;
   const double cell_w = (width - 2 * kGridMargin) / kColumns;
-  const double cell_h = (kWorkBottom - kWorkTop) / rows;
+  const double cell_h = (kWorkBottom - kGridTop) / rows;
   json items = json::array();
   std::size_t next_answer = 0, next_filler = 0;
   for (int k = 0; k < page_plan.items; ++k) {
@@ -96,27 +121,32 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
     const int in_row = std::min(kColumns, page_plan.items - row * kColumns);
     const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
     items.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
-                                  kWorkTop + row * cell_h + (cell_h - kCard) / 2));
+                                  kGridTop + row * cell_h + (cell_h - kCard) / 2));
   }
 
-  // The task names the five words; long words get the short form of the sentence.
-  std::string names, spoken_names;
-  for (std::size_t a = 0; a < answers.size(); ++a) {
-    names += (a == 0 ? " " : ", ") + answers[a].text;
-    spoken_names += (a == 0 ? " " : ", ") + answers[a].spoken;
+  // The words to find, in an order of their own, so the row does not tell where the grid hides
+  // their pictures.
+  std::vector<CourseWord> to_find = answers;
+  random.shuffle(to_find);
+  json word_cards = json::array();
+  const double card_width =
+      std::min(kWordCardWidest, (width - 2 * kGridMargin - (kRightCount - 1) * kWordCardGap) / kRightCount);
+  const double cards_left = (width - kRightCount * card_width - (kRightCount - 1) * kWordCardGap) / 2;
+  for (std::size_t a = 0; a < to_find.size(); ++a) {
+    const std::string card_symbol = symbol + "_word" + std::to_string(a + 1);
+    movie.add_symbol(card_symbol, word_card_symbol(movie, to_find[a], card_width, voice.page));
+    word_cards.push_back(art::instance("word" + std::to_string(a + 1), card_symbol,
+                                       cards_left + static_cast<double>(a) * (card_width + kWordCardGap), kWordRowTop));
   }
-  const std::string lead = "Find the 5 pictures:";
-  std::string task = lead + names + ".";
-  if (!text_fits(task, 18, width - 2 * kSpeakerRoom, kInstructionHeight)) task = "Find:" + names + ".";
 
   json children = json::array();
   children.push_back(exercise_panel(width));
-  children.push_back(exercise_instruction(width, task));
+  children.push_back(exercise_instruction(width, kInstruction));
+  for (auto& card : word_cards) children.push_back(std::move(card));
   for (auto& item : items) children.push_back(std::move(item));
   children.push_back(check_button_placement(width));
   children.push_back(again_button_placement(width));
-  // Said whole, with the words as the voice says them, even where the page writes the short form.
-  children.push_back(speaker_button(movie, voice, symbol, lead + spoken_names + "."));
+  children.push_back(speaker_button(movie, voice, symbol, kInstruction));
 
   json right_json = json::array();
   for (const auto& r : right) right_json.push_back(r);

@@ -13,8 +13,9 @@ namespace coursebuild {
 // Adds a PickAllExercise symbol: `items` two-frame pictures `ch<k>` in a grid, the first five
 // words of `pool` at right places spread over it by `seed`, and pictures of `others` everywhere
 // else (none of them sharing a text or a picture with the five). Throws std::invalid_argument when
-// there are too few different pictures. Every picture says its word when pressed; the speaker
-// button says the task with the five words as they are spoken.
+// there are too few different pictures. The five words stand above the grid as a row of word
+// cards `word1` to `word5`, each saying its word when pressed, as every picture does, so a child
+// who can't read finds them one at a time; the instruction says so.
 void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
                            const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed,
                            const ExerciseVoice& voice);
