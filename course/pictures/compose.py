@@ -55,6 +55,13 @@ def recipes(t):
             part(t, "1fa91", -2, 15, 20), part(t, "1f9cd", 4, 0, 36),
             '<path fill="#3B88C3" d="M32 8 l4 5h-2.5v9h-3v-9h-2.5z"/>',
         ],
+        # A child counting on the fingers of a raised hand, one, two, three above them.
+        "counting": [
+            part(t, "1f9d2", -1, 11, 25), part(t, "1f590", 15, 8, 22),
+            stroke("M4 4l2-1.5v8", "#3B88C3", 1.6),
+            stroke("M12.5 4.5c0-2 4-2 4 0 0 2-4 4-4 6.5h4", "#3B88C3", 1.6),
+            stroke("M21.5 3.5h4l-2.5 3c2.5 0 3 1.5 3 2.2 0 2.5-3.8 2.6-4.6 1", "#3B88C3", 1.6),
+        ],
         # A magician's top hat, a wand over it and sparkles.
         "magic-hat": [part(t, "1f3a9", 2, 10, 26), part(t, "1fa84", 14, 0, 22), part(t, "2728", 0, 0, 13)],
         # The sofa without the lamp beside it.
