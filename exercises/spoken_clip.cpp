@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kSoundSetting = "sound";
 constexpr const char* kSpeakOnShowSetting = "speakOnShow";
 
-// The spoken clip that spoke last in each loaded movie, by stage and movie load. Only that one
+// The spoken clip that spoke last in each loaded movie. Only that one
 // can still be speaking, since each one that speaks silences it first. A registry rather than a
 // walk of the tree, because an overlay's voice speaks while its overlay is being made, before
 // the overlay joins the movie's clips.
@@ -22,7 +22,7 @@ std::map<SpokenClip::MovieKey, SpokenClip*>& last_speakers() {
   return speakers;
 }
 
-SpokenClip::MovieKey movie_key(const media::Clip& clip) { return {&clip.stage(), clip.movie() ? clip.movie()->id : 0}; }
+SpokenClip::MovieKey movie_key(const media::Clip& clip) { return clip.movie().get(); }
 
 }  // namespace
 

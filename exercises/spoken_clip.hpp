@@ -2,14 +2,13 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "media/behaviour.hpp"
 #include "media/behaviour_contract.hpp"
 #include "media/sound.hpp"
 
 namespace media {
-class Stage;
+struct Movie;
 }
 
 namespace course {
@@ -36,8 +35,9 @@ class SpokenClip : public media::Behaviour {
   // Stops this clip's own speech.
   void hush() { channel_.stop(); }
 
-  // A loaded movie, told apart from other loads of it and from another stage's.
-  using MovieKey = std::pair<const media::Stage*, media::MovieId>;
+  // A loaded movie, told apart from other loads of it and from another stage's: each load
+  // makes a movie of its own, which every clip built from it shares.
+  using MovieKey = const media::Movie*;
 
  private:
   void set_up();

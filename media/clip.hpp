@@ -34,7 +34,6 @@ class Clip : public std::enable_shared_from_this<Clip> {
   Clip(const Clip&) = delete;
   Clip& operator=(const Clip&) = delete;
 
-  Stage& stage() const { return *stage_; }
   const std::shared_ptr<const Movie>& movie() const { return movie_; }
   const Symbol* symbol() const { return symbol_; }
   const std::string& name() const { return name_; }
@@ -162,8 +161,14 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // Stops this clip and everything below it: timelines, frame callbacks. Used by unload.
   void stop_everything();
 
+ protected:
+  // The stage the clip belongs to: the runtime's (the stage, loader slots, the behaviour base).
+  // A behaviour reaches it only through the narrow operations of its base.
+  Stage& stage() const { return *stage_; }
+
  private:
   friend class Stage;
+  friend class Behaviour;
   // Builds a frame's children, starts its sounds, then runs its entry behaviour.
   void enter(int frame);
   void build_frame(int frame);
