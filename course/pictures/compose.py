@@ -124,6 +124,16 @@ def recipes(t):
     }
 
 
+# A square closer round the pictures that would leave more than a tenth of their box empty, so
+# that a page draws them as large as their neighbours.
+CLOSER_VIEWS = {
+    "bowl": "1.5 4 33 33",
+    "child-on-phone": "3.3 1.45 33 33",
+    "child-reading": "1.25 2.9 33.5 33.5",
+    "washing-hands": "1.5 0.4 33 33",
+}
+
+
 def main():
     twemoji_dir = sys.argv[1] if len(sys.argv) > 1 else ".deps/node_modules/@twemoji/svg"
     out_dir = Path(__file__).resolve().parent
@@ -132,7 +142,8 @@ def main():
         if only and name not in only:
             continue
         body = "".join(pieces)
-        svg = f'<svg xmlns="{SVG_NS}" viewBox="0 0 36 36">{body}</svg>\n'
+        view = CLOSER_VIEWS.get(name, "0 0 36 36")
+        svg = f'<svg xmlns="{SVG_NS}" viewBox="{view}">{body}</svg>\n'
         (out_dir / f"{name}.svg").write_text(svg)
 
 
