@@ -53,11 +53,11 @@ EventLoop::EventLoop(media::Stage& stage, media::sdl::StageWindow& window, media
 
 bool EventLoop::busy() const { return stage_.animating() || sound_.any_playing() || movies_.busy(); }
 
-void EventLoop::handle(const SDL_Event& e) {
+bool EventLoop::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       closing_ = true;
-      break;
+      return false;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -68,68 +68,109 @@ void EventLoop::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
       // Focus loss, a window leave and hiding let go of whatever holds the pointer.
       pointer_.handle(e);
-      break;
+      return false;
     default:
       // Mouse and touch move the one pointer; keys, wheels and gestures do nothing: children
       // press keys.
       pointer_.handle(e);
-      break;
+      return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+             e.type == SDL_FINGERUP;
   }
 }
 
-void EventLoop::render() {
+bool EventLoop::render() {
   const bool presented = renderer_.render(stage_);
   drawn_revision_ = stage_.revision();
   redraw_ = false;
   // The start-up benchmark waits for this line.
   if (presented && ++frames_ == 1) stage_.log().line("first frame presented");
+  return presented;
+}
+
+bool EventLoop::stopping() const { return closing_ || platform_.quit_requested() || stop_signalled(); }
+
+double EventLoop::now_ms() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(counter_frequency_);
+}
+
+int EventLoop::sleep_ms(bool moving) const {
+  if (moving) return std::max(0, static_cast<int>(std::ceil(next_tick_ - now_ms())));
+  // A still screen sleeps until the sound device is due to rest, so that it rests on a wake-up
+  // of its own, or at most kIdleWakeMs.
+  const std::int64_t rest = sound_.ms_until_rest();
+  return rest < 0 ? static_cast<int>(kIdleWakeMs) : static_cast<int>(std::min<std::int64_t>(rest + 1, kIdleWakeMs));
+}
+
+EventLoop::Wake EventLoop::take_events(int timeout_ms) {
+  Wake wake;
+  SDL_Event e;
+  bool got = timeout_ms > 0 ? SDL_WaitEventTimeout(&e, timeout_ms) != 0 : SDL_PollEvent(&e) != 0;
+  while (got) {
+    if (e.type == load_finished_event_)
+      wake.load_finished = true;
+    else if (handle(e))
+      wake.pressed = true;
+    got = SDL_PollEvent(&e) != 0;
+  }
+  return wake;
+}
+
+void EventLoop::tick(double seconds) {
+  stage_.tick(seconds);
+  ++ticks_;
+  last_tick_ = now_ms();
 }
 
 void EventLoop::run() {
-  const double fps = std::clamp(stage_.settings().fps, 1.0, 240.0);
-  const double frame_ms = 1000.0 / fps;
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  auto now_ms = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(freq); };
-  double next_tick = now_ms();
+  frame_ms_ = 1000.0 / std::clamp(stage_.settings().fps, 1.0, 240.0);
+  counter_frequency_ = SDL_GetPerformanceFrequency();
+  next_tick_ = now_ms();
+  last_tick_ = next_tick_ - frame_ms_;
   bool was_busy = false;
 
   render();
-  while (!closing_ && !platform_.quit_requested() && !stop_signalled()) {
+  while (!stopping()) {
     const bool moving = busy();
-    if (moving && !was_busy) next_tick = std::max(next_tick, now_ms());
+    if (moving && !was_busy) next_tick_ = std::max(next_tick_, now_ms());
     was_busy = moving;
-    int timeout = static_cast<int>(kIdleWakeMs);
-    if (moving) timeout = std::max(0, static_cast<int>(std::ceil(next_tick - now_ms())));
 
-    SDL_Event e;
-    bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
-    bool load_finished = false;
-    while (got) {
-      if (e.type == load_finished_event_)
-        load_finished = true;
-      else
-        handle(e);
-      got = SDL_PollEvent(&e) != 0;
-    }
-    if (load_finished) stage_.deliver_loads();
+    const Wake wake = take_events(sleep_ms(moving));
+    if (wake.load_finished) stage_.deliver_loads();
     // SDL says nothing when a touch device goes; a finger of one that is gone lets go here.
     pointer_.forget_removed_devices();
-    if (closing_ || platform_.quit_requested() || stop_signalled()) break;
+    if (stopping()) break;
 
-    if (moving && now_ms() >= next_tick) {
-      stage_.tick(1.0 / fps);
-      ++ticks_;
-      next_tick += frame_ms;
+    if (moving && now_ms() >= next_tick_) {
+      tick(frame_ms_ / 1000.0);
+      next_tick_ += frame_ms_;
       // After a stall (a long load on the main thread) the clock starts afresh rather than racing.
-      if (next_tick < now_ms() - frame_ms) next_tick = now_ms() + frame_ms;
+      if (next_tick_ < now_ms() - frame_ms_) next_tick_ = now_ms() + frame_ms_;
     } else if (!moving) {
       stage_.deliver_loads();
       sound_.update();
     }
     platform_.reap();
     window_.show_hand_cursor(stage_.hand_cursor());
-    if (redraw_ || stage_.revision() != drawn_revision_) render();
+    bool presented = false;
+    if (redraw_ || stage_.revision() != drawn_revision_) presented = render();
+    if (wake.pressed && !presented && busy()) answer_press();
+    // Closing the sound device makes SDL wait: never on a wake-up that brought a press.
+    if (!wake.pressed) sound_.rest_if_quiet();
   }
+}
+
+void EventLoop::answer_press() {
+  // A press (or release) changed nothing visible by itself but set something going: a clip
+  // played from a frame that looks like the one before, a tween. Its first step would show at
+  // the next tick, up to a frame later; the frame is ticked now instead, by the time since the
+  // last tick (at most a frame, so tweens and the stage's clock keep real time), and the clock
+  // counts its next frame from here.
+  const double now = now_ms();
+  tick(std::clamp(now - last_tick_, 0.0, frame_ms_) / 1000.0);
+  next_tick_ = now + frame_ms_;
+  platform_.reap();
+  window_.show_hand_cursor(stage_.hand_cursor());
+  if (redraw_ || stage_.revision() != drawn_revision_) render();
 }
 
 }  // namespace course_app

@@ -132,20 +132,18 @@ bool MixerSound::wake_device() {
   return true;
 }
 
-void MixerSound::rest_device_if_silent() {
-  const Uint64 now = SDL_GetTicks64();
-  if (resting_) return;
-  if (!voices_.empty() || music_) {
-    quiet_since_ms_ = now;
-    return;
-  }
-  // The disk driver (tests, measurements) writes one file from the moment it opens; closing it
-  // would cut short what was heard.
-  if (driver_ == "disk" || now - quiet_since_ms_ < options_.close_after_ms) return;
+void MixerSound::rest_if_quiet() {
+  if (ms_until_rest() != 0) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   resting_ = true;
+}
+
+std::int64_t MixerSound::ms_until_rest() const {
+  if (!may_rest() || any_playing()) return -1;
+  const Uint64 quiet_for = SDL_GetTicks64() - quiet_since_ms_;
+  return quiet_for >= options_.close_after_ms ? 0 : static_cast<std::int64_t>(options_.close_after_ms - quiet_for);
 }
 
 void MixerSound::release_music_if_done() {
@@ -325,7 +323,8 @@ void MixerSound::update() {
   if (!open_) return;
   release_finished();
   release_music_if_done();
-  rest_device_if_silent();
+  // The quiet moment starts when the last sound is let go.
+  if (any_playing()) quiet_since_ms_ = SDL_GetTicks64();
 }
 
 }  // namespace media::sdl

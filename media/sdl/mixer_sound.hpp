@@ -55,7 +55,16 @@ class MixerSound : public SoundBackend {
   bool playing(ChannelId channel) const override;
   // The player's own test of a sound file: no links, a regular file within the sound limit.
   std::string problem(const std::string& file) const override;
+  // Releases what finished playing. The device is left open: closing it takes SDL tens of
+  // milliseconds, so the loop does it at a wake-up of its own (rest_if_quiet).
   void update() override;
+  // Closes the device once nothing has played for Options::close_after_ms; the next sound opens
+  // it again. The loop calls this only on a wake-up that carried no input, so the wait for SDL
+  // never holds up what a press shows.
+  void rest_if_quiet();
+  // Milliseconds until rest_if_quiet() would close the device (0: now), or -1 while it can't
+  // (a sound holds it, it rests already, or its driver is never closed).
+  std::int64_t ms_until_rest() const;
 
   // Whether any sound is still held (the loop keeps ticking until they are released).
   bool any_playing() const { return !voices_.empty() || music_ != nullptr; }
@@ -86,7 +95,9 @@ class MixerSound : public SoundBackend {
   // A still screen wakes nothing: the device is closed after a quiet moment and opened again
   // for the next sound (false when it can't be).
   bool wake_device();
-  void rest_device_if_silent();
+  // Whether the device may ever rest: the disk driver of the tests and measurements writes one
+  // file from the moment it opens, and closing it would cut short what was heard.
+  bool may_rest() const { return open_ && !resting_ && driver_ != "disk"; }
 
   const ContentPackage& package_;
   Log& log_;

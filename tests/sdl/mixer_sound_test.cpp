@@ -207,13 +207,21 @@ TEST(QuietDevice, ClosesAfterAQuietMomentAndOpensForTheNextSound) {
   const auto first = sound.play("sounds/tone.mp3", 1, false);
   ASSERT_NE(first, 0u);
   sound.update();
+  sound.rest_if_quiet();
   EXPECT_FALSE(sound.resting()) << "a sound plays: the device stays open";
+  EXPECT_EQ(sound.ms_until_rest(), -1) << "no rest is due while a sound holds the device";
   sound.stop_all();
   sound.update();
+  sound.rest_if_quiet();
   EXPECT_FALSE(sound.resting()) << "closed only after a quiet moment";
+  EXPECT_GT(sound.ms_until_rest(), 0) << "the loop is told when to come back for it";
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   sound.update();
+  EXPECT_FALSE(sound.resting()) << "update() never closes the device: the loop rests it on a wake-up of its own";
+  EXPECT_EQ(sound.ms_until_rest(), 0);
+  sound.rest_if_quiet();
   ASSERT_TRUE(sound.resting());
+  EXPECT_EQ(sound.ms_until_rest(), -1) << "resting already";
   sound.stop_all();   // nothing to halt while it rests
   const auto again = sound.play("sounds/tone.mp3", 1, false);
   EXPECT_NE(again, 0u);
