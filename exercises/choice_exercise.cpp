@@ -12,16 +12,15 @@ using media::MouseEventType;
 
 namespace {
 // A row or choice number is one decimal digit of a child's name, so 9 is the most of either.
-constexpr unsigned kMostDigits = 9;
-
-unsigned digit_count(int value) { return value < 0 ? 0u : static_cast<unsigned>(std::min(value, 9)); }
+constexpr int kMostDigits = 9;
+constexpr std::string_view kChoicePrefix = "ch";
 }  // namespace
 
 const media::BehaviourContract& ChoiceExercise::contract() {
   using media::SettingType;
   static const media::BehaviourContract c = [] {
     media::BehaviourContract choice = cycle_contract("ChoiceExercise", "a choice exercise clip");
-    choice.children.push_back({.name = "ch",
+    choice.children.push_back({.name = std::string(kChoicePrefix),
                                .numbered = true,
                                .first = 1,
                                .count = {.setting = "numOfQuestion"},
@@ -33,7 +32,8 @@ const media::BehaviourContract& ChoiceExercise::contract() {
         {.name = "numOfChoices", .required = true, .low = 1, .high = kMostDigits, .role = "choices of a row"},
         {.name = "rightAns", .type = SettingType::TextList, .required = true,
          .role = "list of one-character texts, one per row"},
-        {.name = "selectorFrame", .required = true, .low = 1, .high = 9999, .role = "frame of `Selector`"},
+        {.name = "selectorFrame", .required = true, .low = 1, .high = 9999, .fallback = "1",
+         .role = "frame of `Selector`"},
     };
     choice.library.push_back({.symbol = "Selector", .role = "the mark of the choice exercises"});
     return choice;
@@ -45,27 +45,20 @@ ChoiceExercise::ChoiceExercise()
     : ExerciseCycle(CycleStyle{{-14.85, -15.9}, false}) {}
 
 std::string ChoiceExercise::choice_name(unsigned row, unsigned choice) {
-  return "ch" + std::to_string(row) + std::to_string(choice);
+  return std::string(kChoicePrefix) + std::to_string(row) + std::to_string(choice);
 }
 
 std::string ChoiceExercise::selector_name(unsigned row) { return "selector" + std::to_string(row); }
 
 void ChoiceExercise::setup() {
-  int rows = setting("numOfQuestion").as_int();
-  int choices = setting("numOfChoices").as_int();
-  if (rows < 1 || rows > static_cast<int>(kMostDigits))
-    report("numOfQuestion " + std::to_string(rows) + " is outside 1 to 9; using " + std::to_string(digit_count(rows)));
-  if (choices < 1 || choices > static_cast<int>(kMostDigits))
-    report("numOfChoices " + std::to_string(choices) + " is outside 1 to 9; using " +
-           std::to_string(digit_count(choices)));
-  rows_ = digit_count(rows);
-  choices_ = digit_count(choices);
-  key_ = setting("rightAns").as_strings();
-  if (setting("selectorFrame").is_null()) report("no selectorFrame setting; selectors show frame 1");
-  selector_frame_ = setting("selectorFrame").as_int(1);
+  // Counts outside their declared range are told and read as none, as the binding reads them.
+  rows_ = static_cast<unsigned>(whole_number_setting("numOfQuestion"));
+  choices_ = static_cast<unsigned>(whole_number_setting("numOfChoices"));
+  key_ = text_list_setting("rightAns");
+  selector_frame_ = whole_number_setting("selectorFrame");
   required_child("checkBtn");
   required_child("againBtn");
-  check_grid_and_key();
+  check_grid_and_key(bind_children_quietly(1));
   init();
 }
 
@@ -73,13 +66,13 @@ void ChoiceExercise::setup() {
 // else makes a row unanswerable. The grid's misses come from the declaration, told one line a
 // row. A row whose children are missing is reported for them alone: its key can't be judged
 // against choices that aren't there.
-void ChoiceExercise::check_grid_and_key() {
+void ChoiceExercise::check_grid_and_key(const std::vector<std::string>& missing_children) {
   if (key_.size() != rows_)
     report("rightAns has " + std::to_string(key_.size()) + " entries for " + std::to_string(rows_) + " rows");
   std::vector<std::string> missing(rows_ + 1);
-  for (const std::string& name : missing_children(1)) {
-    // Grid names are "ch" + row digit + choice digit; counts past nine were reported above.
-    if (name.size() != 4 || name.compare(0, 2, "ch") != 0) continue;
+  for (const std::string& name : missing_children) {
+    // Grid names are "ch" + row digit + choice digit; the buttons are told at use.
+    if (name.size() != 4 || name.compare(0, kChoicePrefix.size(), kChoicePrefix) != 0) continue;
     const unsigned row = static_cast<unsigned>(name[2] - '0');
     const unsigned choice = static_cast<unsigned>(name[3] - '0');
     if (row < 1 || row > rows_ || choice < 1 || choice > choices_) continue;
@@ -104,7 +97,7 @@ void ChoiceExercise::init() {
   picks_.assign(rows_, std::string());
   for (unsigned row = 1; row <= rows_; ++row) {
     for (unsigned choice = 1; choice <= choices_; ++choice) {
-      Clip* item = clip().child(choice_name(row, choice));
+      Clip* item = bound(choice_name(row, choice));
       if (!item) continue;  // reported at setup, with the rest of its row
       item->set_mouse_children(false);
       item->set_button_mode(true);
@@ -165,7 +158,7 @@ bool ChoiceExercise::judge() {
 void ChoiceExercise::lock_items() {
   for (unsigned row = 1; row <= rows_; ++row)
     for (unsigned choice = 1; choice <= choices_; ++choice)
-      if (Clip* c = clip().child(choice_name(row, choice))) c->set_mouse_enabled(false);
+      if (Clip* c = bound(choice_name(row, choice))) c->set_mouse_enabled(false);
 }
 
 void ChoiceExercise::clear_answers() {

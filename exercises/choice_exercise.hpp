@@ -29,7 +29,9 @@ class ChoiceExercise : public ExerciseCycle {
  private:
   static std::string choice_name(unsigned row, unsigned choice);
   static std::string selector_name(unsigned row);
-  void check_grid_and_key();
+  // Tells the rows that lack children (of the binding's `missing_children`) and a key that
+  // disagrees with the grid.
+  void check_grid_and_key(const std::vector<std::string>& missing_children);
   // Creates the hidden selector of a row on top of the exercise clip.
   void create_selector(unsigned row);
   // Click on a choice child: records the pick of its row and moves the row's selector to it.

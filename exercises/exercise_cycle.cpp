@@ -42,6 +42,7 @@ media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, s
                            "by a match with lines that reveals its answers; the others stop on the frame before)",
                    .child = std::string(kCloseButton),
                    .child_from = 2}},
+      .family = std::string(kFamily),
   };
 }
 

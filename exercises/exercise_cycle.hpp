@@ -28,6 +28,10 @@ struct CycleStyle {
 // `activate_check` from its answering action.
 class ExerciseCycle : public media::Behaviour {
  public:
+  // The family every exercise kind's declaration gives: what tools and tests ask the class
+  // registry for to find every kind.
+  static constexpr std::string_view kFamily = "exercise";
+
   // The exercise sets itself up the first time its clip shows frame 1, and stays there.
   void enter_frame(int frame) final;
 

@@ -34,40 +34,38 @@ const media::BehaviourContract& MatchExercise::contract() {
         {.name = "lines", .type = SettingType::Flag, .fallback = "false", .role = "a line joins each item to its home"},
         {.name = "linePosition", .low = 0, .high = 100000,
          .role = "stacking place of the line layers, with lines"},
-        {.name = "overlayX", .type = SettingType::Number, .role = "optional; -14.85 with lines, -15 without"},
-        {.name = "overlayY", .type = SettingType::Number, .role = "optional; -15.95 with lines, -16 without"},
+        {.name = "overlayX", .type = SettingType::Number, .fallback = "-15", .fallback_while = "lines",
+         .fallback_while_on = "-14.85", .role = "where both overlays go"},
+        {.name = "overlayY", .type = SettingType::Number, .fallback = "-16", .fallback_while = "lines",
+         .fallback_while_on = "-15.95", .role = "where both overlays go"},
     };
     return match;
   }();
   return c;
 }
 
+// The overlays' place is a setting of the clip, read at setup.
 MatchExercise::MatchExercise()
-    : ExerciseCycle(CycleStyle{{-15, -16}, false}) {}
+    : ExerciseCycle(CycleStyle{{}, false}) {}
 
 void MatchExercise::setup() {
-  int n = setting("pairs").as_int();
-  pairs_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-  lines_ = setting("lines").as_bool();
-  int position = setting("linePosition").as_int();
-  line_position_ = position > 0 ? static_cast<std::size_t>(position) : 0;
-  media::Point overlay = lines_ ? media::Point{-14.85, -15.95} : media::Point{-15, -16};
-  overlay.x = setting("overlayX").as_number(overlay.x);
-  overlay.y = setting("overlayY").as_number(overlay.y);
-  set_overlay_position(overlay);
-  ready_ = bind_children();
+  pairs_ = static_cast<std::size_t>(whole_number_setting("pairs"));
+  lines_ = flag_setting("lines");
+  line_position_ = static_cast<std::size_t>(whole_number_setting("linePosition"));
+  set_overlay_position({number_setting("overlayX"), number_setting("overlayY")});
+  ready_ = take_pairs(bind_children_quietly(1));
   if (ready_) init();
 }
 
 // Everything the exercise touches must be there, or it stays as authored and does nothing.
-bool MatchExercise::bind_children() {
+bool MatchExercise::take_pairs(const std::vector<std::string>& missing_children) {
   bool ok = true;
   if (pairs_ == 0) {
-    report("pairs setting is missing or below 1; the exercise is not set up");
+    report("pairs setting is missing or outside its range; the exercise is not set up");
     ok = false;
   }
   std::string missing;
-  for (const std::string& name : missing_children(1)) missing += (missing.empty() ? "" : ", ") + name;
+  for (const std::string& name : missing_children) missing += (missing.empty() ? "" : ", ") + name;
   if (!missing.empty()) {
     report("missing children " + missing + "; the exercise is not set up");
     ok = false;
@@ -78,11 +76,15 @@ bool MatchExercise::bind_children() {
     ok = false;
   }
   if (!ok) return false;
+  auto taken = [this](std::string_view prefix, std::size_t k) {
+    Clip* child = bound(std::string(prefix) + std::to_string(k));
+    return child ? child->weak_from_this() : std::weak_ptr<Clip>();
+  };
   items_.assign(pairs_, DragItem{});
   targets_.assign(pairs_, DropTarget{});
   for (std::size_t k = 0; k < pairs_; ++k) {
-    items_[k].item = clip().child_ptr(std::string(kDragPrefix) + std::to_string(k));
-    targets_[k].target = clip().child_ptr(std::string(kDropPrefix) + std::to_string(k));
+    items_[k].item = taken(kDragPrefix, k);
+    targets_[k].target = taken(kDropPrefix, k);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "exercises/exercise_cycle.hpp"
@@ -50,7 +51,10 @@ class MatchExercise : public ExerciseCycle {
   bool reveals_answers() const override { return lines_; }
 
  private:
-  bool bind_children();
+  // Takes the drag items and targets the binding found, after telling everything the exercise
+  // lacks (the children missing from `missing_children`, the pairs, the lines' place); whether
+  // it has all it needs.
+  bool take_pairs(const std::vector<std::string>& missing_children);
   // Press on a drag item: it follows the pointer until the next release anywhere.
   void start_dragging(const media::MouseEvent& event);
   // Frame callback while the redraw is on: the line of the item pressed last.

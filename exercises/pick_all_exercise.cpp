@@ -47,12 +47,12 @@ bool PickAllExercise::is_right(const std::string& name) const {
 
 void PickAllExercise::setup() {
   picks_.clear();
-  int n = setting("numOfQuestion").as_int();
-  if (n < 1) report("numOfQuestion " + std::to_string(n) + " leaves the exercise without items");
-  items_ = n > 0 ? static_cast<unsigned>(n) : 0;
+  // A count outside its declared range is told and read as none, as the binding reads it.
+  items_ = static_cast<unsigned>(whole_number_setting("numOfQuestion"));
+  if (items_ == 0) report("numOfQuestion 0 leaves the exercise without items");
   // The key is a set: a name given twice would ask for more items than exist to be on.
   key_.clear();
-  for (const std::string& name : setting("rightAns").as_strings()) {
+  for (const std::string& name : text_list_setting("rightAns")) {
     if (is_right(name)) {
       report("rightAns names " + name + " twice");
       continue;
@@ -66,7 +66,7 @@ void PickAllExercise::setup() {
   // does to the key.
   std::string missing;
   bool keyed = false;
-  for (const std::string& name : missing_children(1)) {
+  for (const std::string& name : bind_children_quietly(1)) {
     if (!number_after(name, kItemPrefix)) continue;  // the buttons, told below
     missing += (missing.empty() ? "" : ", ") + name;
     keyed = keyed || is_right(name);
@@ -80,7 +80,7 @@ void PickAllExercise::setup() {
 
 void PickAllExercise::init() {
   for (unsigned k = 0; k < items_; ++k) {
-    Clip* item = clip().child(item_name(k));
+    Clip* item = bound(item_name(k));
     if (!item) continue;  // reported at setup
     item->on(MouseEventType::Click, key("select"), [this](const MouseEvent& e) { toggle(e); });
     item->set_button_mode(true);
@@ -109,7 +109,7 @@ bool PickAllExercise::judge() {
   // Backwards, so the names still to visit keep their places while wrong ones are taken out.
   for (std::size_t k = picks_.size(); k-- > 0;) {
     if (is_right(picks_[k])) continue;
-    if (Clip* item = clip().child(picks_[k])) item->show_frame(kFrameOff);
+    if (Clip* item = bound(picks_[k])) item->show_frame(kFrameOff);
     right = false;
     picks_.erase(picks_.begin() + static_cast<std::ptrdiff_t>(k));
   }
@@ -118,12 +118,12 @@ bool PickAllExercise::judge() {
 
 void PickAllExercise::lock_items() {
   for (unsigned k = 0; k < items_; ++k)
-    if (Clip* item = clip().child(item_name(k))) item->set_mouse_enabled(false);
+    if (Clip* item = bound(item_name(k))) item->set_mouse_enabled(false);
 }
 
 void PickAllExercise::clear_answers() {
   for (unsigned k = 0; k < items_; ++k)
-    if (Clip* item = clip().child(item_name(k))) item->show_frame(kFrameOff);
+    if (Clip* item = bound(item_name(k))) item->show_frame(kFrameOff);
   picks_.clear();
 }
 

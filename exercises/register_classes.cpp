@@ -14,4 +14,13 @@ void register_exercise_classes(media::ClassRegistry& registry) {
   registry.add<SpokenClip>();
 }
 
+const std::vector<std::string>& exercise_kinds() {
+  static const std::vector<std::string> kinds = [] {
+    media::ClassRegistry registry;
+    register_exercise_classes(registry);
+    return registry.family(ExerciseCycle::kFamily);
+  }();
+  return kinds;
+}
+
 }  // namespace course

@@ -1,7 +1,6 @@
 #include "media/behaviour.hpp"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "media/clip.hpp"
 #include "media/clip_place.hpp"
@@ -9,6 +8,7 @@
 #include "media/log.hpp"
 #include "media/movie.hpp"
 #include "media/package_rules.hpp"
+#include "media/shortest_decimal.hpp"
 #include "media/stage.hpp"
 
 namespace media {
@@ -46,7 +46,7 @@ bool Behaviour::addressed(const ChildNeed& need, int frame, bool as_read) const 
   if (as_read) return flag_setting(need.only_if);
   const Value& flag = setting(need.only_if);
   const SettingNeed* declared = contract_->setting(need.only_if);
-  return flag.is_bool() ? flag.as_bool() : declared && declared->fallback == "true";
+  return flag.is_bool() ? flag.as_bool() : declared && declared->flag_fallback();
 }
 
 std::vector<std::string> Behaviour::names_of(const ChildNeed& need, const Clip& parent, bool as_read) const {
@@ -58,7 +58,7 @@ std::vector<std::string> Behaviour::names_of(const ChildNeed& need, const Clip& 
     const Value& v = setting(count.setting);
     if (v.is_number()) return v.as_int();
     const SettingNeed* declared = contract_->setting(count.setting);
-    return declared ? std::atoi(declared->fallback.c_str()) : 0;
+    return declared ? declared->whole_number_fallback() : 0;
   };
   if (!need.name_setting.empty()) {
     if (as_read) return {text_setting(need.name_setting)};
@@ -154,16 +154,25 @@ const Value& Behaviour::setting(std::string_view name) const {
 namespace {
 
 const SettingNeed* declared(const BehaviourContract* contract, std::string_view name) {
-  return contract ? contract->setting(std::string(name)) : nullptr;
+  return contract ? contract->setting(name) : nullptr;
 }
 
 }  // namespace
 
+// A required setting that is absent is told once, with the default read in its place.
+void Behaviour::report_missing(std::string_view name, std::string_view used) const {
+  const SettingNeed* need = declared(contract_, name);
+  if (need && need->required) report("setting " + std::string(name) + " is missing; using " + std::string(used));
+}
+
 int Behaviour::whole_number_setting(std::string_view name) const {
   const SettingNeed* need = declared(contract_, name);
-  const int fallback = need ? std::atoi(need->fallback.c_str()) : 0;
+  const int fallback = need ? need->whole_number_fallback() : 0;
   const Value& v = setting(name);
-  if (v.is_null()) return fallback;
+  if (v.is_null()) {
+    report_missing(name, std::to_string(fallback));
+    return fallback;
+  }
   if (!v.is_number()) {
     report("setting " + std::string(name) + " is not a number; using " + std::to_string(fallback));
     return fallback;
@@ -189,9 +198,38 @@ std::string Behaviour::text_setting(std::string_view name) const {
   return v.as_string();
 }
 
+double Behaviour::number_setting(std::string_view name) const {
+  const SettingNeed* need = declared(contract_, name);
+  const bool flag_on = need && !need->fallback_while.empty() && flag_setting(need->fallback_while);
+  const double fallback = need ? need->number_fallback(flag_on) : 0;
+  const Value& v = setting(name);
+  if (v.is_null()) {
+    report_missing(name, shortest_decimal(fallback));
+    return fallback;
+  }
+  if (!v.is_number()) {
+    report("setting " + std::string(name) + " is not a number; using " + shortest_decimal(fallback));
+    return fallback;
+  }
+  return v.as_number();
+}
+
+std::vector<std::string> Behaviour::text_list_setting(std::string_view name) const {
+  const Value& v = setting(name);
+  if (v.is_null()) {
+    report_missing(name, "none");
+    return {};
+  }
+  if (!v.is_list()) {
+    report("setting " + std::string(name) + " is not a list; using none");
+    return {};
+  }
+  return v.as_strings();
+}
+
 bool Behaviour::flag_setting(std::string_view name) const {
   const SettingNeed* need = declared(contract_, name);
-  const bool fallback = need && need->fallback == "true";
+  const bool fallback = need && need->flag_fallback();
   const Value& v = setting(name);
   if (v.is_null()) return fallback;
   if (!v.is_bool()) {
@@ -219,6 +257,11 @@ std::optional<int> Behaviour::number_after(std::string_view name, std::string_vi
 }
 
 Channel Behaviour::play_sound(std::string_view relative_path) const { return stage().play_sound(*clip_, relative_path); }
+
+std::string Behaviour::declared_sound(std::string_view name, int member) const {
+  const SoundNeed* sound = contract_ ? contract_->sound(name) : nullptr;
+  return sound ? sound->path_of(member) : std::string();
+}
 
 std::string Behaviour::sound_problem(std::string_view relative_path) const {
   const std::string folder = clip_->movie() ? clip_->movie()->folder() : std::string();

@@ -40,8 +40,9 @@ class Behaviour {
   const BehaviourContract* declaration() const { return contract_; }
 
  protected:
-  // Handler key for an operation of this behaviour.
-  HandlerKey key(std::string op) const { return HandlerKey{this, std::move(op)}; }
+  // Handler key for an operation of this behaviour. It carries the behaviour's life: a handler
+  // left on a clip or slot that outlives the behaviour is dropped, never called.
+  HandlerKey key(std::string op) const { return HandlerKey{this, std::move(op), life_}; }
 
   // ---- children -----------------------------------------------------------------------------
   // The child `name` of the clip (or of `parent`), or null; a miss is logged once with its place.
@@ -70,10 +71,15 @@ class Behaviour {
   // A setting of this clip as authored in its movie (null when absent).
   const Value& setting(std::string_view name) const;
   // A declared setting read by its declaration: the authored value when it has the declared
-  // type (and a number lies in the declared range), else the declared default, with a line.
+  // type (and a number lies in the declared range), else the declared default, with a line (a
+  // line too for a required setting that is absent).
   int whole_number_setting(std::string_view name) const;
+  // A number's default may hang on a flag setting (`fallback_while`), read as the class reads it.
+  double number_setting(std::string_view name) const;
   std::string text_setting(std::string_view name) const;
   bool flag_setting(std::string_view name) const;
+  // The texts of a list (numbers in decimal); none when absent or not a list.
+  std::vector<std::string> text_list_setting(std::string_view name) const;
 
   // ---- problems -----------------------------------------------------------------------------
   // Logs a problem of this clip's content once, naming the movie file and the clip path.
@@ -88,6 +94,9 @@ class Behaviour {
   // ---- sounds, slots and clips --------------------------------------------------------------
   // Plays a sound by a path relative to this clip's movie folder.
   Channel play_sound(std::string_view relative_path) const;
+  // The path, relative to this clip's movie folder, of the sound the declaration calls `name`
+  // (for member `member` of its family); empty when it declares none of that name.
+  std::string declared_sound(std::string_view name, int member = 0) const;
   // Why the sound at a path relative to this clip's movie folder can't be played as the player
   // opens it (outside the package, missing, a link, a folder, too big); empty when it can.
   std::string sound_problem(std::string_view relative_path) const;
@@ -129,6 +138,7 @@ class Behaviour {
   friend class Clip;
   friend class ClassRegistry;
   Stage& stage() const;
+  void report_missing(std::string_view name, std::string_view used) const;
   // Whether the declaration has the clip address `need` on `frame`; `as_read` reads the flag
   // through its declaration as the class does, else as authored with the declared default.
   bool addressed(const ChildNeed& need, int frame, bool as_read) const;
@@ -149,6 +159,8 @@ class Behaviour {
   Clip* clip_ = nullptr;
   const BehaviourContract* contract_ = nullptr;
   std::map<std::string, BoundChild, std::less<>> bound_;
+  // Ends with the behaviour: the life its handler keys carry.
+  std::shared_ptr<const void> life_ = std::make_shared<char>();
 };
 
 }  // namespace media

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-// What a behaviour class needs from the clip it runs on, written once beside the class. The
-// behaviour binds its children from it, the content checker validates a package against it,
-// and the class table of docs/content-format.md is made from it. Plain data only.
+// What a behaviour class needs from the clip it runs on, and the sounds it plays, written once
+// beside the class. The behaviour binds its children, reads its settings and finds its sounds
+// from it, the content checker validates a package against it, and the class table of
+// docs/content-format.md is made from it. Plain data only.
 namespace media {
 
 // What a child must be for the behaviour to use it.
@@ -48,9 +51,40 @@ struct SettingNeed {
   double low = 0;                     // range of a number; low == high means any
   double high = 0;
   std::vector<std::string> one_of{};    // the texts a text setting may be; empty: any
-  std::string fallback{};               // the default as content authors read it ("3", "F1")
+  std::string fallback{};               // the default as content authors read it ("3", "F1", "-15")
+  // A default that holds while a flag setting is true, in place of `fallback` ("-14.85" while
+  // `lines`).
+  std::string fallback_while{};         // the flag setting
+  std::string fallback_while_on{};      // the default then
   bool names_sound = false;           // a text naming an MP3 relative to the movie's folder
   std::string role{};
+
+  // The default read as its type; `flag_on` is the value of the `fallback_while` flag.
+  const std::string& fallback_text(bool flag_on = false) const {
+    return flag_on && !fallback_while.empty() ? fallback_while_on : fallback;
+  }
+  int whole_number_fallback(bool flag_on = false) const { return std::atoi(fallback_text(flag_on).c_str()); }
+  double number_fallback(bool flag_on = false) const { return std::strtod(fallback_text(flag_on).c_str(), nullptr); }
+  bool flag_fallback() const { return fallback == "true"; }
+};
+
+// A sound the behaviour plays by a path of its own, relative to its clip's movie folder (a
+// sound a setting names is a setting with `names_sound`).
+struct SoundNeed {
+  std::string name{};                   // how report lines call it: "word", "opening sound"
+  std::string path{};                   // with `per_member`, `{k}` stands for the member's number
+  std::string per_member{};             // one sound for each present member of this family (`btn`)
+  bool on_show = false;               // played as the clip first shows
+  std::string role{};
+
+  // The path of member k's sound (the path itself for a sound of the whole clip).
+  std::string path_of(int k) const {
+    std::string out = path;
+    if (const auto at = out.find(kMember); at != std::string::npos)
+      out.replace(at, sizeof(kMember) - 1, std::to_string(k));
+    return out;
+  }
+  static constexpr char kMember[] = "{k}";
 };
 
 // A library symbol of the clip's movie that the behaviour creates or finds.
@@ -76,9 +110,22 @@ struct BehaviourContract {
   std::vector<ChildNeed> children{};
   std::vector<SettingNeed> settings{};
   std::vector<LibraryNeed> library{};
+  std::vector<SoundNeed> sounds{};
+  // The family of classes it belongs to (`exercise`: a kind of exercise); empty: none.
+  std::string family{};
 
-  const SettingNeed* setting(const std::string& name) const {
+  const SettingNeed* setting(std::string_view name) const {
     for (const auto& s : settings)
+      if (s.name == name) return &s;
+    return nullptr;
+  }
+  const ChildNeed* child(std::string_view name) const {
+    for (const auto& c : children)
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+  const SoundNeed* sound(std::string_view name) const {
+    for (const auto& s : sounds)
       if (s.name == name) return &s;
     return nullptr;
   }

@@ -33,4 +33,11 @@ std::vector<const BehaviourContract*> ClassRegistry::contracts() const {
   return out;
 }
 
+std::vector<std::string> ClassRegistry::family(std::string_view family) const {
+  std::vector<std::string> out;
+  for (const BehaviourContract* c : contracts())
+    if (c->family == family) out.push_back(c->class_name);
+  return out;
+}
+
 }  // namespace media

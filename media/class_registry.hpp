@@ -39,6 +39,9 @@ class ClassRegistry {
   const BehaviourContract* contract(std::string_view name) const;
   // Every declaration, in the order the classes were registered.
   std::vector<const BehaviourContract*> contracts() const;
+  // The names of the classes whose declarations give them to `family` (`exercise`), in the
+  // order they were registered: what a tool or a test that handles each kind walks.
+  std::vector<std::string> family(std::string_view family) const;
 
  private:
   struct Entry {

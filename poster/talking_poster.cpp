@@ -11,9 +11,10 @@ namespace {
 
 constexpr std::string_view kPicturePrefix = "btn";
 
-std::string picture_name(int k) { return std::string(kPicturePrefix) + std::to_string(k); }
+constexpr std::string_view kWordSound = "word";
+constexpr std::string_view kOpeningSound = "opening sound";
 
-std::string word_path(int k) { return "sounds/poster/word" + std::to_string(k) + ".mp3"; }
+std::string picture_name(int k) { return std::string(kPicturePrefix) + std::to_string(k); }
 
 }  // namespace
 
@@ -29,11 +30,22 @@ const media::BehaviourContract& TalkingPoster::contract() {
                     .role = "a picture: its word on a press, its animation from frame 2 on a click"}},
       .settings = {{.name = "objNum",
                     .role = "optional; the count of `btn` children is used, and the checker reports a difference"}},
+      // The builder writes these files and the checker looks for them where the poster plays them.
+      .sounds = {{.name = std::string(kWordSound),
+                  .path = "sounds/poster/word{k}.mp3",
+                  .per_member = std::string(kPicturePrefix),
+                  .role = "said on a press of its picture"},
+                 {.name = std::string(kOpeningSound),
+                  .path = "sounds/add-U.mp3",
+                  .on_show = true,
+                  .role = "the unit's sentence, said once as the poster shows"}},
   };
   return c;
 }
 
-const char* TalkingPoster::opening_sound() { return "sounds/add-U.mp3"; }
+const char* TalkingPoster::opening_sound() { return contract().sound(kOpeningSound)->path.c_str(); }
+
+std::string TalkingPoster::word_sound(int k) { return contract().sound(kWordSound)->path_of(k); }
 
 void TalkingPoster::enter_frame(int frame) {
   // The poster clip has a single frame; should content give it more and loop it, the opening
@@ -70,10 +82,10 @@ void TalkingPoster::set_up() {
     }
   }
 
-  play_sound(opening_sound());
+  play_sound(declared_sound(kOpeningSound));
 
   words_.clear();
-  for (int k = 0; k < picture_count_; ++k) words_.push_back(word_path(k));
+  for (int k = 0; k < picture_count_; ++k) words_.push_back(declared_sound(kWordSound, k));
   last_pressed_ = 0;
   word_channel_.reset();
   wire_pictures();

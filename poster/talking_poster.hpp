@@ -29,6 +29,9 @@ class TalkingPoster : public media::Behaviour {
   const std::vector<std::string>& words() const { return words_; }
   // The opening sound, played once when the poster shows.
   static const char* opening_sound();
+  // The sound of picture k's word, relative to the poster movie's folder, as the declaration
+  // gives it (`sounds/poster/word3.mp3`): where the course builder writes it.
+  static std::string word_sound(int k);
   // Index of the picture pressed last.
   unsigned int last_pressed() const { return last_pressed_; }
 

@@ -75,6 +75,8 @@ TEST_F(PosterTest, EveryPictureIsWiredOnce) {
   EXPECT_EQ(behaviour->picture_count(), 24);
   ASSERT_EQ(behaviour->words().size(), 24u);
   EXPECT_EQ(behaviour->words()[23], "sounds/poster/word23.mp3");
+  // The builder writes each word where the poster plays it: both take the declaration's path.
+  for (int k : {0, 9, 10, 23}) EXPECT_EQ(course::TalkingPoster::word_sound(k), behaviour->words()[static_cast<std::size_t>(k)]);
   EXPECT_STREQ(course::TalkingPoster::opening_sound(), "sounds/add-U.mp3");
 
   behaviour->wire_pictures();  // wiring again keeps one handler per event

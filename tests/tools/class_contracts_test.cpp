@@ -5,11 +5,15 @@
 #include <set>
 #include <string>
 
+#include "exercises/exercise_cycle.hpp"
+#include "exercises/register_classes.hpp"
 #include "media/behaviour.hpp"
+#include "media/content_package.hpp"
 #include "shell/menu_page_row.hpp"
 #include "shell/unit_menu.hpp"
 #include "tools/content-check/class_table.hpp"
 #include "tools/content-check/course_classes.hpp"
+#include "tools/content-check/movie_checker.hpp"
 
 namespace {
 
@@ -64,6 +68,43 @@ TEST(ClassContracts, TheMenuDeclaresEveryPageOfThePageTable) {
     EXPECT_TRUE(buttons);
     EXPECT_TRUE(review);
   }
+}
+
+// A sound a class plays is looked for by the checker and written by the builder from its
+// declaration alone: its path must resolve inside the package, and a sound per member must name
+// a numbered family the class declares (else the checker would skip it without a word).
+TEST(ClassContracts, EveryDeclaredSoundResolvesAndBelongsToADeclaredFamily) {
+  const std::string folder = "contents/mainScenes/units/unit7/";
+  int sounds = 0;
+  for (const media::BehaviourContract* c : content_check::course_classes().contracts()) {
+    for (const media::SoundNeed& sound : c->sounds) {
+      SCOPED_TRACE(c->class_name + ": " + sound.name);
+      ++sounds;
+      EXPECT_FALSE(sound.name.empty());
+      EXPECT_EQ(c->sound(sound.name), &sound) << "two sounds of one name";
+      for (int k : {0, 12}) EXPECT_TRUE(media::ContentPackage::resolve(folder, sound.path_of(k))) << sound.path_of(k);
+      if (sound.per_member.empty()) {
+        EXPECT_EQ(sound.path.find(media::SoundNeed::kMember), std::string::npos);
+        continue;
+      }
+      const media::ChildNeed* family = c->child(sound.per_member);
+      ASSERT_NE(family, nullptr);
+      EXPECT_TRUE(family->numbered && !family->grid);
+      EXPECT_NE(sound.path_of(3), sound.path_of(4)) << "every member has a sound of its own";
+    }
+  }
+  EXPECT_EQ(sounds, 2);
+}
+
+// The program's registry, the exercises' own and the checker agree on the exercise kinds: a
+// new kind is walked by every test and tool that asks for them, and has the checker's rules
+// for its answer key.
+TEST(ClassContracts, EveryExerciseKindIsKnownToTheRegistryAndHasTheCheckersRules) {
+  const std::vector<std::string> kinds = content_check::course_classes().family(course::ExerciseCycle::kFamily);
+  EXPECT_EQ(kinds, course::exercise_kinds());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"ChoiceExercise", "MatchExercise", "PickAllExercise"}));
+  for (const std::string& kind : kinds) EXPECT_TRUE(content_check::MovieChecker::has_class_rules(kind)) << kind;
+  EXPECT_TRUE(content_check::course_classes().family("no such family").empty());
 }
 
 }  // namespace

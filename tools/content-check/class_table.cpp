@@ -73,13 +73,24 @@ std::string setting_text(const media::SettingNeed& need) {
     facts.push_back("one of " + joined(quoted));
   }
   if (need.required) facts.push_back("required");
-  if (!need.fallback.empty()) facts.push_back("default " + need.fallback);
+  if (!need.fallback.empty()) {
+    std::string fallback = "default " + need.fallback;
+    if (!need.fallback_while.empty()) fallback += ", " + need.fallback_while_on + " while " + code(need.fallback_while);
+    facts.push_back(fallback);
+  }
   std::string text = code(need.name);
   if (!facts.empty()) {
     text += " (";
     for (std::size_t k = 0; k < facts.size(); ++k) text += (k ? "; " : "") + facts[k];
     text += ")";
   }
+  return text;
+}
+
+std::string sound_text(const media::SoundNeed& need) {
+  std::string text = need.name + " " + code(need.path);
+  if (!need.per_member.empty()) text += " for each " + code(need.per_member) + " + k";
+  if (!need.role.empty()) text += " (" + need.role + ")";
   return text;
 }
 
@@ -106,12 +117,17 @@ std::string class_table_row(const media::BehaviourContract& contract) {
   if (!contract.note.empty()) settings_cell += "; " + contract.note;
   std::string children_cell;
   for (const auto& c : children) children_cell += (children_cell.empty() ? "" : "; ") + c;
+  std::string sounds_cell;
+  for (const auto& need : contract.sounds) sounds_cell += (sounds_cell.empty() ? "" : "; ") + sound_text(need);
   return "| " + code(contract.class_name) + " | " + contract.placed_on + " | " +
-         (children.empty() ? std::string("none") : children_cell) + " | " + settings_cell + " |";
+         (children.empty() ? std::string("none") : children_cell) + " | " + settings_cell + " | " +
+         (sounds_cell.empty() ? std::string("none") : sounds_cell) + " |";
 }
 
 std::string class_table(const media::ClassRegistry& registry) {
-  std::string table = "| class | on | children and library clips it addresses | settings |\n|---|---|---|---|\n";
+  std::string table =
+      "| class | on | children and library clips it addresses | settings | sounds it plays by paths of its own "
+      "|\n|---|---|---|---|---|\n";
   for (const media::BehaviourContract* c : registry.contracts()) table += class_table_row(*c) + "\n";
   return table;
 }

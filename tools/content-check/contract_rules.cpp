@@ -1,8 +1,7 @@
 // What every class declares of its clip, checked in the movie: the clip's frames and labels,
 // the children it addresses on the frames it addresses them, its settings' types and ranges,
-// and the library symbols it creates.
+// the library symbols it creates and the sounds it plays.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "tools/content-check/movie_checker.hpp"
@@ -90,7 +89,7 @@ std::optional<int> MovieChecker::member_count(const media::Symbol& symbol, const
   if (count.setting.empty()) return count.fixed;
   const media::SettingNeed* need = contract.setting(count.setting);
   const media::Value* v = setting(symbol, count.setting);
-  if (!v) return need ? std::atoi(need->fallback.c_str()) : 0;
+  if (!v) return need ? need->whole_number_fallback() : 0;
   const double d = v->as_number();
   const bool in_range = !need || need->low >= need->high || (d >= need->low && d <= need->high);
   // A count the setting check reports is no count to look for children by.
@@ -103,7 +102,7 @@ bool MovieChecker::flag_on(const media::Symbol& symbol, const media::BehaviourCo
   const media::Value* v = setting(symbol, name);
   if (v && v->is_bool()) return v->as_bool();
   const media::SettingNeed* need = contract.setting(name);
-  return need && need->fallback == "true";
+  return need && need->flag_fallback();
 }
 
 void MovieChecker::check_child_need(const media::Symbol& owner, const media::BehaviourContract& contract,
@@ -168,6 +167,34 @@ void MovieChecker::check_child_kind(const media::Symbol& owner, const media::Pla
             "has " + std::to_string(s->frame_count) + " frames, needs " + std::to_string(need.min_frames) + " (" +
                 need.role + ")");
   for (const auto& inner : need.children) check_child_need(*s, contract, inner, shown + "/");
+}
+
+std::vector<int> MovieChecker::present_members(const media::Symbol& owner, const media::BehaviourContract& contract,
+                                               const media::ChildNeed& need) const {
+  std::vector<int> present;
+  const auto here = [&](int k) { return view_.child(owner, need.name + std::to_string(k), need.first_frame) != nullptr; };
+  if (need.count.open) {
+    for (int k = need.first; here(k); ++k) present.push_back(k);
+    return present;
+  }
+  const std::optional<int> members = need.grid ? std::nullopt : member_count(owner, contract, need.count);
+  for (int k = need.first; members && k < need.first + *members; ++k)
+    if (here(k)) present.push_back(k);
+  return present;
+}
+
+void MovieChecker::check_declared_sounds(const media::Symbol& symbol, const media::BehaviourContract& contract) {
+  for (const media::SoundNeed& sound : contract.sounds) {
+    if (sound.per_member.empty()) {
+      check_sound(symbol, {}, sound.path, sound.name);
+      continue;
+    }
+    // A member's sound is looked for once the member is there; a missing member is told as such.
+    const media::ChildNeed* family = contract.child(sound.per_member);
+    if (!family) continue;
+    for (int k : present_members(symbol, contract, *family))
+      check_sound(symbol, family->name + std::to_string(k), sound.path_of(k), sound.name);
+  }
 }
 
 void MovieChecker::check_library_need(const media::LibraryNeed& need) {

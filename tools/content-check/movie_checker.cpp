@@ -26,20 +26,29 @@ void MovieChecker::check() {
     }
     check_contract(symbol, *contract);
     check_class_rules(symbol, *contract);
+    check_declared_sounds(symbol, *contract);
   }
   check_assets();
   check_long_sounds();
 }
 
+const std::map<std::string, MovieChecker::ClassRule, std::less<>>& MovieChecker::class_rules() {
+  static const std::map<std::string, ClassRule, std::less<>> rules = {
+      {course::TabScreen::contract().class_name, &MovieChecker::check_tab_movies},
+      {course::ReviewScreen::contract().class_name, &MovieChecker::check_tab_movies},
+      {course::ChoiceExercise::contract().class_name, &MovieChecker::check_choice},
+      {course::MatchExercise::contract().class_name, &MovieChecker::check_match},
+      {course::PickAllExercise::contract().class_name, &MovieChecker::check_pick_all},
+      {course::TalkingPoster::contract().class_name, &MovieChecker::check_poster},
+  };
+  return rules;
+}
+
+bool MovieChecker::has_class_rules(std::string_view class_name) { return class_rules().count(class_name) != 0; }
+
 void MovieChecker::check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract) {
-  const std::string& c = contract.class_name;
-  if (contract.setting(std::string(course::kUnitTitlesSetting))) check_unit_titles(symbol);
-  if (c == course::TabScreen::contract().class_name || c == course::ReviewScreen::contract().class_name)
-    check_tab_movies(symbol, contract);
-  else if (c == course::ChoiceExercise::contract().class_name) check_choice(symbol, contract);
-  else if (c == course::MatchExercise::contract().class_name) check_match(symbol, contract);
-  else if (c == course::PickAllExercise::contract().class_name) check_pick_all(symbol, contract);
-  else if (c == course::TalkingPoster::contract().class_name) check_poster(symbol);
+  if (contract.setting(course::kUnitTitlesSetting)) check_unit_titles(symbol);
+  if (auto rule = class_rules().find(contract.class_name); rule != class_rules().end()) (this->*rule->second)(symbol, contract);
 }
 
 void MovieChecker::check_assets() {

@@ -16,8 +16,8 @@
 namespace content_check {
 
 // Checks one parsed movie against what its behaviour classes declare (the named children
-// each class addresses, its settings, frames and library clips), and against the few rules a
-// declaration can't say: settings that agree with the children, and the sounds a poster plays.
+// each class addresses, its settings, frames, library clips and sounds), and against the few
+// rules a declaration can't say: settings that agree with the children.
 class MovieChecker {
  public:
   MovieChecker(const media::ContentPackage& package, const MovieView& view, Report& report)
@@ -34,13 +34,29 @@ class MovieChecker {
   void check_child_kind(const media::Symbol& owner, const media::Placement& placement, const media::ChildNeed& need,
                         const media::BehaviourContract& contract, const std::string& shown);
   void check_library_need(const media::LibraryNeed& need);
+  // The sounds the class plays by paths of its own: each in the package and playable.
+  void check_declared_sounds(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  // The numbers of the members of a numbered family that the clip holds on the family's first
+  // frame: an open family's as far as they run without a gap; a grid's none.
+  std::vector<int> present_members(const media::Symbol& owner, const media::BehaviourContract& contract,
+                                   const media::ChildNeed& need) const;
   // A count as the behaviour reads it: fixed, or a setting's valid value or declared default.
   std::optional<int> member_count(const media::Symbol& symbol, const media::BehaviourContract& contract,
                                   const media::MemberCount& count) const;
   bool flag_on(const media::Symbol& symbol, const media::BehaviourContract& contract, const std::string& name) const;
 
-  // Rules beyond the declarations.
+  // Rules beyond the declarations, by class: the rules of a class whose declaration can't say
+  // everything its behaviour trips on.
   void check_class_rules(const media::Symbol& symbol, const media::BehaviourContract& contract);
+  using ClassRule = void (MovieChecker::*)(const media::Symbol&, const media::BehaviourContract&);
+  static const std::map<std::string, ClassRule, std::less<>>& class_rules();
+
+ public:
+  // Whether the checker holds rules of its own for the class (every exercise kind needs some:
+  // its answer key must agree with its children).
+  static bool has_class_rules(std::string_view class_name);
+
+ private:
   void check_tab_movies(const media::Symbol& symbol, const media::BehaviourContract& contract);
   // The course's own unit titles of a menu or a unit tab screen, read as the screen reads them.
   void check_unit_titles(const media::Symbol& symbol);
@@ -55,7 +71,7 @@ class MovieChecker {
   void check_choice(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_match(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_pick_all(const media::Symbol& symbol, const media::BehaviourContract& contract);
-  void check_poster(const media::Symbol& symbol);
+  void check_poster(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,
                    std::string_view what);
   void check_assets();

@@ -1,9 +1,8 @@
 // What the poster's declaration can't say: a stored picture count that agrees with the
-// pictures, and the sounds it plays from the poster movie's own folder.
+// pictures. And the check of a sound a class plays, from its movie's own folder.
 #include <sstream>
 #include <string>
 
-#include "poster/talking_poster.hpp"
 #include "tools/content-check/movie_checker.hpp"
 #include "tools/content-check/mp3_check.hpp"
 #include "tools/content-check/package_file_check.hpp"
@@ -20,9 +19,9 @@ std::string number_text(const media::Value& v) {
 
 }  // namespace
 
-void MovieChecker::check_poster(const media::Symbol& symbol) {
-  int pictures = 0;
-  while (view_.child(symbol, "btn" + std::to_string(pictures), 1)) ++pictures;
+void MovieChecker::check_poster(const media::Symbol& symbol, const media::BehaviourContract& contract) {
+  const media::ChildNeed* family = contract.child("btn");
+  const int pictures = family ? static_cast<int>(present_members(symbol, contract, *family).size()) : 0;
 
   if (const media::Value* stored = setting(symbol, "objNum")) {
     if (!stored->is_number() || stored->as_number() != static_cast<double>(pictures))
@@ -34,10 +33,6 @@ void MovieChecker::check_poster(const media::Symbol& symbol) {
                                    : std::to_string(pictures) + " pictures btn0 to btn" + std::to_string(pictures - 1)) +
                   "; the pictures are what counts");
   }
-
-  for (int k = 0; k < pictures; ++k)
-    check_sound(symbol, "btn" + std::to_string(k), "sounds/poster/word" + std::to_string(k) + ".mp3", "word");
-  check_sound(symbol, {}, course::TalkingPoster::opening_sound(), "opening sound");
 }
 
 void MovieChecker::check_sound(const media::Symbol& symbol, const std::string& child, std::string_view relative,

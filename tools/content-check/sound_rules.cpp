@@ -7,7 +7,7 @@
 
 #include "media/package_file.hpp"
 #include "media/sdl/mp3_decoder.hpp"
-#include "poster/talking_poster.hpp"
+#include "tools/content-check/course_classes.hpp"
 #include "tools/content-check/movie_checker.hpp"
 
 namespace content_check {
@@ -44,9 +44,11 @@ void MovieChecker::sounds_on_entry(const media::Symbol& symbol, int frame, int d
       if (const media::Symbol* inner = view_.symbol_of(p)) sounds_on_entry(*inner, 1, depth + 1, out, entered);
   for (const auto& s : symbol.sounds)
     if (s.frame == frame && !s.path.empty() && out.size() < kMostSounds) out.push_back(s.path);
-  if (frame == 1 && symbol.class_name == course::TalkingPoster::contract().class_name)
-    if (auto opening = media::ContentPackage::resolve(view_.movie().folder(), course::TalkingPoster::opening_sound()))
-      out.push_back(*opening);
+  // The sounds a class plays as its clip first shows (the poster's opening sound).
+  const media::BehaviourContract* contract = frame == 1 ? course_classes().contract(symbol.class_name) : nullptr;
+  for (std::size_t k = 0; contract && k < contract->sounds.size(); ++k)
+    if (const media::SoundNeed& sound = contract->sounds[k]; sound.on_show)
+      if (auto path = media::ContentPackage::resolve(view_.movie().folder(), sound.path)) out.push_back(*path);
 }
 
 void MovieChecker::check_long_sounds() {
