@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "exercises/register_classes.hpp"
@@ -65,35 +67,78 @@ struct Course : media::testing::Driver {
     return nullptr;
   }
 
-  static std::vector<std::string> setting_strings(const Clip& ex, const char* name) {
+  // The answers a walk gives each exercise kind: a wrong one, then every right one. A kind the
+  // registry lists without answers here fails EveryExerciseKindHasAnswersToWalkIt.
+  struct Answers {
+    bool (Course::*wrong)(Clip&);
+    bool (Course::*right)(Clip&);
+  };
+  static const std::map<std::string, Answers>& answers() {
+    static const std::map<std::string, Answers> table = {
+        {"ChoiceExercise", {&Course::wrong_choice, &Course::right_choices}},
+        {"MatchExercise", {&Course::wrong_match, &Course::right_matches}},
+        {"PickAllExercise", {&Course::wrong_pick, &Course::right_picks}},
+    };
+    return table;
+  }
+
+  static media::Value setting_of(const Clip& ex, const char* name) {
     auto it = ex.symbol()->settings.find(name);
-    return it == ex.symbol()->settings.end() ? std::vector<std::string>() : it->second.as_strings();
+    return it == ex.symbol()->settings.end() ? media::Value() : it->second;
+  }
+
+  bool wrong_choice(Clip& ex) {
+    auto key = setting_of(ex, "rightAns").as_strings();
+    Clip* wrong = key.empty() ? nullptr : ex.child(std::string("ch1") + (key[0] == "1" ? "2" : "1"));
+    return wrong && click(*wrong);
+  }
+  // A press and a release in place is an answer that leaves every item at home.
+  bool wrong_match(Clip& ex) {
+    Clip* drag = ex.child("drag0");
+    auto p = drag ? point_on(*drag) : std::nullopt;
+    if (!p) return false;
+    click_at(*p);
+    return true;
+  }
+  bool wrong_pick(Clip& ex) {
+    auto right = setting_of(ex, "rightAns").as_strings();
+    Clip* wrong = nullptr;
+    for (int k = 0; !wrong; ++k) {
+      std::string name = "ch" + std::to_string(k);
+      if (!ex.child(name)) break;
+      if (std::find(right.begin(), right.end(), name) == right.end()) wrong = ex.child(name);
+    }
+    return wrong && click(*wrong);
+  }
+  bool right_choices(Clip& ex) {
+    auto key = setting_of(ex, "rightAns").as_strings();
+    for (std::size_t r = 0; r < key.size(); ++r) {
+      Clip* ch = ex.child("ch" + std::to_string(r + 1) + key[r]);
+      if (!ch || !click(*ch)) return false;
+    }
+    return true;
+  }
+  bool right_matches(Clip& ex) {
+    for (int i = 0; i < setting_of(ex, "pairs").as_int(); ++i) {
+      Clip* drag = ex.child("drag" + std::to_string(i));
+      Clip* drop = ex.child("drop" + std::to_string(i));
+      if (!drag || !drop || !drag_onto(*drag, *drop)) return false;
+    }
+    return true;
+  }
+  bool right_picks(Clip& ex) {
+    for (const auto& name : setting_of(ex, "rightAns").as_strings()) {
+      Clip* item = ex.child(name);
+      if (!item || !click(*item)) return false;
+    }
+    return true;
   }
 
   // One wrong answer and a check: the try-again overlay shows its frame 2 on top, and its close
   // button takes it off. Returns whether all of that happened.
   bool try_wrong(Clip& ex) {
-    const std::string& kind = ex.symbol()->class_name;
-    if (kind == "ChoiceExercise") {
-      auto key = setting_strings(ex, "rightAns");
-      Clip* wrong = key.empty() ? nullptr : ex.child(std::string("ch1") + (key[0] == "1" ? "2" : "1"));
-      if (!wrong || !click(*wrong)) return false;
-    } else if (kind == "MatchExercise") {
-      // A press and a release in place is an answer that leaves every item at home.
-      Clip* drag = ex.child("drag0");
-      auto p = drag ? point_on(*drag) : std::nullopt;
-      if (!p) return false;
-      click_at(*p);
-    } else if (kind == "PickAllExercise") {
-      auto right = setting_strings(ex, "rightAns");
-      Clip* wrong = nullptr;
-      for (int k = 0; !wrong; ++k) {
-        std::string name = "ch" + std::to_string(k);
-        if (!ex.child(name)) break;
-        if (std::find(right.begin(), right.end(), name) == right.end()) wrong = ex.child(name);
-      }
-      if (!wrong || !click(*wrong)) return false;
-    }
+    auto way = answers().find(ex.symbol()->class_name);
+    if (way == answers().end() || !(this->*way->second.wrong)(ex)) return false;
     Clip* check = ex.child("checkBtn");
     if (!check || !click(*check)) return false;
     Clip* overlay_shown = overlay(ex, "Wrong");
@@ -106,32 +151,8 @@ struct Course : media::testing::Driver {
 
   // Gives every right answer, checks, and closes the good overlay. Returns whether it was won.
   bool win(Clip& ex) {
-    const auto& settings = ex.symbol()->settings;
-    auto get = [&](const char* name) {
-      auto it = settings.find(name);
-      return it == settings.end() ? media::Value() : it->second;
-    };
-    const std::string& kind = ex.symbol()->class_name;
-    if (kind == "ChoiceExercise") {
-      auto key = get("rightAns").as_strings();
-      for (std::size_t r = 0; r < key.size(); ++r) {
-        Clip* ch = ex.child("ch" + std::to_string(r + 1) + key[r]);
-        if (!ch || !click(*ch)) return false;
-      }
-    } else if (kind == "MatchExercise") {
-      for (int i = 0; i < get("pairs").as_int(); ++i) {
-        Clip* drag = ex.child("drag" + std::to_string(i));
-        Clip* drop = ex.child("drop" + std::to_string(i));
-        if (!drag || !drop || !drag_onto(*drag, *drop)) return false;
-      }
-    } else if (kind == "PickAllExercise") {
-      for (const auto& name : get("rightAns").as_strings()) {
-        Clip* item = ex.child(name);
-        if (!item || !click(*item)) return false;
-      }
-    } else {
-      return false;
-    }
+    auto way = answers().find(ex.symbol()->class_name);
+    if (way == answers().end() || !(this->*way->second.right)(ex)) return false;
     Clip* check = ex.child("checkBtn");
     if (!check || !click(*check)) return false;
     Clip* good = overlay(ex, "Good");
@@ -141,19 +162,24 @@ struct Course : media::testing::Driver {
     return overlay(ex, "Good") == nullptr;
   }
 
-  // The exercise clips shown in the tab screen's content area.
+  // The exercise clips shown in the tab screen's content area: clips of every kind the class
+  // registry lists.
   std::vector<Clip*> exercises() const {
+    const std::vector<std::string>& kinds = course::exercise_kinds();
     std::vector<Clip*> out;
     std::function<void(Clip&)> walk = [&](Clip& c) {
-      if (c.symbol() && (c.symbol()->class_name == "ChoiceExercise" || c.symbol()->class_name == "MatchExercise" ||
-                         c.symbol()->class_name == "PickAllExercise"))
-        out.push_back(&c);
+      if (c.symbol() && std::find(kinds.begin(), kinds.end(), c.symbol()->class_name) != kinds.end()) out.push_back(&c);
       for (const auto& k : c.children()) walk(*k);
     };
     if (Clip* area = find("mainTab_mc/loader")) walk(*area);
     return out;
   }
 };
+
+TEST(SampleCourse, EveryExerciseKindHasAnswersToWalkIt) {
+  ASSERT_FALSE(course::exercise_kinds().empty());
+  for (const std::string& kind : course::exercise_kinds()) EXPECT_EQ(Course::answers().count(kind), 1u) << kind;
+}
 
 TEST(SampleCourse, StartsFullScreenAndHandsOverToPageOneOfTheMenu) {
   Course d;

@@ -1,10 +1,12 @@
 #include "tests/pages/course_fixture.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "exercises/register_classes.hpp"
 #include "media/movie_reader.hpp"
 
 namespace pagestest {
@@ -124,7 +126,8 @@ const BuiltCourse& built_course() {
 }
 
 bool is_exercise_class(std::string_view name) {
-  return name == "ChoiceExercise" || name == "MatchExercise" || name == "PickAllExercise";
+  const std::vector<std::string>& kinds = course::exercise_kinds();
+  return std::find(kinds.begin(), kinds.end(), name) != kinds.end();
 }
 
 const media::Placement* placement_named(const media::Symbol& symbol, std::string_view name) {

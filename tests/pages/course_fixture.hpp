@@ -60,6 +60,7 @@ class EveryCourse : public ::testing::TestWithParam<std::string> {
 std::string workbook_path(int unit);
 std::string review_path(int review);
 
+// Whether the class is an exercise kind, as the exercises' class registry lists them.
 bool is_exercise_class(std::string_view name);
 // The placement of that instance name on frame 1 of a symbol, or null.
 const media::Placement* placement_named(const media::Symbol& symbol, std::string_view name);
