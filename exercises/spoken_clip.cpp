@@ -61,7 +61,9 @@ void SpokenClip::enter_frame(int frame) {
 }
 
 void SpokenClip::set_up() {
-  sound_ = usable_sound();
+  // Checked once here, so a missing word is told with the clip that names it rather than at
+  // every press.
+  sound_ = sound_setting(kSoundSetting, "the clip stays silent");
   clip().set_button_mode(true);
   clip().on(media::MouseEventType::Press, key("speak"), [this](const media::MouseEvent&) { speak(); });
   // Spoken on the next frame: the action that showed the clip may still silence every sound
@@ -71,26 +73,6 @@ void SpokenClip::set_up() {
     after(0, [this] {
       if (on_stage()) speak();
     });
-}
-
-std::string SpokenClip::usable_sound() {
-  const media::Value& value = setting(kSoundSetting);
-  if (value.is_null()) {
-    report("has no sound setting; the clip stays silent");
-    return {};
-  }
-  if (!value.is_string() || value.as_string().empty()) {
-    report("its sound setting is not the path of a sound; the clip stays silent");
-    return {};
-  }
-  const std::string relative = value.as_string();
-  // Checked once here, so a missing word is told with the clip that names it rather than at
-  // every press.
-  if (const std::string why = sound_problem(relative); !why.empty()) {
-    report("sound " + why + "; the clip stays silent");
-    return {};
-  }
-  return relative;
 }
 
 void SpokenClip::speak() {

@@ -41,8 +41,6 @@ class SpokenClip : public media::Behaviour {
 
  private:
   void set_up();
-  // The sound of the setting when the package holds it as a usable file; else reports why.
-  std::string usable_sound();
 
   std::string sound_;
   media::Channel channel_;

@@ -271,6 +271,29 @@ std::string Behaviour::sound_problem(std::string_view relative_path) const {
   return why.empty() ? std::string() : unusable_file(std::string(relative_path), why);
 }
 
+std::string Behaviour::sound_setting(std::string_view name, std::string_view consequence) const {
+  const std::string then = "; " + std::string(consequence);
+  const SettingNeed* need = declared(contract_, name);
+  const Value& v = setting(name);
+  if (!need || !need->names_sound) {
+    report("setting " + std::string(name) + " is not declared as naming a sound" + then);
+    return {};
+  }
+  if (v.is_null()) {
+    report("has no " + std::string(name) + " setting" + then);
+    return {};
+  }
+  if (!v.is_string() || v.as_string().empty()) {
+    report("its " + std::string(name) + " setting is not the path of a sound" + then);
+    return {};
+  }
+  if (const std::string why = sound_problem(v.as_string()); !why.empty()) {
+    report("sound " + why + then);
+    return {};
+  }
+  return v.as_string();
+}
+
 bool Behaviour::on_stage() const {
   const Clip* top = clip_;
   while (top->parent()) top = top->parent();

@@ -100,6 +100,10 @@ class Behaviour {
   // Why the sound at a path relative to this clip's movie folder can't be played as the player
   // opens it (outside the package, missing, a link, a folder, too big); empty when it can.
   std::string sound_problem(std::string_view relative_path) const;
+  // The sound a text setting declared with `names_sound` names, when the player can play it;
+  // else empty, with one line saying why (no setting, no path, the file's problem) and then
+  // `consequence`.
+  std::string sound_setting(std::string_view name, std::string_view consequence) const;
   void stop_all_sounds() const;
   // A new, empty loader slot whose loads resolve against this clip's movie folder.
   std::shared_ptr<LoaderSlot> new_loader_slot() const;
