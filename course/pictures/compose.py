@@ -7,7 +7,7 @@ and a few drawn strokes (motion lines, an arrow). Run it again after changing a 
 
     python3 course/pictures/compose.py .deps/node_modules/@twemoji/svg
 """
-import sys
+import argparse
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -135,11 +135,14 @@ CLOSER_VIEWS = {
 
 
 def main():
-    twemoji_dir = sys.argv[1] if len(sys.argv) > 1 else ".deps/node_modules/@twemoji/svg"
-    out_dir = Path(__file__).resolve().parent
-    only = set(sys.argv[2:])
-    for name, pieces in recipes(twemoji_dir).items():
-        if only and name not in only:
+    parser = argparse.ArgumentParser(description="Makes the course's own pictures from Twemoji parts.")
+    parser.add_argument("twemoji_dir", nargs="?", default=".deps/node_modules/@twemoji/svg")
+    parser.add_argument("names", nargs="*", help="only these pictures (all when none is named)")
+    parser.add_argument("--out", help="the folder to write into (this script's own folder by default)")
+    args = parser.parse_args()
+    out_dir = Path(args.out) if args.out else Path(__file__).resolve().parent
+    for name, pieces in recipes(args.twemoji_dir).items():
+        if args.names and name not in args.names:
             continue
         body = "".join(pieces)
         view = CLOSER_VIEWS.get(name, "0 0 36 36")

@@ -1,6 +1,8 @@
 // The reviewed pictures list: a word on it keeps the picture chosen for a five-year-old in every
 // unit, and the list itself keeps one picture to one word.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "tests/course/course_fixture.hpp"
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_source.hpp"
+#include "tools/course-build/process_runner.hpp"
 
 namespace {
 
@@ -77,6 +80,32 @@ TEST(ReviewedPictures, TheCoursesOwnPicturesComeFromItsFolderIntoThePackage) {
   EXPECT_EQ(sources.file("child-reading"), own_dir / "child-reading.svg");
   for (const char* not_own : {"bead", "1f431", "Child-reading", "child_reading", "child--reading", "-child", "../x"})
     EXPECT_FALSE(coursebuild::PictureSources::is_own_name(not_own)) << not_own;
+}
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The own pictures are made by course/pictures/compose.py from the Twemoji SVGs; the files kept in
+// the folder are what its recipes make today, so that a changed recipe can't ship a stale picture.
+TEST(ReviewedPictures, TheOwnPicturesAreWhatTheirRecipesMake) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const fs::path own_dir = fs::path(COURSE_SOURCE_DIR) / coursebuild::kOwnPicturesFolder;
+  const fs::path made = course_test::fresh_folder("own-pictures");
+  const auto run = coursebuild::run_program(
+      {"python3", (own_dir / "compose.py").string(), COURSE_PICTURES_DIR, "--out", made.string()});
+  if (!run.started) GTEST_SKIP() << "python3 is missing";
+  ASSERT_TRUE(run.ok()) << run.errors;
+  auto svgs_in = [](const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".svg") names.insert(entry.path().filename().string());
+    return names;
+  };
+  const auto kept = svgs_in(own_dir);
+  ASSERT_EQ(svgs_in(made), kept);
+  for (const auto& name : kept) EXPECT_EQ(file_text(made / name), file_text(own_dir / name)) << name;
 }
 
 struct BrokenCase {
