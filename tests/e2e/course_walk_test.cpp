@@ -134,13 +134,19 @@ struct Course : media::testing::Driver {
     return true;
   }
 
+  // The right or the wrong answers of the exercise's kind, and a click on the check.
+  bool answer_and_check(Clip& ex, bool right) {
+    auto way = answers().find(ex.symbol()->class_name);
+    if (way == answers().end()) return false;
+    if (!(this->*(right ? way->second.right : way->second.wrong))(ex)) return false;
+    Clip* check = ex.child("checkBtn");
+    return check && click(*check);
+  }
+
   // One wrong answer and a check: the try-again overlay shows its frame 2 on top, and its close
   // button takes it off. Returns whether all of that happened.
   bool try_wrong(Clip& ex) {
-    auto way = answers().find(ex.symbol()->class_name);
-    if (way == answers().end() || !(this->*way->second.wrong)(ex)) return false;
-    Clip* check = ex.child("checkBtn");
-    if (!check || !click(*check)) return false;
+    if (!answer_and_check(ex, false)) return false;
     Clip* overlay_shown = overlay(ex, "Wrong");
     if (!overlay_shown || overlay_shown->current_frame() != 2) return false;
     if (ex.children().back().get() != overlay_shown) return false;
@@ -151,10 +157,7 @@ struct Course : media::testing::Driver {
 
   // Gives every right answer, checks, and closes the good overlay. Returns whether it was won.
   bool win(Clip& ex) {
-    auto way = answers().find(ex.symbol()->class_name);
-    if (way == answers().end() || !(this->*way->second.right)(ex)) return false;
-    Clip* check = ex.child("checkBtn");
-    if (!check || !click(*check)) return false;
+    if (!answer_and_check(ex, true)) return false;
     Clip* good = overlay(ex, "Good");
     if (!good) return false;
     Clip* close = good->child("exitTry");
