@@ -308,22 +308,16 @@ void Clip::set_height(double h) {
 // ---- mouse -----------------------------------------------------------------------------------
 
 void Clip::on(MouseEventType type, const HandlerKey& key, MouseHandler handler) {
-  auto& list = handlers_[type];
-  for (const auto& h : list)
-    if (h.key == key) return;
-  list.push_back({key, std::make_shared<MouseHandler>(std::move(handler))});
+  handlers_[type].add(key, std::move(handler));
 }
 
 void Clip::off(MouseEventType type, const HandlerKey& key) {
-  auto it = handlers_.find(type);
-  if (it == handlers_.end()) return;
-  std::erase_if(it->second, [&](const Handler& h) { return h.key == key; });
+  if (auto it = handlers_.find(type); it != handlers_.end()) it->second.remove(key);
 }
 
 bool Clip::has_handler(MouseEventType type, const HandlerKey& key) const {
   auto it = handlers_.find(type);
-  if (it == handlers_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [&](const Handler& h) { return h.key == key; });
+  return it != handlers_.end() && it->second.has(key);
 }
 
 std::size_t Clip::handler_count(MouseEventType type) const {
@@ -333,41 +327,22 @@ std::size_t Clip::handler_count(MouseEventType type) const {
 
 void Clip::dispatch(MouseEvent event) {
   auto it = handlers_.find(event.type);
-  if (it == handlers_.end() || it->second.empty()) return;
-  // Walk a copy: a handler may attach or remove handlers; one removed meanwhile is not run.
-  auto snapshot = it->second;
+  if (it == handlers_.end()) return;
   event.current_target = this;
-  for (const auto& h : snapshot) {
-    const auto& now = handlers_[event.type];
-    bool attached = std::any_of(now.begin(), now.end(), [&](const Handler& x) { return x.fn == h.fn; });
-    if (attached) (*h.fn)(event);
-  }
+  // A list stays in the map once made, so it outlives the walk.
+  it->second.run([&event](MouseHandler& handler) { handler(event); });
 }
 
 // ---- frame callbacks ---------------------------------------------------------------------------
 
-void Clip::add_frame_callback(const HandlerKey& key, FrameCallback fn) {
-  for (const auto& c : frame_callbacks_)
-    if (c.key == key) return;
-  frame_callbacks_.push_back({key, std::make_shared<FrameCallback>(std::move(fn))});
-}
+void Clip::add_frame_callback(const HandlerKey& key, FrameCallback fn) { frame_callbacks_.add(key, std::move(fn)); }
 
-void Clip::remove_frame_callback(const HandlerKey& key) {
-  std::erase_if(frame_callbacks_, [&](const Callback& c) { return c.key == key; });
-}
+void Clip::remove_frame_callback(const HandlerKey& key) { frame_callbacks_.remove(key); }
 
-bool Clip::has_frame_callback(const HandlerKey& key) const {
-  return std::any_of(frame_callbacks_.begin(), frame_callbacks_.end(), [&](const Callback& c) { return c.key == key; });
-}
+bool Clip::has_frame_callback(const HandlerKey& key) const { return frame_callbacks_.has(key); }
 
 void Clip::run_frame_callbacks() {
-  if (frame_callbacks_.empty()) return;
-  auto snapshot = frame_callbacks_;
-  for (const auto& c : snapshot) {
-    bool attached = std::any_of(frame_callbacks_.begin(), frame_callbacks_.end(),
-                                [&](const Callback& x) { return x.fn == c.fn; });
-    if (attached) (*c.fn)();
-  }
+  frame_callbacks_.run([](FrameCallback& callback) { callback(); });
 }
 
 // ---- content -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "media/drawing.hpp"
 #include "media/geometry.hpp"
 #include "media/graphic.hpp"
+#include "media/handler_list.hpp"
 #include "media/mouse_event.hpp"
 
 namespace media {
@@ -109,6 +110,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool mouse_children() const { return mouse_children_; }
   void set_mouse_children(bool on);
   // Attaching a handler under a key it already has keeps one; removing a missing one does nothing.
+  // A handler whose owner is gone is dropped, never called (HandlerKey).
   void on(MouseEventType type, const HandlerKey& key, MouseHandler handler);
   void off(MouseEventType type, const HandlerKey& key);
   bool has_handler(MouseEventType type, const HandlerKey& key) const;
@@ -189,16 +191,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool visible_ = true;
   bool button_mode_ = false, mouse_enabled_ = true, mouse_children_ = true;
 
-  struct Handler {
-    HandlerKey key;
-    std::shared_ptr<MouseHandler> fn;
-  };
-  std::map<MouseEventType, std::vector<Handler>> handlers_;
-  struct Callback {
-    HandlerKey key;
-    std::shared_ptr<FrameCallback> fn;
-  };
-  std::vector<Callback> frame_callbacks_;
+  std::map<MouseEventType, HandlerList<MouseHandler>> handlers_;
+  HandlerList<FrameCallback> frame_callbacks_;
 
   std::shared_ptr<const Graphic> graphic_;
   std::string text_;

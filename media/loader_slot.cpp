@@ -50,15 +50,9 @@ void LoaderSlot::unload_and_stop() {
   }
 }
 
-void LoaderSlot::on_progress(const HandlerKey& key, ProgressHandler fn) {
-  for (const auto& e : progress_)
-    if (e.key == key) return;
-  progress_.push_back({key, std::make_shared<ProgressHandler>(std::move(fn))});
-}
+void LoaderSlot::on_progress(const HandlerKey& key, ProgressHandler fn) { progress_.add(key, std::move(fn)); }
 
-void LoaderSlot::off_progress(const HandlerKey& key) {
-  std::erase_if(progress_, [&](const auto& e) { return e.key == key; });
-}
+void LoaderSlot::off_progress(const HandlerKey& key) { progress_.remove(key); }
 
 ProgressListened LoaderSlot::listened_in(const std::map<std::uint64_t, std::weak_ptr<LoaderSlot>>& loads) {
   return [&loads](std::uint64_t ticket) {
@@ -69,41 +63,18 @@ ProgressListened LoaderSlot::listened_in(const std::map<std::uint64_t, std::weak
   };
 }
 
-void LoaderSlot::on_complete(const HandlerKey& key, CompleteHandler fn) {
-  for (const auto& e : complete_)
-    if (e.key == key) return;
-  complete_.push_back({key, std::make_shared<CompleteHandler>(std::move(fn))});
-}
+void LoaderSlot::on_complete(const HandlerKey& key, CompleteHandler fn) { complete_.add(key, std::move(fn)); }
 
-void LoaderSlot::off_complete(const HandlerKey& key) {
-  std::erase_if(complete_, [&](const auto& e) { return e.key == key; });
-}
+void LoaderSlot::off_complete(const HandlerKey& key) { complete_.remove(key); }
 
-void LoaderSlot::on_failure(const HandlerKey& key, FailureHandler fn) {
-  for (const auto& e : failure_)
-    if (e.key == key) return;
-  failure_.push_back({key, std::make_shared<FailureHandler>(std::move(fn))});
-}
+void LoaderSlot::on_failure(const HandlerKey& key, FailureHandler fn) { failure_.add(key, std::move(fn)); }
 
-void LoaderSlot::off_failure(const HandlerKey& key) {
-  std::erase_if(failure_, [&](const auto& e) { return e.key == key; });
-}
-
-namespace {
-template <class List, class Call>
-void run_snapshot(const List& live, Call call) {
-  auto snapshot = live;
-  for (const auto& e : snapshot) {
-    bool attached = std::any_of(live.begin(), live.end(), [&](const auto& x) { return x.fn == e.fn; });
-    if (attached) call(*e.fn);
-  }
-}
-}  // namespace
+void LoaderSlot::off_failure(const HandlerKey& key) { failure_.remove(key); }
 
 void LoaderSlot::deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total) {
   if (ticket != ticket_ || !ticket) return;
   auto self = shared_from_this();  // a handler may drop the slot
-  run_snapshot(progress_, [&](ProgressHandler& fn) { fn(loaded, total); });
+  progress_.run([&](ProgressHandler& fn) { fn(loaded, total); });
 }
 
 void LoaderSlot::deliver_complete(std::uint64_t ticket, std::shared_ptr<const Movie> movie) {
@@ -120,7 +91,7 @@ void LoaderSlot::deliver_complete(std::uint64_t ticket, std::shared_ptr<const Mo
   add_child(root);
   stage().start(*root);
   stage().log().line("loaded movie " + movie->path);
-  run_snapshot(complete_, [&](CompleteHandler& fn) { fn(); });
+  complete_.run([&](CompleteHandler& fn) { fn(); });
 }
 
 void LoaderSlot::deliver_failure(std::uint64_t ticket, std::string why) {
@@ -128,7 +99,7 @@ void LoaderSlot::deliver_failure(std::uint64_t ticket, std::string why) {
   ticket_ = 0;
   failure_reason_ = std::move(why);
   auto self = shared_from_this();
-  run_snapshot(failure_, [&](FailureHandler& fn) { fn(); });
+  failure_.run([&](FailureHandler& fn) { fn(); });
 }
 
 }  // namespace media

@@ -59,16 +59,11 @@ class LoaderSlot : public Clip {
   void deliver_failure(std::uint64_t ticket, std::string why = {});
 
  private:
-  template <class F>
-  struct Entry {
-    HandlerKey key;
-    std::shared_ptr<F> fn;
-  };
   std::string base_folder_;
   std::uint64_t ticket_ = 0;
-  std::vector<Entry<ProgressHandler>> progress_;
-  std::vector<Entry<CompleteHandler>> complete_;
-  std::vector<Entry<FailureHandler>> failure_;
+  HandlerList<ProgressHandler> progress_;
+  HandlerList<CompleteHandler> complete_;
+  HandlerList<FailureHandler> failure_;
   std::string failure_reason_;
 };
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "media/geometry.hpp"
+#include "media/handler_key.hpp"
 
 namespace media {
 
@@ -23,13 +23,5 @@ struct MouseEvent {
 };
 
 using MouseHandler = std::function<void(const MouseEvent&)>;
-
-// Identifies a handler so that attaching it twice keeps one: the owner (usually the behaviour
-// object) and the operation's name.
-struct HandlerKey {
-  const void* owner = nullptr;
-  std::string op;
-  bool operator==(const HandlerKey&) const = default;
-};
 
 }  // namespace media
