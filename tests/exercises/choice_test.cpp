@@ -175,4 +175,33 @@ TEST(ChoiceExercise, PlayAgainLeavesOneFreshHiddenSelectorPerRow) {
   EXPECT_EQ(d.marked_rows(), std::vector<int>{3});
 }
 
+// Settings read through the declaration: an absent required one, a key that is no list and a
+// count past the declared range are each told in one line naming the setting, and the exercise
+// goes on with the declared default.
+TEST(ChoiceExercise, ABrokenSettingIsToldAndTheDeclaredDefaultUsed) {
+  struct Case {
+    const char* settings;
+    const char* logged;
+    std::size_t rows;
+    int selector_frame;
+  };
+  for (const Case& c :
+       {Case{R"({"numOfQuestion": 4, "numOfChoices": 3, "rightAns": ["2", "1", "3", "2"]})",
+             "setting selectorFrame is missing; using 1", 4, 1},
+        Case{R"({"numOfQuestion": 4, "numOfChoices": 3, "rightAns": "2132", "selectorFrame": 8})",
+             "setting rightAns is not a list; using none", 4, 8},
+        Case{R"({"numOfQuestion": 12, "numOfChoices": 3, "rightAns": ["2"], "selectorFrame": 8})",
+             "setting numOfQuestion 12 is out of range; using 0", 0, 8}}) {
+    SCOPED_TRACE(c.settings);
+    exercise_test::SettingsFixture fixture("choice_4x3", c.settings);
+    ExerciseDriver d(fixture);
+    EXPECT_TRUE(d.log_contains(c.logged));
+    EXPECT_TRUE(d.log_contains("screen.movie"));
+    EXPECT_EQ(d.as<course::ChoiceExercise>().picks().size(), c.rows);
+    const auto selectors = d.children_of("Selector");
+    ASSERT_EQ(selectors.size(), c.rows);
+    for (const media::Clip* s : selectors) EXPECT_EQ(s->current_frame(), c.selector_frame);
+  }
+}
+
 }  // namespace

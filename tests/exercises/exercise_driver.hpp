@@ -1,7 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,12 +15,36 @@
 
 namespace exercise_test {
 
+// A fixture movie of the exercises with the exercise clip's settings replaced by `settings`,
+// written alone into a scratch folder of this process as "screen"; removed with it.
+struct SettingsFixture {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("exercise_settings_" + std::to_string(::getpid()));
+  SettingsFixture(const std::string& movie, const std::string& settings) {
+    std::ifstream in(std::string(COURSE_FIXTURES) + "/exercises/" + movie + ".movie");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The fixtures' settings hold no object inside them: they end at the first closing brace.
+    const std::size_t from = text.find("\"settings\": {");
+    const std::size_t to = from == std::string::npos ? from : text.find('}', from);
+    if (to != std::string::npos) text.replace(from, to + 1 - from, "\"settings\": " + settings);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "screen.movie") << text;
+  }
+  ~SettingsFixture() { std::filesystem::remove_all(folder); }
+};
+
 // A driver on the exercises' fixture package, with one movie open whose clip "exercise"
 // carries the exercise under test.
 struct ExerciseDriver : media::testing::Driver {
   explicit ExerciseDriver(const std::string& movie)
       : Driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes) {
     open(movie);
+  }
+  // The same on a fixture whose settings were replaced.
+  explicit ExerciseDriver(const SettingsFixture& fixture)
+      : Driver(fixture.folder.string(), course::register_exercise_classes) {
+    open("screen");
   }
 
   media::Clip& exercise() const { return *find("exercise"); }

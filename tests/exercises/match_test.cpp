@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "exercise_driver.hpp"
 #include "exercises/match_exercise.hpp"
@@ -310,36 +305,21 @@ TEST(MatchExercise, AnOverlayPlaceThatIsNoNumberTakesTheDefaultOfItsKind) {
     double x, y;
     const char* logged;
   };
-  namespace fs = std::filesystem;
-  std::ifstream in(std::string(COURSE_FIXTURES) + "/exercises/match_lines.movie");
-  const std::string fixture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string authored = R"("settings": {"pairs": 3, "lines": true, "linePosition": 4})";
-  ASSERT_NE(fixture.find(authored), std::string::npos);
-  const fs::path folder = fs::temp_directory_path() / ("match_overlay_" + std::to_string(getpid()));
   for (const Case& c :
        {Case{R"({"pairs": 3, "lines": true, "linePosition": 4, "overlayX": "far"})", -14.85, -15.95,
              "setting overlayX is not a number; using -14.85"},
         Case{R"({"pairs": 3, "lines": false, "overlayY": true})", -15, -16, "setting overlayY is not a number; using -16"},
         Case{R"({"pairs": 3, "lines": "yes", "overlayX": 5})", 5, -16, "setting lines is not true or false"}}) {
     SCOPED_TRACE(c.settings);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::string movie = fixture;
-    movie.replace(movie.find(authored), authored.size(), std::string(R"("settings": )") + c.settings);
-    std::ofstream(folder / "screen.movie") << movie;
-    media::testing::Driver d(folder.string(), course::register_exercise_classes);
-    ASSERT_NE(d.open("screen"), nullptr);
+    exercise_test::SettingsFixture fixture("match_lines", c.settings);
+    ExerciseDriver d(fixture);
     ASSERT_TRUE(d.drag_onto("exercise/drag0", "exercise/drop1"));
-    ASSERT_TRUE(d.click("exercise/checkBtn"));
-    media::Clip* wrong = nullptr;
-    for (const auto& child : d.find("exercise")->children())
-      if (child->symbol() && child->symbol()->name == "Wrong") wrong = child.get();
-    ASSERT_NE(wrong, nullptr);
-    EXPECT_DOUBLE_EQ(wrong->x(), c.x);
-    EXPECT_DOUBLE_EQ(wrong->y(), c.y);
+    d.click_over("exercise/checkBtn");
+    ASSERT_NE(d.overlay("Wrong"), nullptr);
+    EXPECT_DOUBLE_EQ(d.overlay("Wrong")->x(), c.x);
+    EXPECT_DOUBLE_EQ(d.overlay("Wrong")->y(), c.y);
     EXPECT_TRUE(d.log_contains(c.logged));
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace
