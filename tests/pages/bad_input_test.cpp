@@ -55,6 +55,12 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
       {"review 0", [&] { coursebuild::build_review(0, units); }, {"review 0"}},
       {"review 2 from six words", [&] { coursebuild::build_review(2, units); }, {"review 2 page 1 exercise 1"}},
       {"review 3 from six words", [&] { coursebuild::build_review(3, units); }, {"review 3 exercise 1", "5 rows"}},
+      {"two pages of a review, one of them two exercises side by side",
+       [&] {
+         const coursebuild::ChoiceSpec small{.rows = 2, .choices = 2};
+         coursebuild::build_review(3, units, {{small}, {small, small}});
+       },
+       {"review 3 page 2", "one exercise a page"}},
   };
   for (const auto& c : cases) {
     const std::string message = message_of(c.build);

@@ -151,6 +151,11 @@ PackageMovie review_movie(int review_number, const std::vector<CourseUnit>& all_
   const auto [first, last] = review_units(review_number);
   const WordPool pool = WordPool::for_units(first, last, all_units);
   const bool paged = plan.size() > 1;
+  for (std::size_t p = 0; paged && p < plan.size(); ++p)
+    if (plan[p].size() > 1)
+      throw std::invalid_argument("review " + std::to_string(review_number) + " page " + std::to_string(p + 1) +
+                                  ": exercises side by side leave the pager's buttons no room; a review of several "
+                                  "pages has one exercise a page");
   std::vector<json> pages;
   std::size_t used = 0;
   for (std::size_t p = 0; p < plan.size(); ++p) {
