@@ -9,13 +9,6 @@
 namespace content_check {
 namespace {
 
-std::string range_text(const media::SettingNeed& need) {
-  if (need.low >= need.high) return {};
-  std::string low = std::to_string(static_cast<long long>(need.low));
-  std::string high = std::to_string(static_cast<long long>(need.high));
-  return " " + low + " to " + high;
-}
-
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const auto& t : texts) out += (out.empty() ? "" : ", ") + t;
@@ -23,6 +16,13 @@ std::string joined(const std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+std::string MovieChecker::range_text(const media::SettingNeed& need) {
+  if (need.low >= need.high) return {};
+  std::string low = std::to_string(static_cast<long long>(need.low));
+  std::string high = std::to_string(static_cast<long long>(need.high));
+  return " " + low + " to " + high;
+}
 
 void MovieChecker::check_contract(const media::Symbol& symbol, const media::BehaviourContract& contract) {
   if (symbol.frame_count < contract.min_frames)

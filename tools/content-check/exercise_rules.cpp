@@ -39,7 +39,10 @@ void MovieChecker::check_match(const media::Symbol& symbol, const media::Behavio
   if (!flag_on(symbol, contract, "lines")) return;
   const media::Value* position = setting(symbol, "linePosition");
   if (!position) {
-    problem(&symbol, {}, "setting linePosition is missing (a match exercise with lines needs a whole number 0 to 100000)");
+    const media::SettingNeed* declared = contract.setting("linePosition");
+    problem(&symbol, {},
+            "setting linePosition is missing (a match exercise with lines needs a whole number" +
+                (declared ? range_text(*declared) : std::string()) + ")");
     return;
   }
   if (std::optional<int> at = member_count(symbol, contract, {.setting = "linePosition"})) {

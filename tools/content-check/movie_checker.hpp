@@ -29,6 +29,8 @@ class MovieChecker {
   // The declaration of the symbol's class.
   void check_contract(const media::Symbol& symbol, const media::BehaviourContract& contract);
   void check_setting_need(const media::Symbol& symbol, const media::SettingNeed& need);
+  // " 0 to 100000": the declared range of a number as report lines give it; empty for any.
+  static std::string range_text(const media::SettingNeed& need);
   void check_child_need(const media::Symbol& owner, const media::BehaviourContract& contract,
                         const media::ChildNeed& need, const std::string& shown_prefix);
   void check_child_kind(const media::Symbol& owner, const media::Placement& placement, const media::ChildNeed& need,
