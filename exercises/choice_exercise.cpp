@@ -17,7 +17,6 @@ constexpr std::string_view kChoicePrefix = "ch";
 }  // namespace
 
 const media::BehaviourContract& ChoiceExercise::contract() {
-  using media::SettingType;
   static const media::BehaviourContract c = [] {
     media::BehaviourContract choice = cycle_contract("ChoiceExercise", "a choice exercise clip");
     choice.children.push_back({.name = std::string(kChoicePrefix),
@@ -30,7 +29,7 @@ const media::BehaviourContract& ChoiceExercise::contract() {
     choice.settings = {
         {.name = "numOfQuestion", .required = true, .low = 1, .high = kMostDigits, .role = "rows"},
         {.name = "numOfChoices", .required = true, .low = 1, .high = kMostDigits, .role = "choices of a row"},
-        {.name = "rightAns", .type = SettingType::TextList, .required = true,
+        {.name = "rightAns", .type = media::SettingType::TextList, .required = true,
          .role = "list of one-character texts, one per row"},
         {.name = "selectorFrame", .required = true, .low = 1, .high = 9999, .fallback = "1",
          .role = "frame of `Selector`"},
