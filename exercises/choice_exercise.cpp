@@ -55,8 +55,7 @@ void ChoiceExercise::setup() {
   choices_ = static_cast<unsigned>(whole_number_setting("numOfChoices"));
   key_ = text_list_setting("rightAns");
   selector_frame_ = whole_number_setting("selectorFrame");
-  required_child("checkBtn");
-  required_child("againBtn");
+  report_missing_buttons();
   check_grid_and_key(bind_children_quietly(1));
   init();
 }

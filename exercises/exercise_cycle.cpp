@@ -33,8 +33,8 @@ media::BehaviourContract ExerciseCycle::cycle_contract(std::string class_name, s
   return media::BehaviourContract{
       .class_name = std::move(class_name),
       .placed_on = std::move(placed_on),
-      .children = {{.name = "checkBtn", .role = "the check button"},
-                   {.name = "againBtn", .role = "the play-again button"}},
+      .children = {{.name = std::string(kCheckButton), .role = "the check button"},
+                   {.name = std::string(kAgainButton), .role = "the play-again button"}},
       .library = {{.symbol = "Good", .role = "the good overlay of the exercises", .child = std::string(kCloseButton)},
                   // Shown from frame 2 on, one frame per try; its close button must be on each.
                   {.symbol = "Wrong",
@@ -59,29 +59,34 @@ void ExerciseCycle::enter_frame(int frame) {
 
 // ---- buttons ---------------------------------------------------------------------------------
 
+void ExerciseCycle::report_missing_buttons() const {
+  required_child(kCheckButton);
+  required_child(kAgainButton);
+}
+
 void ExerciseCycle::activate_check() {
-  Clip* button = required_child("checkBtn");
+  Clip* button = required_child(kCheckButton);
   if (!button) return;
   set_active_look(*button, true);
   button->on(MouseEventType::Click, key("check"), [this](const MouseEvent&) { check(); });
 }
 
 void ExerciseCycle::deactivate_check() {
-  Clip* button = clip().child("checkBtn");
+  Clip* button = clip().child(kCheckButton);
   if (!button) return;
   button->off(MouseEventType::Click, key("check"));
   set_active_look(*button, false);
 }
 
 void ExerciseCycle::activate_play_again() {
-  Clip* button = required_child("againBtn");
+  Clip* button = required_child(kAgainButton);
   if (!button) return;
   set_active_look(*button, true);
   button->on(MouseEventType::Click, key("play_again"), [this](const MouseEvent&) { play_again(); });
 }
 
 void ExerciseCycle::deactivate_play_again() {
-  Clip* button = clip().child("againBtn");
+  Clip* button = clip().child(kAgainButton);
   if (!button) return;
   button->off(MouseEventType::Click, key("play_again"));
   set_active_look(*button, false);

@@ -54,6 +54,11 @@ class ExerciseCycle : public media::Behaviour {
   // What every exercise declares: its two buttons and the overlays it creates. A mechanic's
   // declaration starts from this.
   static media::BehaviourContract cycle_contract(std::string class_name, std::string placed_on);
+  static constexpr std::string_view kCheckButton = "checkBtn";
+  static constexpr std::string_view kAgainButton = "againBtn";
+  // Logs each of the two buttons the clip lacks, once; for a mechanic that leaves their misses
+  // to the base's words.
+  void report_missing_buttons() const;
 
   // ---- what a mechanic supplies --------------------------------------------------------------
   // Reads the settings, binds the children and calls `init`. Runs once.

@@ -73,8 +73,7 @@ void PickAllExercise::setup() {
   }
   if (!missing.empty())
     report("missing items " + missing + (keyed ? "; rightAns names one of them, so the exercise can't be won" : ""));
-  required_child("checkBtn");
-  required_child("againBtn");
+  report_missing_buttons();
   init();
 }
 
