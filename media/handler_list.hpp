@@ -35,7 +35,9 @@ class HandlerList {
     return static_cast<std::size_t>(
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.key.owner_gone(); }));
   }
-  bool empty() const { return size() == 0; }
+  bool empty() const {
+    return std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.key.owner_gone(); });
+  }
 
   // Calls `call(handler)` for each handler in turn, walking a copy of the list: a handler may
   // attach or remove handlers, and one removed meanwhile, or whose owner went meanwhile, is not
