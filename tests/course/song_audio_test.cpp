@@ -17,13 +17,17 @@ bool singing_tools_missing() {
   return !run_program({"sox", "--version"}).ok() || !run_program({"festival", "--version"}).ok();
 }
 
-CourseSong test_song() {
+// Two phrases of four beats, sung `verses` times over; the rest is not sung on, and "baa" and
+// "hello" take two notes each. Ten verses at 0.4 s a beat sing for 32 s.
+CourseSong test_song(int verses = 10) {
   CourseSong song;
   song.number = 1;
   song.title = "Test";
-  // Two phrases of four beats; the rest is not sung on, and "baa" and "hello" take two notes each.
-  song.lines = {"Sheep say baa,", "Hello, friend!"};
-  song.melody = {{"C4", 1}, {"E4", 1}, {"G4", 1}, {"E4", 1}, {"F4", 1}, {"", 1}, {"A4", 1}, {"G4", 1}};
+  for (int v = 0; v < verses; ++v) {
+    song.lines.insert(song.lines.end(), {"Sheep say baa,", "Hello, friend!"});
+    song.melody.insert(song.melody.end(),
+                       {{"C4", 1}, {"E4", 1}, {"G4", 1}, {"E4", 1}, {"F4", 1}, {"", 1}, {"A4", 1}, {"G4", 1}});
+  }
   song.beat_seconds = 0.4;
   song.file = "songs/test.json";
   return song;
@@ -43,7 +47,7 @@ TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
 
   const SongAudio audio = make_song_audio(song, kSinger, cache);
   EXPECT_GT(fs::file_size(audio.mp3), 5000u);
-  ASSERT_EQ(audio.line_starts.size(), 2u);
+  ASSERT_EQ(audio.line_starts.size(), 20u);
   EXPECT_DOUBLE_EQ(audio.line_starts[0], 1.6) << "the first phrase of the melody plays alone first";
   EXPECT_DOUBLE_EQ(audio.line_starts[1], 3.2);
   EXPECT_DOUBLE_EQ(audio.line_seconds, 1.6);
@@ -65,15 +69,22 @@ TEST(SongAudio, ScoreGivesEachNoteItsTimeAndLineAndEachWordItsSyllables) {
   if (singing_tools_missing()) GTEST_SKIP() << "festival missing; run scripts/setup";
   VoiceCache cache(fresh_folder("song-score"), {});
   const SongScore score = score_song(test_song(), kSinger, cache);
-  ASSERT_EQ(score.notes.size(), 8u);
+  ASSERT_EQ(score.notes.size(), 80u);
   EXPECT_DOUBLE_EQ(score.notes[0].start, 1.6);
   EXPECT_EQ(score.notes[3].line, 0u);
   EXPECT_EQ(score.notes[4].line, 1u);
+  EXPECT_EQ(score.notes[8].line, 2u);
   EXPECT_EQ(score.notes[5].pitch, "");
-  EXPECT_EQ(score.syllables, (std::vector<std::vector<int>>{{1, 1, 2}, {2, 1}}));
+  EXPECT_EQ(score.notes[0].pitch, "C3") << "the voice sings an octave under the melody";
+  EXPECT_EQ(score.notes[6].pitch, "A3");
+  ASSERT_EQ(score.syllables.size(), 20u);
+  EXPECT_EQ(score.syllables[0], (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(score.syllables[1], (std::vector<int>{2, 1}));
+  EXPECT_DOUBLE_EQ(score.singing_seconds, 32.0);
+  EXPECT_DOUBLE_EQ(score.seconds, 1.6 + 32.0 + 1.5) << "the lead-in, the singing, the tail";
 }
 
-TEST(SongAudio, ALineThatDoesNotFitItsPhraseIsRefusedNamingFileAndLine) {
+TEST(SongAudio, ALineOffItsPhraseOrASongTooShortOrTooLongToJoinInIsRefusedNamingFileAndPlace) {
   if (singing_tools_missing()) GTEST_SKIP() << "festival missing; run scripts/setup";
   struct Case {
     std::vector<std::string> lines;
@@ -81,10 +92,15 @@ TEST(SongAudio, ALineThatDoesNotFitItsPhraseIsRefusedNamingFileAndLine) {
     std::string expected;
   };
   const std::vector<Case> cases{
-      {{"Hello, my friend!", "How are you today?"}, test_song().melody,
+      {{"Hello, my friend!", "How are you today?"}, test_song(1).melody,
        "songs/test.json: lines[1]: \"How are you today?\" is sung on 5 syllables"},
       {{"Hi", "Hi"}, {{"C4", 1}, {"D4", 1}, {"E4", 1}}, "songs/test.json: melody: 3 beats do not split into 2"},
       {{"Hi", "Hi"}, {{"C4", 1}, {"D4", 2}, {"E4", 1}}, "songs/test.json: melody: the note D4 at beat 2 runs over"},
+      // Sung once through, the verse is too short to join in; thirty times, too long.
+      {test_song(1).lines, test_song(1).melody,
+       "songs/test.json: melody: the song sings for 3.2 s (8 beats of 0.40 s); a song a child joins in sings for 30 to 60 s"},
+      {test_song(9).lines, test_song(9).melody, "songs/test.json: melody: the song sings for 28.8 s"},
+      {test_song(19).lines, test_song(19).melody, "songs/test.json: melody: the song sings for 60.8 s"},
   };
   VoiceCache cache(fresh_folder("song-refused"), {});
   for (const auto& c : cases) {

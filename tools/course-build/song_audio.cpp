@@ -9,6 +9,7 @@
 
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
+#include "tools/course-build/speech_level.hpp"
 
 namespace coursebuild {
 
@@ -21,11 +22,30 @@ constexpr double kTailSeconds = 1.5;
 
 // Everything about how a song is made that changes its bytes; part of the cache key, so that a
 // change here makes every song again.
-constexpr const char* kSongRecipe = "song-v3|sung held over inner rests|pluck 0.35|voice norm -3|tail 1.5";
+constexpr const char* kSongRecipe =
+    "song-v4|sung held over inner rests|an octave down|word gap 0.25|pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
+
+// The voice sings an octave under the melody: kal_diphone speaks near 100 Hz, and lifted to
+// C4-C5 its diphones turn thin; an octave down song-check puts 91 % of its frames on the note
+// (84 % at pitch) and the recogniser hears more of its words.
+constexpr int kVoiceOctavesDown = 1;
+// Each word's last note is sung for three quarters of its length and rests for the last
+// quarter, so that the words come apart as they do when spoken.
+constexpr double kWordGap = 0.25;
+// How loud the plucked melody is in the lead-in, against the voice at full scale.
+constexpr double kLeadInVolume = 0.35;
 
 std::string seconds_text(double s) {
   std::ostringstream out;
   out.precision(3);
+  out << std::fixed << s;
+  return out.str();
+}
+
+// Seconds for messages: "9.6", "0.40", "30".
+std::string tenths_text(double s, int decimals = 1) {
+  std::ostringstream out;
+  out.precision(decimals);
   out << std::fixed << s;
   return out.str();
 }
@@ -104,8 +124,10 @@ std::string singing_markup(const std::vector<std::string>& words, const std::vec
       freqs += hz_text(note_frequency(phrase[n].pitch));
       held = phrase[n].seconds;
     }
-    lengths += seconds_text(held);
+    const double gap = kWordGap * held;
+    lengths += seconds_text(held - gap);
     xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + words[w] + "</DURATION></PITCH>\n";
+    if (gap > 0) xml += "<REST SECONDS=\"" + seconds_text(gap) + "\"></REST>\n";
   }
   return xml + "</SINGING>\n";
 }
@@ -208,7 +230,9 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
     if ((beat + n.beats - 1) / phrase_beats != line)
       throw CourseError(where + "melody: the note " + n.pitch + " at beat " + std::to_string(beat + 1) +
                         " runs over the end of phrase " + std::to_string(line + 1));
-    score.notes.push_back({score.lead_seconds + beat * song.beat_seconds, n.beats * song.beat_seconds, n.pitch,
+    std::string sung = n.pitch;  // the octave is the name's last character
+    if (!sung.empty()) sung.back() = static_cast<char>(sung.back() - kVoiceOctavesDown);
+    score.notes.push_back({score.lead_seconds + beat * song.beat_seconds, n.beats * song.beat_seconds, sung,
                            static_cast<std::size_t>(line)});
     beat += n.beats;
   }
@@ -232,7 +256,13 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
                                                          song.beat_seconds);
   }
   score.line_seconds = phrase_beats * song.beat_seconds;
-  score.seconds = score.lead_seconds + total_beats * song.beat_seconds + kTailSeconds;
+  score.singing_seconds = total_beats * song.beat_seconds;
+  if (score.singing_seconds < kMinSingingSeconds - 1e-9 || score.singing_seconds > kMaxSingingSeconds + 1e-9)
+    throw CourseError(where + "melody: the song sings for " + tenths_text(score.singing_seconds) + " s (" +
+                      std::to_string(total_beats) + " beats of " + tenths_text(song.beat_seconds, 2) + " s); a song a child " +
+                      "joins in sings for " + tenths_text(kMinSingingSeconds, 0) + " to " + tenths_text(kMaxSingingSeconds, 0) +
+                      " s: two or three verses, each line with its phrase of the melody");
+  score.seconds = score.lead_seconds + score.singing_seconds + kTailSeconds;
   return score;
 }
 
@@ -259,7 +289,9 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
   const fs::path voice_track = scratch.add(cache.scratch(".wav"));
   sing_into(song, score, voice, cache, scratch, voice_track);
 
-  // The melody, plucked note by note: its first phrase alone, then the whole tune under the voice.
+  // The melody's first phrase, plucked note by note, alone before the voice comes in; nothing
+  // plays under the voice. A melody doubled under it, even a soft sine at a tenth of the voice's
+  // level, cost the recogniser half of the words it heard in the voice alone (song-check --words).
   std::vector<std::string> args{"-n", "-r", kSongRate, "-c", "1", "-b", "16"};
   const fs::path backing = scratch.add(cache.scratch(".wav"));
   args.push_back(backing.string());
@@ -270,26 +302,26 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
     played.push_back(n);
     lead_beats += n.beats;
   }
-  played.insert(played.end(), song.melody.begin(), song.melody.end());
-  bool first = true;
-  for (const auto& n : played) {
-    if (!first) args.push_back(":");
-    first = false;
-    const std::string len = seconds_text(n.beats * song.beat_seconds);
-    if (n.pitch.empty()) {
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    if (i > 0) args.push_back(":");
+    const std::string len = seconds_text(played[i].beats * song.beat_seconds);
+    if (played[i].pitch.empty()) {
       args.insert(args.end(), {"synth", len, "sine", "440", "vol", "0"});
     } else {
-      args.insert(args.end(), {"synth", len, "pluck", n.pitch});
+      args.insert(args.end(), {"synth", len, "pluck", played[i].pitch});
     }
   }
   cache.run_sox(args);
 
   const fs::path mixed = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({"-m", "-v", "0.35", backing.string(), "-v", "0.9", voice_track.string(), mixed.string(), "pad", "0",
-                 seconds_text(kTailSeconds), "trim", "0", seconds_text(score.seconds), "fade", "t", "0.05",
+  cache.run_sox({"-m", "-v", seconds_text(kLeadInVolume), backing.string(), "-v", "1", voice_track.string(), mixed.string(),
+                 "pad", "0", seconds_text(kTailSeconds), "trim", "0", seconds_text(score.seconds), "fade", "t", "0.05",
                  seconds_text(score.seconds), "1.2"});
+  // As loud as the course's spoken words, peaks under the same ceiling.
+  const fs::path levelled = scratch.add(cache.scratch(".wav"));
+  level_speech_file(mixed, levelled, SpeechLevel{});
   const fs::path encoded = scratch.add(cache.scratch(".mp3"));
-  cache.encode_mp3(mixed, encoded);
+  cache.encode_mp3(levelled, encoded);
   fs::rename(encoded, mp3);
   cache.count_made();
   return audio;

@@ -27,13 +27,20 @@ struct ScoredNote {
   std::size_t line = 0;              // the line of the rhyme sung over it
 };
 
+// How long a song sings, from its first sung note to the end of its last phrase: long enough to
+// join in (two or three verses), short enough to sing to the end.
+inline constexpr double kMinSingingSeconds = 30;
+inline constexpr double kMaxSingingSeconds = 60;
+
 // When everything in a song happens: a phrase of melody alone, then one phrase per line, one
-// syllable on each note, then a short tail while the last note dies away.
+// syllable on each note (each note's pitch an octave under the melody's, where the voice sings
+// it), then a short tail while the last note dies away.
 struct SongScore {
   std::vector<ScoredNote> notes;     // the sung phrases, in order (the lead-in is not scored)
   std::vector<double> line_starts;
   double line_seconds = 0;           // the longest phrase
   double lead_seconds = 0;
+  double singing_seconds = 0;        // from the first phrase's start to the last phrase's end
   double seconds = 0;
   std::vector<std::vector<int>> syllables;  // per line, how many syllables each word is sung on
 };
@@ -45,7 +52,8 @@ double note_frequency(const std::string& pitch);
 // with exactly as many syllables as its phrase has notes (rests aside). A word has the syllables
 // of festival's English lexicon for `voice` (the CMU dictionary, so "hello" 2, "baa" 2, "eyes"
 // 1), since that is how it is sung. Throws CourseError naming the song's file and line when a
-// line and its phrase do not match.
+// line and its phrase do not match, and naming the file when the song sings for less than
+// kMinSingingSeconds or more than kMaxSingingSeconds.
 SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
 // The voice alone, each syllable sung on its note by festival's singing mode, timed as in the
@@ -53,8 +61,9 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
 void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache,
                       const std::filesystem::path& wav);
 
-// Makes (or finds in the cache) the music of `song`: the melody plucked with sox, played once
-// alone and once under the sung rhyme. Throws CourseError.
+// Makes (or finds in the cache) the music of `song`: the melody's first phrase plucked with sox
+// alone, then the rhyme sung (an octave under the melody, a short rest after each word), the
+// whole at the spoken words' loudness (SpeechLevel). Throws CourseError.
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
 }  // namespace coursebuild

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/course_movies.hpp"
@@ -8,6 +10,30 @@
 #include "tools/course-build/text_fit.hpp"
 
 namespace coursebuild {
+
+namespace {
+
+constexpr std::size_t kLinesOnScreen = 4;  // one verse
+constexpr double kDim = 0.35;              // a line not being sung
+
+// Alpha keys that hold each value from its frame until the next one's (a later step on the same
+// frame wins), for a clip of `frames` frames.
+json step_keys(const std::vector<std::pair<int, double>>& steps, int frames) {
+  std::vector<std::pair<int, double>> held;
+  for (const auto& [frame, alpha] : steps) {
+    if (frame > frames) continue;
+    if (!held.empty() && held.back().first >= frame) held.pop_back();
+    if (held.empty() || held.back().second != alpha) held.emplace_back(frame, alpha);
+  }
+  json keys = json::array();
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (k > 0 && held[k].first - 1 > held[k - 1].first) keys.push_back({{"frame", held[k].first - 1}, {"alpha", held[k - 1].second}});
+    keys.push_back({{"frame", held[k].first}, {"alpha", held[k].second}});
+  }
+  return keys;
+}
+
+}  // namespace
 
 // A song: its title, a row of pictures that hop one after the other on the beat, and the rhyme,
 // each line lit while it is sung. The clip plays once, as long as the music, which starts on
@@ -50,21 +76,23 @@ PackageMovie build_song(const CourseSong& song, const SongAudio& audio) {
     c.push_back(p);
   }
 
-  // The rhyme: every line dim until its slot, bright while it is sung, dim again after.
+  // The rhyme, a verse at a time: the lines of the verse being sung are on the screen, dim
+  // until their slot, bright while sung, dim again after; the next verse takes their places
+  // when its first line starts.
   const double line_h = 58, first_line = 400;
   double size = 40;
   for (const auto& line : song.lines) size = std::min(size, fitting_text_size(line, 1120, line_h, 40, 12, true));
+  const std::size_t verses = (song.lines.size() + kLinesOnScreen - 1) / kLinesOnScreen;
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
-    json line = art::text(70, first_line + static_cast<double>(i) * (line_h + 8), 1140, line_h, song.lines[i],
-                          {size, look::kInk, art::Align::Center, true});
-    const int on = frame_at(audio.line_starts[i]);
-    const int off = frame_at(audio.line_starts[i] + audio.line_seconds);
-    json k = json::array({{{"frame", 1}, {"alpha", 0.35}}});
-    if (on > 2) k.push_back({{"frame", on - 1}, {"alpha", 0.35}});
-    k.push_back({{"frame", on}, {"alpha", 1.0}});
-    if (off - 1 > on) k.push_back({{"frame", off - 1}, {"alpha", 1.0}});
-    if (off > on && off < frames) k.push_back({{"frame", off}, {"alpha", 0.35}});
-    line["keys"] = k;
+    const std::size_t verse = i / kLinesOnScreen;
+    const double y = first_line + static_cast<double>(i % kLinesOnScreen) * (line_h + 8);
+    json line = art::text(70, y, 1140, line_h, song.lines[i], {size, look::kInk, art::Align::Center, true});
+    std::vector<std::pair<int, double>> steps{{1, verse == 0 ? kDim : 0.0}};
+    if (verse > 0) steps.emplace_back(frame_at(audio.line_starts[verse * kLinesOnScreen]), kDim);
+    steps.emplace_back(frame_at(audio.line_starts[i]), 1.0);
+    steps.emplace_back(frame_at(audio.line_starts[i] + audio.line_seconds), kDim);
+    if (verse + 1 < verses) steps.emplace_back(frame_at(audio.line_starts[(verse + 1) * kLinesOnScreen]), 0.0);
+    line["keys"] = step_keys(steps, frames);
     c.push_back(line);
   }
 
