@@ -10,7 +10,6 @@ namespace course {
 // one table. The unit tab movie of each page is in content_paths.hpp.
 struct MenuPageRow {
   int page;                      // 1..5, also the frame that shows the page
-  std::string_view suffix;       // "" on page 1, "1" .. "4" on pages 2 to 5: the handlers' names
   std::string_view prefix;       // "btnUnit" plus page - 1 letters t
   int first_index;               // index of the first unit button
   int review_index;              // index of the page review button, one past the last unit button
@@ -25,11 +24,11 @@ struct MenuPageRow {
 };
 
 inline constexpr std::array<MenuPageRow, 5> kMenuPageRows{{
-    {1, "", "btnUnit", 0, 10, 1, 11, "unitTxt", "txt", "loader", 6},
-    {2, "1", "btnUnitt", 10, 20, 11, 21, "unitTxtt", "txtt", "loader1", 7},
-    {3, "2", "btnUnittt", 20, 30, 21, 31, "unitTxttt", "txttt", "loader2", 8},
-    {4, "3", "btnUnitttt", 30, 40, 31, 41, "unitTxttt", "txttt", "loader3", 9},
-    {5, "4", "btnUnittttt", 40, 45, 41, 46, "unitTxttt", "txttt", "loader4", 10},
+    {1, "btnUnit", 0, 10, 1, 11, "unitTxt", "txt", "loader", 6},
+    {2, "btnUnitt", 10, 20, 11, 21, "unitTxtt", "txtt", "loader1", 7},
+    {3, "btnUnittt", 20, 30, 21, 31, "unitTxttt", "txttt", "loader2", 8},
+    {4, "btnUnitttt", 30, 40, 31, 41, "unitTxttt", "txttt", "loader3", 9},
+    {5, "btnUnittttt", 40, 45, 41, 46, "unitTxttt", "txttt", "loader4", 10},
 }};
 
 // The frame of the menu's own review button (and of the songs button) while its screen shows.

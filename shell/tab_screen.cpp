@@ -141,7 +141,7 @@ void TabScreen::open_unit(int unit, MenuReturn way_back) {
   for (int k = 0; k < tab_count_; ++k) {
     media::Clip* tab = bound(tab_name(k));
     if (!tab) continue;
-    wire_click(*tab, "onTabNvagation", [this](const media::MouseEvent& e) { on_tab_click(e); });
+    wire_click(*tab, "open_tab", [this](const media::MouseEvent& e) { on_tab_click(e); });
     tab->show_frame(k == 0 ? 2 : 1);
   }
 
@@ -151,7 +151,7 @@ void TabScreen::open_unit(int unit, MenuReturn way_back) {
   open_tab(0);
 
   if (media::Clip* back = bound(return_button_)) {
-    wire_click(*back, "onReturnToMenu", [this](const media::MouseEvent&) { return_to_menu(); });
+    wire_click(*back, "return_to_menu", [this](const media::MouseEvent&) { return_to_menu(); });
   }
 }
 

@@ -23,6 +23,11 @@ constexpr std::string_view kSong = "song_btn";
 
 std::string button_name(const MenuPageRow& row, int k) { return std::string(row.prefix) + std::to_string(k); }
 
+// Each page wires its own controls; its handlers' keys say the action and the page.
+std::string per_page(std::string_view action, const MenuPageRow& row) {
+  return std::string(action) + " on page " + std::to_string(row.page);
+}
+
 std::vector<std::string> page_titles(const MenuPageRow& row, const std::vector<std::string>& all) {
   // Page 1 keeps its own ten titles; the other pages look the whole course up by index.
   if (row.page == kFirstPage) return {all.begin(), all.begin() + row.unit_buttons()};
@@ -124,7 +129,6 @@ void UnitMenu::set_up_page(int page_number) {
 
 void UnitMenu::set_up_page(const MenuPageRow& row) {
   MenuPage& p = page_of(row);
-  const std::string suffix(row.suffix);
 
   for (int k = row.first_index; k < row.review_index; ++k) {
     const std::string name = button_name(row, k);
@@ -146,18 +150,18 @@ void UnitMenu::set_up_page(const MenuPageRow& row) {
   for (int k = row.first_index; k < p.unit_num; ++k) {
     media::Clip* button = bound(button_name(row, k));
     if (!button) continue;
-    wire_click(*button, "open_unit" + suffix, [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
-    wire_growth(*button, row, suffix);
+    wire_click(*button, per_page("open_unit", row), [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
+    wire_growth(*button, row);
   }
 
   discard_slot(p.loader);
   p.loader = add_slot(row.slot_name);
 }
 
-void UnitMenu::wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix) {
-  control.on(media::MouseEventType::RollOver, key("over" + suffix),
+void UnitMenu::wire_growth(media::Clip& control, const MenuPageRow& row) {
+  control.on(media::MouseEventType::RollOver, key(per_page("grow", row)),
              [this, &row](const media::MouseEvent& e) { on_over(row, e); });
-  control.on(media::MouseEventType::RollOut, key("out" + suffix),
+  control.on(media::MouseEventType::RollOut, key(per_page("shrink", row)),
              [this, &row](const media::MouseEvent& e) { on_out(row, e); });
 }
 
@@ -190,11 +194,10 @@ void UnitMenu::on_unit_click(const MenuPageRow& row, const media::MouseEvent& e)
     report("page " + std::to_string(row.page) + " has no slot to open a screen in");
     return;
   }
-  const std::string suffix(row.suffix);
-  slot->on_complete(key("unit_loaded" + suffix), [this, &row] { on_loaded(row); });
+  slot->on_complete(key(per_page("unit_loaded", row)), [this, &row] { on_loaded(row); });
   // A screen that can't be loaded must not leave the child on the loading frame: the page
   // comes back. The loader has already logged why.
-  slot->on_failure(key("unit_failed" + suffix), [this, &row] {
+  slot->on_failure(key(per_page("unit_failed", row)), [this, &row] {
     if (clip().current_frame() == row.loading_frame) return_to_page(row.page);
   });
   clip().show_frame(row.loading_frame);
@@ -260,13 +263,13 @@ void UnitMenu::wire_review() {
   if (media::Clip* review = bound(kReview)) {
     wire_click(*review, "open_reviews",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kReview)); });
-    wire_growth(*review, row, "review");
+    wire_growth(*review, row);
   }
   // The songs button is optional content: without it the menu offers no way to the songs.
   if (media::Clip* song = bound(kSong)) {
     wire_click(*song, "open_songs",
                [this](const media::MouseEvent&) { open_from_review_slot(std::string(paths::kSong)); });
-    wire_growth(*song, row, "review");
+    wire_growth(*song, row);
   }
   discard_slot(review_slot_);
   review_slot_ = add_slot("loaderreview");
@@ -314,7 +317,7 @@ void UnitMenu::wire_exit() {
   if (!exit) return;
   exit->on(media::MouseEventType::Click, key("quit"), [this](const media::MouseEvent&) { platform().quit(); });
   exit->set_button_mode(true);
-  wire_growth(*exit, kMenuPageRows[0], "Exit");
+  wire_growth(*exit, kMenuPageRows[0]);
 }
 
 void UnitMenu::wire_paging() {

@@ -64,8 +64,8 @@ class UnitMenu : public ShellBehaviour {
   void open_from_review_slot(std::string movie);
   void start_review_load();
   void on_review_slot_loaded();
-  // Wires a control with the page's roll-over growth, under handler names ending in `suffix`.
-  void wire_growth(media::Clip& control, const MenuPageRow& row, const std::string& suffix);
+  // Wires a control with the page's roll-over growth.
+  void wire_growth(media::Clip& control, const MenuPageRow& row);
 
   std::array<MenuPage, 5> pages_;
   std::vector<std::string> course_titles_;
