@@ -108,67 +108,9 @@ void ThreadedMovieSource::run(const std::shared_ptr<Shared>& shared) {
     ++s.in_flight;
     lock.unlock();
 
-    auto deliver = [&](LoadEvent e) {
-      std::lock_guard guard(s.mutex);
-      if (!s.cancelled.count(ticket)) s.events.push(std::move(e));
-    };
-    auto progress = [&](std::uint64_t loaded, std::uint64_t total) {
-      LoadEvent e;
-      e.ticket = ticket;
-      e.kind = LoadEvent::Kind::Progress;
-      e.loaded = loaded;
-      e.total = total;
-      deliver(std::move(e));
-    };
-    // A cancelled load (or the source going away) stops before its next asset.
-    auto stopped = [&] {
-      std::lock_guard guard(s.mutex);
-      return s.quitting || s.cancelled.count(ticket) > 0;
-    };
-    MovieFileResult result;
-    try {
-      result = load_movie_file(s.package, path, progress, stopped);
-    } catch (const std::exception& ex) {
-      // A last resort only: every read reports its failure as a value. Should anything else
-      // throw (memory running short while parsing), the load fails like a broken file instead
-      // of ending the program.
-      result = {};
-      result.error = path + std::string(ContentPackage::kMovieExtension) + ": " + ex.what();
-      std::lock_guard guard(s.mutex);
-      s.log_lines.push_back("loading stopped: " + result.error);
-    }
-    std::shared_ptr<MoviePreparer> preparer;
-    if (result.movie && !stopped()) {
-      std::lock_guard guard(s.mutex);
-      preparer = s.preparer;
-    }
-    if (preparer) {
-      try {
-        preparer->prepare(*result.movie, stopped);
-      } catch (const std::exception& ex) {
-        // Nothing prepared is lost: the main thread does the work when the movie shows.
-        std::lock_guard guard(s.mutex);
-        s.log_lines.push_back(path + std::string(ContentPackage::kMovieExtension) + ": not prepared: " + ex.what());
-      }
-    }
-    LoadEvent last;
-    last.ticket = ticket;
-    if (result.movie) {
-      last.kind = LoadEvent::Kind::Complete;
-      last.movie = std::move(result.movie);
-      last.warnings = std::move(result.warnings);
-    } else {
-      last.kind = LoadEvent::Kind::Failed;
-      last.error = std::move(result.error);
-    }
-    deliver(std::move(last));
-    std::function<void()> wake;
-    {
-      std::lock_guard guard(s.mutex);
-      // Once the source goes, the loop it would wake is going too.
-      if (!s.quitting) wake = s.wake_loop;
-    }
-    if (wake) wake();
+    MovieFileResult result = read(s, ticket, path);
+    if (result.movie) prepare(s, ticket, path, *result.movie);
+    finish(s, ticket, std::move(result));
 
     lock.lock();
     --s.in_flight;
@@ -179,6 +121,78 @@ void ThreadedMovieSource::run(const std::shared_ptr<Shared>& shared) {
   s.worker_done = true;
   lock.unlock();
   s.stopped.notify_all();
+}
+
+bool ThreadedMovieSource::stopped(Shared& s, std::uint64_t ticket) {
+  std::lock_guard guard(s.mutex);
+  return s.quitting || s.cancelled.count(ticket) > 0;
+}
+
+void ThreadedMovieSource::deliver(Shared& s, LoadEvent e) {
+  std::lock_guard guard(s.mutex);
+  if (!s.cancelled.count(e.ticket)) s.events.push(std::move(e));
+}
+
+MovieFileResult ThreadedMovieSource::read(Shared& s, std::uint64_t ticket, const std::string& path) {
+  auto progress = [&](std::uint64_t loaded, std::uint64_t total) {
+    LoadEvent e;
+    e.ticket = ticket;
+    e.kind = LoadEvent::Kind::Progress;
+    e.loaded = loaded;
+    e.total = total;
+    deliver(s, std::move(e));
+  };
+  // A cancelled load (or the source going away) stops before its next asset.
+  try {
+    return load_movie_file(s.package, path, progress, [&] { return stopped(s, ticket); });
+  } catch (const std::exception& ex) {
+    // A last resort only: every read reports its failure as a value. Should anything else
+    // throw (memory running short while parsing), the load fails like a broken file instead
+    // of ending the program.
+    MovieFileResult result;
+    result.error = path + std::string(ContentPackage::kMovieExtension) + ": " + ex.what();
+    std::lock_guard guard(s.mutex);
+    s.log_lines.push_back("loading stopped: " + result.error);
+    return result;
+  }
+}
+
+void ThreadedMovieSource::prepare(Shared& s, std::uint64_t ticket, const std::string& path, const Movie& movie) {
+  if (stopped(s, ticket)) return;
+  std::shared_ptr<MoviePreparer> preparer;
+  {
+    std::lock_guard guard(s.mutex);
+    preparer = s.preparer;
+  }
+  if (!preparer) return;
+  try {
+    preparer->prepare(movie, [&] { return stopped(s, ticket); });
+  } catch (const std::exception& ex) {
+    // Nothing prepared is lost: the main thread does the work when the movie shows.
+    std::lock_guard guard(s.mutex);
+    s.log_lines.push_back(path + std::string(ContentPackage::kMovieExtension) + ": not prepared: " + ex.what());
+  }
+}
+
+void ThreadedMovieSource::finish(Shared& s, std::uint64_t ticket, MovieFileResult result) {
+  LoadEvent last;
+  last.ticket = ticket;
+  if (result.movie) {
+    last.kind = LoadEvent::Kind::Complete;
+    last.movie = std::move(result.movie);
+    last.warnings = std::move(result.warnings);
+  } else {
+    last.kind = LoadEvent::Kind::Failed;
+    last.error = std::move(result.error);
+  }
+  deliver(s, std::move(last));
+  std::function<void()> wake;
+  {
+    std::lock_guard guard(s.mutex);
+    // Once the source goes, the loop it would wake is going too.
+    if (!s.quitting) wake = s.wake_loop;
+  }
+  if (wake) wake();
 }
 
 }  // namespace media

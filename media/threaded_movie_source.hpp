@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "media/movie_file.hpp"
 #include "media/movie_preparer.hpp"
 #include "media/movie_source.hpp"
 
@@ -44,7 +45,18 @@ class ThreadedMovieSource : public MovieSource {
   struct Shared;
 
   std::vector<LoadEvent> take(const ProgressListened& listened) override;
+  // The worker: one request after another until the source goes.
   static void run(const std::shared_ptr<Shared>& shared);
+  // The steps of one request, on the worker: the movie file and its assets read (progress
+  // going out), its drawing prepared, then its completion or failure handed out and the loop
+  // woken.
+  static MovieFileResult read(Shared& s, std::uint64_t ticket, const std::string& path);
+  static void prepare(Shared& s, std::uint64_t ticket, const std::string& path, const Movie& movie);
+  static void finish(Shared& s, std::uint64_t ticket, MovieFileResult result);
+  // Whether the load was cancelled or the source is going.
+  static bool stopped(Shared& s, std::uint64_t ticket);
+  // Queues an event for the main thread unless its load was cancelled.
+  static void deliver(Shared& s, LoadEvent e);
 
   Log& log_;
   std::shared_ptr<Shared> shared_;

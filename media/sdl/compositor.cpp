@@ -32,6 +32,88 @@ pixman_color_t colour_of(std::uint32_t premultiplied) {
           wide(premultiplied >> 24)};
 }
 
+void fill_background(pixman_image_t* target, const Color& background, std::vector<pixman_box32_t>& boxes) {
+  pixman_color_t bg = colour_of(0xff000000u | static_cast<std::uint32_t>(background.r) << 16 |
+                                static_cast<std::uint32_t>(background.g) << 8 | background.b);
+  pixman_image_set_clip_region32(target, nullptr);
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &bg, static_cast<int>(boxes.size()), boxes.data());
+}
+
+// The damaged boxes within the stage's pixels: where the items are drawn again.
+pixman_region32_t damaged_stage(std::vector<pixman_box32_t>& boxes, const PixelRect& stage) {
+  pixman_region32_t region, stage_region;
+  pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+  pixman_region32_init_rect(&stage_region, stage.x, stage.y, static_cast<unsigned>(std::max(0, stage.w)),
+                            static_cast<unsigned>(std::max(0, stage.h)));
+  pixman_region32_intersect(&region, &region, &stage_region);
+  pixman_region32_fini(&stage_region);
+  return region;
+}
+
+// A piece of a sliced shape: its part of the raster, repeated from the item's corner on.
+void composite_slice(pixman_image_t* target, const CompositeRaster& raster, const CompositeItem& item,
+                     pixman_image_t* mask, const PixelRect& area) {
+  pixman_image_t* piece = raster.view(item.source);
+  if (!piece) return;
+  pixman_image_set_repeat(piece, PIXMAN_REPEAT_NORMAL);
+  const int ix = static_cast<int>(item.x), iy = static_cast<int>(item.y);
+  pixman_image_composite32(PIXMAN_OP_OVER, piece, mask, target, area.x - ix, area.y - iy, 0, 0, area.x, area.y,
+                           area.w, area.h);
+  pixman_image_unref(piece);
+}
+
+void fill_solid(pixman_image_t* target, const CompositeItem& item, const PixelRect& area) {
+  pixman_color_t c = colour_of(item.fill);
+  pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+  pixman_image_composite32((item.fill >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, target, 0, 0,
+                           0, 0, area.x, area.y, area.w, area.h);
+  pixman_image_unref(solid);
+}
+
+// A raster at its own size is copied pixel for pixel; any other is scaled, and mirrored for a
+// negative scale, from output pixels to the raster's.
+void composite_raster(pixman_image_t* target, const CompositeRaster& raster, const CompositeItem& item,
+                      pixman_image_t* mask, const PixelRect& area) {
+  pixman_image_t* src = raster.image();
+  if (item.own_size && !item.flip_x && !item.flip_y) {
+    pixman_image_set_transform(src, nullptr);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const int ix = static_cast<int>(item.x), iy = static_cast<int>(item.y);
+    const bool copy = raster.opaque() && !mask;
+    pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, mask, target, area.x - ix, area.y - iy, 0,
+                             0, area.x, area.y, area.w, area.h);
+    return;
+  }
+  const RasterFrame& f = raster.frame();
+  const double kx = f.width / item.w, ky = f.height / item.h;
+  const double ax = item.flip_x ? -kx : kx, ay = item.flip_y ? -ky : ky;
+  const double cx = item.flip_x ? (item.x + item.w) * kx : -item.x * kx;
+  const double cy = item.flip_y ? (item.y + item.h) * ky : -item.y * ky;
+  pixman_transform_t m = {{{fixed(ax), 0, fixed(cx)}, {0, fixed(ay), fixed(cy)}, {0, 0, pixman_fixed_1}}};
+  pixman_image_set_transform(src, &m);
+  pixman_image_set_filter(src, item.own_size ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_composite32(PIXMAN_OP_OVER, src, mask, target, area.x, area.y, 0, 0, area.x, area.y, area.w, area.h);
+  pixman_image_set_transform(src, nullptr);
+}
+
+// One item of the display list over `area` of the target, at the item's alpha.
+void composite(pixman_image_t* target, const CompositeItem& item, const PixelRect& area) {
+  pixman_image_t* mask = nullptr;
+  if (item.alpha < 255) {
+    pixman_color_t a{0, 0, 0, wide(item.alpha)};
+    mask = pixman_image_create_solid_fill(&a);
+  }
+  // Every raster on this list was made here.
+  const auto* raster = static_cast<const CompositeRaster*>(item.raster.get());
+  if (!raster)
+    fill_solid(target, item, area);
+  else if (!item.source.empty())
+    composite_slice(target, *raster, item, mask, area);
+  else
+    composite_raster(target, *raster, item, mask, area);
+  if (mask) pixman_image_unref(mask);
+}
+
 }  // namespace
 
 Compositor::Compositor(const ContentPackage& package, Log& log)
@@ -191,72 +273,16 @@ void Compositor::redraw(const PixelRect& stage) {
   boxes.reserve(rects.size());
   for (const auto& r : rects) boxes.push_back({r.x, r.y, r.right(), r.bottom()});
   // The bars and the stage's background first.
-  pixman_color_t bg = colour_of(0xff000000u | static_cast<std::uint32_t>(background_.r) << 16 |
-                                static_cast<std::uint32_t>(background_.g) << 8 | background_.b);
-  pixman_image_set_clip_region32(target_image_, nullptr);
-  pixman_image_fill_boxes(PIXMAN_OP_SRC, target_image_, &bg, static_cast<int>(boxes.size()), boxes.data());
+  fill_background(target_image_, background_, boxes);
 
-  pixman_region32_t region, stage_region;
-  pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
-  pixman_region32_init_rect(&stage_region, stage.x, stage.y, static_cast<unsigned>(std::max(0, stage.w)),
-                            static_cast<unsigned>(std::max(0, stage.h)));
-  pixman_region32_intersect(&region, &region, &stage_region);
-  pixman_region32_fini(&stage_region);
+  pixman_region32_t region = damaged_stage(boxes, stage);
   if (pixman_region32_not_empty(&region)) {
     const pixman_box32_t* e = pixman_region32_extents(&region);
     const PixelRect extents{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1};
     pixman_image_set_clip_region32(target_image_, &region);
     for (std::size_t i = list_.first_shown(extents); i < items.size(); ++i) {
-      const CompositeItem& item = items[i];
-      const PixelRect area = item.footprint.intersected(extents);
-      if (area.empty() || !list_.damaged(area)) continue;
-      pixman_image_t* mask = nullptr;
-      if (item.alpha < 255) {
-        pixman_color_t a{0, 0, 0, wide(item.alpha)};
-        mask = pixman_image_create_solid_fill(&a);
-      }
-      // Every raster on this list was made here.
-      const auto* raster = static_cast<const CompositeRaster*>(item.raster.get());
-      if (raster && !item.source.empty()) {
-        // A piece of a sliced shape: its part of the raster, repeated from the item's corner on.
-        if (pixman_image_t* piece = raster->view(item.source)) {
-          pixman_image_set_repeat(piece, PIXMAN_REPEAT_NORMAL);
-          const int ix = static_cast<int>(item.x), iy = static_cast<int>(item.y);
-          pixman_image_composite32(PIXMAN_OP_OVER, piece, mask, target_image_, area.x - ix, area.y - iy, 0, 0, area.x,
-                                   area.y, area.w, area.h);
-          pixman_image_unref(piece);
-        }
-      } else if (!raster) {
-        pixman_color_t c = colour_of(item.fill);
-        pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-        pixman_image_composite32((item.fill >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr,
-                                 target_image_, 0, 0, 0, 0, area.x, area.y, area.w, area.h);
-        pixman_image_unref(solid);
-      } else {
-        pixman_image_t* src = raster->image();
-        const RasterFrame& f = raster->frame();
-        if (item.own_size && !item.flip_x && !item.flip_y) {
-          pixman_image_set_transform(src, nullptr);
-          pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-          const int ix = static_cast<int>(item.x), iy = static_cast<int>(item.y);
-          const bool copy = raster->opaque() && !mask;
-          pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, mask, target_image_, area.x - ix,
-                                   area.y - iy, 0, 0, area.x, area.y, area.w, area.h);
-        } else {
-          // From output pixels to the raster's: scaled, and mirrored for a negative scale.
-          const double kx = f.width / item.w, ky = f.height / item.h;
-          const double ax = item.flip_x ? -kx : kx, ay = item.flip_y ? -ky : ky;
-          const double cx = item.flip_x ? (item.x + item.w) * kx : -item.x * kx;
-          const double cy = item.flip_y ? (item.y + item.h) * ky : -item.y * ky;
-          pixman_transform_t m = {{{fixed(ax), 0, fixed(cx)}, {0, fixed(ay), fixed(cy)}, {0, 0, pixman_fixed_1}}};
-          pixman_image_set_transform(src, &m);
-          pixman_image_set_filter(src, item.own_size ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-          pixman_image_composite32(PIXMAN_OP_OVER, src, mask, target_image_, area.x, area.y, 0, 0, area.x, area.y,
-                                   area.w, area.h);
-          pixman_image_set_transform(src, nullptr);
-        }
-      }
-      if (mask) pixman_image_unref(mask);
+      const PixelRect area = items[i].footprint.intersected(extents);
+      if (!area.empty() && list_.damaged(area)) composite(target_image_, items[i], area);
     }
     pixman_image_set_clip_region32(target_image_, nullptr);
   }

@@ -56,26 +56,16 @@ double DecodedMp3::seconds() const {
   return sample_rate > 0 ? static_cast<double>(frames) / sample_rate : 0;
 }
 
-DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
-  DecodedMp3 out;
-  const double max_seconds = options.max_seconds;
-  const Mp3Probe probe = probe_mp3(bytes);
-  if (!probe.ok()) {
-    out.error = probe.error;
-    return out;
-  }
-  // The headers count a frame or two the decoder drops; past that margin, no need to decode.
-  if (probe.estimated_seconds > max_seconds + kHeaderCountMargin) {
-    out.too_long = true;
-    out.error = too_long(max_seconds);
-    return out;
-  }
-  init_mpg123_once();
+namespace {
+
+// Makes a quiet decoder for signed 16-bit samples at the asked rate and channels, or else at
+// the stream's own, opened to be fed; false with `error` set when it can't be.
+bool open_decoder(Mpg123& dec, const Mp3DecodeOptions& options, std::string& error) {
   int code = MPG123_OK;
-  Mpg123 dec{mpg123_new(nullptr, &code)};
+  dec.handle = mpg123_new(nullptr, &code);
   if (!dec.handle) {
-    out.error = decoder_error(nullptr, code);
-    return out;
+    error = decoder_error(nullptr, code);
+    return false;
   }
   mpg123_handle* h = dec.handle;
   // Quiet: the decoder must not write to the terminal. No Frankenstein streams: a second
@@ -84,7 +74,6 @@ DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
   // A damaged stream is searched for its next frame only this far: without a bound, a file
   // of a few hundred bytes kept the decoder resyncing for seconds.
   mpg123_param(h, MPG123_RESYNC_LIMIT, 2048, 0);
-  // Signed 16-bit, at the asked rate and channels or else at the stream's own.
   mpg123_format_none(h);
   const int channel_set = options.output_channels == 1   ? MPG123_MONO
                           : options.output_channels == 2 ? MPG123_STEREO
@@ -98,75 +87,136 @@ DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
     for (std::size_t i = 0; i < rate_count; ++i) mpg123_format(h, rates[i], channel_set, MPG123_ENC_SIGNED_16);
   }
   if (mpg123_open_feed(h) != MPG123_OK) {
-    out.error = decoder_error(h, 0);
-    return out;
+    error = decoder_error(h, 0);
+    return false;
   }
+  return true;
+}
 
-  // The feed starts at the first frame: whatever lay between the tag and it is no audio.
-  std::size_t fed = probe.first_frame;
-  std::size_t max_frames = 0;
-  // Every MPEG audio frame takes at least a few dozen bytes of the file, so a sound can't need
-  // more calls than this (feeding included); a damaged one can keep the decoder returning
-  // frames or format changes without end.
-  const std::size_t most_decoder_frames = bytes.size() / 16 + bytes.size() / kFeedPiece + 64;
-  std::size_t decoder_frames = 0;
-  try {
+// One pass of an opened decoder over a file's bytes, call by call, into `out`.
+class DecodeRun {
+ public:
+  DecodeRun(mpg123_handle* h, std::string_view bytes, std::size_t first_frame, const Mp3DecodeOptions& options,
+            DecodedMp3& out)
+      : h_(h),
+        bytes_(bytes),
+        fed_(first_frame),
+        // Every MPEG audio frame takes at least a few dozen bytes of the file, so a sound can't
+        // need more calls than this (feeding included); a damaged one can keep the decoder
+        // returning frames or format changes without end.
+        most_calls_(bytes.size() / 16 + bytes.size() / kFeedPiece + 64),
+        options_(options),
+        out_(out) {}
+
+  // Decodes to the end of the sound. False when it stopped on a fault (`out.error` says which),
+  // with what was decoded up to the fault left as it was.
+  bool run() {
     for (;;) {
-      if (++decoder_frames > most_decoder_frames) {
-        out.samples = {};
-        out.frames = 0;
-        out.error = "it is damaged: the decoder finds more frames than the file can hold";
-        return out;
+      if (++calls_ > most_calls_) {
+        out_.samples = {};
+        out_.frames = 0;
+        out_.error = "it is damaged: the decoder finds more frames than the file can hold";
+        return false;
       }
       off_t frame_number = 0;
       unsigned char* audio = nullptr;
       std::size_t audio_bytes = 0;
-      const int r = mpg123_decode_frame(h, &frame_number, &audio, &audio_bytes);
-      if (r == MPG123_NEED_MORE) {
-        if (fed >= bytes.size()) break;
-        const std::size_t n = std::min(kFeedPiece, bytes.size() - fed);
-        if (mpg123_feed(h, at(bytes, fed), n) != MPG123_OK) {
-          out.error = decoder_error(h, 0);
-          return out;
-        }
-        fed += n;
-        continue;
-      }
-      if (r == MPG123_NEW_FORMAT) {
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        mpg123_getformat(h, &rate, &channels, &encoding);
-        if (out.sample_rate != 0 && (rate != out.sample_rate || channels != out.channels)) break;
-        if (encoding != MPG123_ENC_SIGNED_16 || (channels != 1 && channels != 2) || rate <= 0) {
-          out.error = "it has a sample format the player can't take";
-          return out;
-        }
-        out.sample_rate = static_cast<int>(rate);
-        out.channels = channels;
-        const double most = std::ceil(max_seconds * static_cast<double>(rate));
-        max_frames = most < 1e15 ? static_cast<std::size_t>(std::max(0.0, most)) : SIZE_MAX;
-        continue;
-      }
-      if (r == MPG123_DONE) break;
-      if (r != MPG123_OK) {
-        out.error = decoder_error(h, r);
-        return out;
-      }
-      if (out.channels == 0) continue;
-      const std::size_t count = audio_bytes / sizeof(std::int16_t);
-      out.frames += count / static_cast<std::size_t>(out.channels);
-      if (out.frames > max_frames) {
-        out.too_long = true;
-        out.error = too_long(max_seconds);
-        out.samples.clear();
-        out.samples.shrink_to_fit();
-        return out;
-      }
-      if (!options.keep_samples) continue;
-      const std::size_t was = out.samples.size();
-      out.samples.resize(was + count);
-      std::memcpy(out.samples.data() + was, audio, count * sizeof(std::int16_t));
+      const int r = mpg123_decode_frame(h_, &frame_number, &audio, &audio_bytes);
+      Step step = Step::Go;
+      if (r == MPG123_NEED_MORE)
+        step = feed();
+      else if (r == MPG123_NEW_FORMAT)
+        step = take_format();
+      else if (r == MPG123_DONE)
+        step = Step::End;
+      else if (r != MPG123_OK)
+        step = fail(decoder_error(h_, r));
+      else
+        step = take_audio(audio, audio_bytes);
+      if (step == Step::End) return true;
+      if (step == Step::Fault) return false;
     }
+  }
+
+ private:
+  enum class Step { Go, End, Fault };
+
+  Step fail(std::string why) {
+    out_.error = std::move(why);
+    return Step::Fault;
+  }
+  // The next piece of the file; the end of the sound once all of it was fed.
+  Step feed() {
+    if (fed_ >= bytes_.size()) return Step::End;
+    const std::size_t n = std::min(kFeedPiece, bytes_.size() - fed_);
+    if (mpg123_feed(h_, at(bytes_, fed_), n) != MPG123_OK) return fail(decoder_error(h_, 0));
+    fed_ += n;
+    return Step::Go;
+  }
+  // The stream's format, taken once: a change midway ends the sound there.
+  Step take_format() {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    mpg123_getformat(h_, &rate, &channels, &encoding);
+    if (out_.sample_rate != 0 && (rate != out_.sample_rate || channels != out_.channels)) return Step::End;
+    if (encoding != MPG123_ENC_SIGNED_16 || (channels != 1 && channels != 2) || rate <= 0)
+      return fail("it has a sample format the player can't take");
+    out_.sample_rate = static_cast<int>(rate);
+    out_.channels = channels;
+    const double most = std::ceil(options_.max_seconds * static_cast<double>(rate));
+    max_frames_ = most < 1e15 ? static_cast<std::size_t>(std::max(0.0, most)) : SIZE_MAX;
+    return Step::Go;
+  }
+  // Decoded samples, counted against the limit and kept when asked.
+  Step take_audio(const unsigned char* audio, std::size_t audio_bytes) {
+    if (out_.channels == 0) return Step::Go;
+    const std::size_t count = audio_bytes / sizeof(std::int16_t);
+    out_.frames += count / static_cast<std::size_t>(out_.channels);
+    if (out_.frames > max_frames_) {
+      out_.too_long = true;
+      out_.samples.clear();
+      out_.samples.shrink_to_fit();
+      return fail(too_long(options_.max_seconds));
+    }
+    if (!options_.keep_samples) return Step::Go;
+    const std::size_t was = out_.samples.size();
+    out_.samples.resize(was + count);
+    std::memcpy(out_.samples.data() + was, audio, count * sizeof(std::int16_t));
+    return Step::Go;
+  }
+
+  mpg123_handle* h_;
+  std::string_view bytes_;
+  std::size_t fed_;
+  std::size_t most_calls_;
+  std::size_t calls_ = 0;
+  std::size_t max_frames_ = 0;
+  const Mp3DecodeOptions& options_;
+  DecodedMp3& out_;
+};
+
+}  // namespace
+
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
+  DecodedMp3 out;
+  const Mp3Probe probe = probe_mp3(bytes);
+  if (!probe.ok()) {
+    out.error = probe.error;
+    return out;
+  }
+  // The headers count a frame or two the decoder drops; past that margin, no need to decode.
+  if (probe.estimated_seconds > options.max_seconds + kHeaderCountMargin) {
+    out.too_long = true;
+    out.error = too_long(options.max_seconds);
+    return out;
+  }
+  init_mpg123_once();
+  Mpg123 dec;
+  if (!open_decoder(dec, options, out.error)) return out;
+  // The feed starts at the first frame: whatever lay between the tag and it is no audio.
+  DecodeRun run(dec.handle, bytes, probe.first_frame, options, out);
+  try {
+    if (!run.run()) return out;
   } catch (const std::bad_alloc&) {
     out.samples = {};
     out.error = "there is not enough memory to decode it";
