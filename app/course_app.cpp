@@ -16,6 +16,7 @@
 #include "app/log_sink.hpp"
 #include "app/stop_signals.hpp"
 #include "media/log.hpp"
+#include "media/sdl/desktop_backends.hpp"
 #include "media/sdl/mixer_sound.hpp"
 #include "media/sdl/stage_window.hpp"
 #include "media/sdl/window_renderer.hpp"
@@ -75,7 +76,7 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   const fs::path& content = found.folder;
   // SDL starts before the root and stops after it: the root's window, renderer and sound are
   // SDL's, and go while SDL still runs.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  media::sdl::DesktopBackends::set_start_hints();
   catch_stop_signals();
   SdlRuntime sdl;
   if (!sdl.ok) return fail(std::string("SDL doesn't start: ") + SDL_GetError());
@@ -84,10 +85,6 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   const media::StageSettings settings = root.launcher_stage();
 
   if (const std::string no_display = start_video_on_a_display(); !no_display.empty()) return fail(no_display);
-  // Touches are taken as themselves (one finger is the mouse), so SDL need not make mouse events
-  // of them; no mouse event is turned into a touch.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   media::sdl::StageWindow::Options wo;
   wo.windowed = cl.windowed;
@@ -96,7 +93,6 @@ int run_course(const std::vector<std::string>& args, const std::string& program_
   wo.gl = cl.renderer == "gl" || (cl.renderer.empty() && env_renderer && std::string(env_renderer) == "gl");
   std::string why;
   if (!root.open_window(wo, why)) return fail(why);
-  SDL_StopTextInput();
   media::sdl::StageWindow& window = root.window();
 
   {

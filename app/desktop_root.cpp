@@ -5,17 +5,16 @@
 #include "app/course_classes.hpp"
 #include "app/top_movie.hpp"
 #include "media/log.hpp"
-#include "media/sdl/gl_window_renderer.hpp"
 #include "media/sdl/mixer_sound.hpp"
 #include "media/sdl/sdl_platform.hpp"
-#include "media/sdl/surface_window_renderer.hpp"
+#include "media/sdl/window_renderer.hpp"
 #include "media/stage.hpp"
 #include "media/threaded_movie_source.hpp"
 
 namespace course_app {
 
 DesktopRoot::DesktopRoot(const std::filesystem::path& content, media::PublisherSettings publisher, media::Log& log)
-    : log_(log), publisher_(std::move(publisher)), package_(content) {
+    : log_(log), publisher_(std::move(publisher)), package_(content), backends_(package_, log_) {
   std::string why;
   launcher_ = read_top_movie(package_, publisher_.launcher_movie, log_, why);
   if (!launcher_) error_ = "the launcher movie " + why;
@@ -32,23 +31,12 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   const media::StageSettings settings = launcher_stage();
   options.stage_width = settings.width;
   options.stage_height = settings.height;
-  window_ = media::sdl::StageWindow::open(options, why);
-  if (!window_ && options.gl) {
-    // The course draws the same in software; GL only makes it cheaper where a GPU is. A machine
-    // whose GL doesn't start (no driver, a display that refuses it) still shows the course.
-    log_.line("GL can't be used (" + why + "): drawing in software instead");
-    options.gl = false;
-    why.clear();
-    window_ = media::sdl::StageWindow::open(options, why);
-  }
-  if (!window_) return false;
-  sound_ = std::make_unique<media::sdl::MixerSound>(package_, log_);
-  platform_ = std::make_unique<media::sdl::SdlPlatform>(window_.get(), log_, !options.windowed);
+  if (!backends_.open(options, why)) return false;
   movies_ = std::make_unique<media::ThreadedMovieSource>(package_, log_);
   stage_ = std::make_unique<media::Stage>(media::StageServices{.publisher = publisher_,
                                                                .package = package_,
-                                                               .sound = *sound_,
-                                                               .platform = *platform_,
+                                                               .sound = sound(),
+                                                               .platform = platform(),
                                                                .movies = *movies_,
                                                                .classes = classes_,
                                                                .log = log_});
@@ -58,18 +46,14 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
 void DesktopRoot::show_launcher() { stage_->show_root_movie(launcher_); }
 
 std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) {
-  std::unique_ptr<media::sdl::WindowRenderer> renderer;
-  if (gl && window_->presenting() == media::sdl::StageWindow::Presenting::Gl)
-    renderer = std::make_unique<media::sdl::GlWindowRenderer>(*window_, package_, log_);
-  else
-    renderer = std::make_unique<media::sdl::SurfaceWindowRenderer>(*window_, package_, log_);
+  std::unique_ptr<media::sdl::WindowRenderer> renderer = backends_.make_renderer(gl);
   // The loader's thread rasterises a screen's pictures for this renderer as the screen loads.
   movies_->prepare_with(renderer->movie_preparer());
   return renderer;
 }
 
 EventLoop DesktopRoot::loop(media::sdl::WindowRenderer& renderer) {
-  return EventLoop(*stage_, *window_, renderer, *sound_, *platform_, *movies_);
+  return EventLoop(*stage_, window(), renderer, sound(), platform(), *movies_);
 }
 
 }  // namespace course_app

@@ -9,6 +9,7 @@
 #include "media/content_package.hpp"
 #include "media/movie.hpp"
 #include "media/publisher_settings.hpp"
+#include "media/sdl/desktop_backends.hpp"
 #include "media/sdl/stage_window.hpp"
 
 namespace media {
@@ -25,11 +26,11 @@ class WindowRenderer;
 
 namespace course_app {
 
-// The program's real parts on the desktop: the window, SDL_mixer sound, the browser and mail
-// opener, the loader thread and every behaviour class, on the package's launcher. Built in two
-// steps, since the window takes its size from the launcher: first the package and the launcher
-// are read, then the window and everything on it are opened. SDL's video is started by the
-// caller.
+// The program's real parts on the desktop: the SDL backends (media::sdl::DesktopBackends: the
+// window, SDL_mixer sound, the browser and mail opener), the loader thread and every behaviour
+// class, on the package's launcher. Built in two steps, since the window takes its size from the
+// launcher: first the package and the launcher are read, then the backends are opened at the
+// launcher's stage size and the stage on them. SDL's video is started by the caller.
 class DesktopRoot {
  public:
   DesktopRoot(const std::filesystem::path& content, media::PublisherSettings publisher, media::Log& log);
@@ -44,16 +45,14 @@ class DesktopRoot {
   const media::ContentPackage& package() const { return package_; }
   const media::PublisherSettings& publisher() const { return publisher_; }
 
-  // Opens the window at the launcher's stage size, the backends on it and the stage. False,
-  // with the reason in `why`, when SDL gives no window. Full screen may be asked for by the
-  // screens unless the window is opened windowed. A window for GL whose GL doesn't start is
-  // opened for software drawing instead, with one line in the log.
+  // Opens the backends at the launcher's stage size (DesktopBackends::open says how), then the
+  // loader thread and the stage. False, with the reason in `why`, when SDL gives no window.
   bool open_window(media::sdl::StageWindow::Options options, std::string& why);
   // After open_window():
   media::Stage& stage() { return *stage_; }
-  media::sdl::StageWindow& window() { return *window_; }
-  media::sdl::MixerSound& sound() { return *sound_; }
-  media::sdl::SdlPlatform& platform() { return *platform_; }
+  media::sdl::StageWindow& window() { return backends_.window(); }
+  media::sdl::MixerSound& sound() { return backends_.sound(); }
+  media::sdl::SdlPlatform& platform() { return backends_.platform(); }
   media::ThreadedMovieSource& movies() { return *movies_; }
   // Shows the launcher at the top of the tree.
   void show_launcher();
@@ -69,9 +68,7 @@ class DesktopRoot {
   std::shared_ptr<const media::Movie> launcher_;
   std::string error_;
   media::ClassRegistry classes_;
-  std::unique_ptr<media::sdl::StageWindow> window_;
-  std::unique_ptr<media::sdl::MixerSound> sound_;
-  std::unique_ptr<media::sdl::SdlPlatform> platform_;
+  media::sdl::DesktopBackends backends_;
   std::unique_ptr<media::ThreadedMovieSource> movies_;
   // Last, so it goes first: its clips hold channels and loads of the backends above.
   std::unique_ptr<media::Stage> stage_;
