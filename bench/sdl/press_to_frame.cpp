@@ -135,6 +135,7 @@ class TimingRenderer : public media::sdl::WindowRenderer {
       std::fprintf(stderr, "  %s: %.1f ms after the press, a frame of %.1f ms%s\n", timed_.back().what.c_str(),
                    ms_between(timed_.back().pushed, start), ms_between(start, now), presented ? "" : ", nothing presented");
     if (presented) presented_.push_back(now);
+    if (!presented) unpresented_.push_back(now);
     if (presented && !timed_.empty()) note(stage, timed_.back(), now);
     find_poster_picture(stage);
     return presented;
@@ -150,6 +151,8 @@ class TimingRenderer : public media::sdl::WindowRenderer {
   }
   std::vector<Timed>& timed() { return timed_; }
   const std::vector<Clock::time_point>& presented_frames() const { return presented_; }
+  // Frames drawn that changed no pixel (the stage changed, but nothing visible).
+  const std::vector<Clock::time_point>& unpresented_frames() const { return unpresented_; }
   // The window point of the poster picture, once a poster showed it (0 before).
   double picture_x() const { return picture_x_.load(); }
   double picture_y() const { return picture_y_.load(); }
@@ -188,6 +191,7 @@ class TimingRenderer : public media::sdl::WindowRenderer {
   std::atomic<Timed*> pending_{nullptr};
   std::vector<Timed> timed_;
   std::vector<Clock::time_point> presented_;
+  std::vector<Clock::time_point> unpresented_;
   std::atomic<double> picture_x_{0};
   std::atomic<double> picture_y_{0};
 };
@@ -207,8 +211,9 @@ struct Script {
 };
 
 // The intro's animation: from the first frame presented to the last one before the screen came
-// to rest (half a second without a frame).
-void print_pace(const std::vector<Clock::time_point>& frames) {
+// to rest (half a second without a frame). A pause is told with the frames drawn in it that
+// changed no pixel: the loop went on, and what moved moved by less than a pixel.
+void print_pace(const std::vector<Clock::time_point>& frames, const std::vector<Clock::time_point>& unseen) {
   if (frames.size() < 2) {
     std::printf("intro: fewer than two frames presented\n");
     return;
@@ -219,7 +224,12 @@ void print_pace(const std::vector<Clock::time_point>& frames) {
     const double gap = ms_between(frames[k - 1], frames[k]);
     if (gap > 500) break;
     last = k;
-    if (gap > 100) std::printf("  a pause of %.0f ms, %.0f ms after the first frame\n", gap, ms_between(frames[0], frames[k - 1]));
+    if (gap > 100) {
+      const auto drawn = std::count_if(unseen.begin(), unseen.end(),
+                                       [&](Clock::time_point t) { return t > frames[k - 1] && t < frames[k]; });
+      std::printf("  a pause of %.0f ms, %.0f ms after the first frame: %ld frames drawn in it changed no pixel\n",
+                  gap, ms_between(frames[0], frames[k - 1]), static_cast<long>(drawn));
+    }
     if (gap > longest) {
       longest = gap;
       longest_at = ms_between(frames[0], frames[k - 1]);
@@ -316,7 +326,7 @@ int run_program(const char* package, bool intro, int poster_presses) {
     loop.run();
     root.sound().stop_all();
 
-    if (intro) print_pace(timing.presented_frames());
+    if (intro) print_pace(timing.presented_frames(), timing.unpresented_frames());
     std::vector<double> first, tab, settled, first_paged, tab_paged, settled_paged, poster;
     for (const Timed& t : timing.timed()) {
       if (t.what == "poster picture") {
