@@ -6,6 +6,7 @@
 #include <set>
 #include <mutex>
 
+#include "poster/talking_poster.hpp"
 #include "shell/content_paths.hpp"
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_movies.hpp"
@@ -145,11 +146,11 @@ void write_movies(PackageWriter& writer, const std::vector<PackageMovie>& movies
 void write_sounds(PackageWriter& writer, const Course& course, const std::map<std::string, std::string>& sentences,
                   const CourseSounds& sounds, BuildReport& report) {
   for (const auto& unit : course.units) {
-    const std::string folder = unit_folder(unit.number) + "/sounds/";
-    writer.copy_file(sounds.speech.at({unit.sentence, 100}), folder + "add-U.mp3");
+    const std::string folder = unit_folder(unit.number) + "/";
+    writer.copy_file(sounds.speech.at({unit.sentence, 100}), folder + course::TalkingPoster::opening_sound());
     for (std::size_t k = 0; k < unit.words.size(); ++k)
       writer.copy_file(sounds.speech.at({unit.words[k].spoken, unit.words[k].pace}),
-                       folder + "poster/word" + std::to_string(k) + ".mp3");
+                       folder + course::TalkingPoster::word_sound(static_cast<int>(k)));
     report.sounds += 1 + static_cast<int>(unit.words.size());
   }
   for (const auto& [file, text] : sentences) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "poster/talking_poster.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/package_movie.hpp"
 
@@ -68,7 +69,7 @@ PageVoice::PageVoice(const std::string& movie_path, const std::vector<CourseUnit
   auto add = [this](const CourseUnit& unit) {
     for (std::size_t k = 0; k < unit.words.size(); ++k)
       word_sounds_.emplace(word_key(unit.words[k]),
-                           unit_folder(unit.number) + "/sounds/poster/word" + std::to_string(k) + ".mp3");
+                           unit_folder(unit.number) + "/" + course::TalkingPoster::word_sound(static_cast<int>(k)));
   };
   if (own) add(*own);
   for (const CourseUnit& unit : all_units) add(unit);
