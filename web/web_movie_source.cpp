@@ -1,9 +1,11 @@
 #include "web/web_movie_source.hpp"
 
 #include <new>
+#include <set>
 
 #include "media/compose/picture_limits.hpp"
 #include "media/content_package.hpp"
+#include "media/declared_sounds.hpp"
 #include "media/movie.hpp"
 #include "media/movie_cost.hpp"
 #include "media/movie_reader.hpp"
@@ -33,7 +35,8 @@ constexpr std::string_view kNoMemory = "there is not enough memory to read it";
 
 }  // namespace
 
-WebMovieSource::WebMovieSource(std::function<void(MovieId)> released) : released_(std::move(released)) {}
+WebMovieSource::WebMovieSource(const ClassRegistry& classes, Listeners listeners)
+    : classes_(classes), listeners_(std::move(listeners)) {}
 
 WebMovieSource::~WebMovieSource() {
   for (const auto& [request, r] : requests_) host_fetch_abort(request);
@@ -122,8 +125,19 @@ void WebMovieSource::fail(Load& load, std::string error) {
 }
 
 void WebMovieSource::unusable(Load& load, Asset& asset, std::string why) {
-  load.warnings.push_back(load.file_name + ": " + unusable_file(asset.path, why));
   asset.bytes.reset();
+  if (asset.played_by.empty()) {
+    load.warnings.push_back(load.file_name + ": " + unusable_file(asset.path, why));
+    return;
+  }
+  // A sound a clip plays by its own path is told as the desktop tells it when the clip plays
+  // it, with the clip: here it is found as the movie loads.
+  const std::size_t others = asset.played_by.size() - 1;
+  const std::string also =
+      others == 0 ? std::string()
+                  : " (and " + std::to_string(others) + (others == 1 ? " other clip)" : " other clips)");
+  load.warnings.push_back(load.file_name + ": " + asset.played_by.front() + also + ": sound " + asset.path +
+                          " can't be played: " + why);
 }
 
 void WebMovieSource::give_up(Load& load, Asset* asset, int request, std::string why) {
@@ -220,6 +234,7 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
     asset.tally = load.tally.add_asset();
     load.assets.push_back(std::move(asset));
   }
+  add_declared_sounds(load);
   // Every asset is sized before any is read, as load_movie_file opens every file first.
   for (std::size_t i = 0; i < load.assets.size(); ++i) {
     Asset& asset = load.assets[i];
@@ -238,6 +253,26 @@ void WebMovieSource::movie_arrived(Load& load, std::string text) {
   }
   load.tally.assets_listed();
   if (load.sizing == 0) complete_if_done(load);
+}
+
+void WebMovieSource::add_declared_sounds(Load& load) {
+  std::set<std::string, std::less<>> named(load.movie->assets.begin(), load.movie->assets.end());
+  std::map<std::string, std::size_t, std::less<>> declared;
+  for (DeclaredSound& sound : declared_sounds(*load.movie, classes_)) {
+    // A sound the movie names itself is loaded as its asset already.
+    if (named.count(sound.file)) continue;
+    if (auto it = declared.find(sound.file); it != declared.end()) {
+      load.assets[it->second].played_by.push_back(sound.place());
+      continue;
+    }
+    Asset asset;
+    asset.path = sound.file;
+    asset.kind = FileKind::Sound;
+    asset.tally = load.tally.add_asset();
+    asset.played_by.push_back(sound.place());
+    declared.emplace(std::move(sound.file), load.assets.size());
+    load.assets.push_back(std::move(asset));
+  }
 }
 
 void WebMovieSource::sized(int request, int status, std::optional<std::uint64_t> length) {
@@ -318,17 +353,24 @@ bool WebMovieSource::decoded(int request, bool ok, double width, double height) 
 void WebMovieSource::complete_if_done(Load& load) {
   if (!load.movie || !load.tally.all_through() || load.decoding > 0) return;
   Movie& movie = *load.movie;
-  for (auto& asset : load.assets)
-    if (asset.bytes) movie.asset_bytes.emplace(asset.path, std::move(asset.bytes));
+  std::vector<std::string> refused_sounds;
+  for (auto& asset : load.assets) {
+    if (asset.bytes)
+      movie.asset_bytes.emplace(asset.path, std::move(asset.bytes));
+    else if (!asset.played_by.empty())
+      refused_sounds.push_back(asset.path);
+  }
   movie.bytes = load.tally.total();
   movie.assets_read = true;
   movie.id = ++last_movie_id;
+  if (listeners_.sound_refused)
+    for (const auto& file : refused_sounds) listeners_.sound_refused(movie.id, file);
   // The movie handed out keeps the parsed one alive; when the last holder lets it go, the page
   // forgets what it decoded for it.
   const int holder = load.holder;
   load.holder = 0;
   std::shared_ptr<const Movie> handed(
-      load.movie.get(), [kept = std::move(load.movie), holder, released = released_](const Movie* m) mutable {
+      load.movie.get(), [kept = std::move(load.movie), holder, released = listeners_.released](const Movie* m) mutable {
         const MovieId id = m->id;
         kept.reset();
         host_assets_release(holder);

@@ -16,13 +16,16 @@
 #include "web/load_tally.hpp"
 
 namespace media {
+class ClassRegistry;
 struct Movie;
-}
+}  // namespace media
 
 namespace media::web {
 
 // Loads movies for the loader slots with the browser's fetch, on the page's one thread: the
-// movie file under content/, then every picture and sound it names, all at once: first their
+// movie file under content/, then every picture and sound it names and every sound its
+// classes declare they play by paths of their own (media::declared_sounds: the poster's words,
+// a spoken clip's sound), all at once, so that a press plays from a decoded sound: first their
 // sizes (HEAD, the web's opening of a file, so that the total is known before any body comes,
 // however the network orders the responses), then their bodies. Progress is
 // counted as load_movie_file counts it (LoadTally) from the response streams as their pieces
@@ -32,13 +35,22 @@ namespace media::web {
 // larger than its kind's limit is refused by its announced size before it is read and stopped
 // when it streams past it, and an asset that can't be used (missing, too large, a PNG whose
 // header is refused, a picture or sound the browser can't decode, an SVG of absurd size) gets
-// one warning naming the movie file and the asset and is left out of asset_bytes. Before a
+// one warning naming the movie file and the asset (and, for a declared sound, the clip that
+// plays it) and is left out of asset_bytes; the movie loads all the same. Before a
 // movie completes, the page has decoded its pictures and sounds, kept by package path for as
 // long as the movie lives: the movie handed out tells the page when the last holder lets it go.
 class WebMovieSource : public MovieSource {
  public:
-  // `released` hears of each movie handed out once nothing holds it any more.
-  explicit WebMovieSource(std::function<void(MovieId)> released);
+  struct Listeners {
+    // Hears of each movie handed out once nothing holds it any more.
+    std::function<void(MovieId)> released;
+    // Hears, as the movie is handed out, of each sound its classes declare that could not be
+    // had: its line is in the load's warnings, and a press on it need not ask for it again.
+    std::function<void(MovieId, const std::string& file)> sound_refused;
+  };
+
+  // `classes` tells which sounds a movie's clips play by paths of their own.
+  WebMovieSource(const ClassRegistry& classes, Listeners listeners);
   ~WebMovieSource() override;
   WebMovieSource(const WebMovieSource&) = delete;
   WebMovieSource& operator=(const WebMovieSource&) = delete;
@@ -73,6 +85,9 @@ class WebMovieSource : public MovieSource {
     bool wanted = false;   // sized, and to be fetched once every asset is
     std::size_t tally = 0;
     std::shared_ptr<const std::string> bytes;
+    // For a sound a class declares, not named by the movie itself: the clips that play it
+    // ("symbol S: child C"), for its line should it be unusable.
+    std::vector<std::string> played_by;
   };
   struct Load {
     explicit Load(LoadTally::Report report) : tally(std::move(report)) {}
@@ -101,6 +116,8 @@ class WebMovieSource : public MovieSource {
   // its line, and counts as gone through (or, before it answered, as out of the total).
   void give_up(Load& load, Asset* asset, int request, std::string why);
   void movie_arrived(Load& load, std::string text);
+  // Adds the sounds the movie's classes declare that it does not name itself.
+  void add_declared_sounds(Load& load);
   void fetch_sized_assets(Load& load);
   void asset_arrived(Load& load, Asset& asset, std::string bytes);
   void complete_if_done(Load& load);
@@ -109,7 +126,8 @@ class WebMovieSource : public MovieSource {
   // The load and asset behind a request; nulls when it is not known.
   std::pair<Load*, Asset*> find(int request);
 
-  std::function<void(MovieId)> released_;
+  const ClassRegistry& classes_;
+  Listeners listeners_;
   std::function<void()> wake_;
   std::map<std::uint64_t, std::unique_ptr<Load>> loads_;
   std::map<int, Request> requests_;

@@ -21,7 +21,10 @@ WebRoot::WebRoot(media::Log& log)
       package_(kPackageFolder),
       sound_(log),
       platform_(log, sound_),
-      movies_([this](media::MovieId movie) { sound_.movie_released(movie); }) {
+      movies_(classes_, {.released = [this](media::MovieId movie) { sound_.movie_released(movie); },
+                         .sound_refused = [this](media::MovieId movie, const std::string& file) {
+                           sound_.refused_with_movie(movie, file);
+                         }}) {
   course_app::register_course_classes(classes_);
   stage_ = std::make_unique<media::Stage>(media::StageServices{.publisher = publisher_,
                                                                .package = package_,

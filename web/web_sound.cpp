@@ -40,6 +40,8 @@ ChannelId WebSound::start(ChannelId channel, const Voice& voice, bool streamed) 
 }
 
 ChannelId WebSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
+  if (!bytes)
+    if (auto it = refused_with_movie_.find(movie); it != refused_with_movie_.end() && it->second.count(file)) return 0;
   if (auto r = refused_.find(file); r != refused_.end()) {
     refuse(file, r->second);
     return 0;
@@ -164,7 +166,10 @@ bool WebSound::decoded(int request, bool ok) {
   return true;
 }
 
+void WebSound::refused_with_movie(MovieId movie, const std::string& file) { refused_with_movie_[movie].insert(file); }
+
 void WebSound::movie_released(MovieId movie) {
+  refused_with_movie_.erase(movie);
   // Its sounds on their way are not wanted any more either.
   for (auto it = fetches_.begin(); it != fetches_.end();) {
     if (it->second.movie == movie) {

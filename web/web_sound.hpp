@@ -15,10 +15,12 @@ class Log;
 
 namespace media::web {
 
-// Sound on the page's WebAudio. A sound a movie carried was decoded by the page when the movie
-// loaded and plays at once; any other (a word a behaviour names) is fetched and decoded the
-// first time a movie plays it, under the same rules as every package file, and kept in the page
-// for as long as that movie lives. Channels remember their movie; a channel plays from the call
+// Sound on the page's WebAudio. A sound a movie carried (one its timeline names, or one its
+// classes declare they play: the poster's words, a spoken clip's sound) was decoded by the page
+// when the movie loaded and plays at once; one of those the load could not have plays nothing
+// and says nothing more, its line given with the load. Any other (a path no declaration gives)
+// is fetched and decoded the first time a movie plays it, under the same rules as every package
+// file, and kept in the page for as long as that movie lives. Channels remember their movie; a channel plays from the call
 // that starts it (while its sound is still on its way too) until the page reports that its
 // source ended, or it is stopped, so playing() is exact. A sound that can't be had or decoded
 // plays nothing and is said once.
@@ -46,6 +48,9 @@ class WebSound : public SoundBackend {
   void finished(int request, std::uint64_t size);
   void fetch_failed(int request, int status);
   bool decoded(int request, bool ok);
+  // A sound the movie's classes declare could not be had when it loaded (WebMovieSource said
+  // why): its plays for that movie stay silent, without a fetch.
+  void refused_with_movie(MovieId movie, const std::string& file);
   // A movie is gone: the sounds fetched for it are let go.
   void movie_released(MovieId movie);
 
@@ -72,6 +77,8 @@ class WebSound : public SoundBackend {
   std::map<MovieId, int> holders_;
   // Files that could not be had: they are not asked for again.
   std::map<std::string, std::string> refused_;
+  // Declared sounds each movie's load could not have.
+  std::map<MovieId, std::set<std::string, std::less<>>> refused_with_movie_;
 };
 
 }  // namespace media::web

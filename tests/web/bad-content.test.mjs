@@ -1,7 +1,9 @@
 // A package with bad files and bad paths, in the browser: pictures named by paths that climb
 // out of the package, absolute paths and URLs of every kind are never requested from any
 // server; a broken MP3, a broken SVG and a PNG claiming 100000 x 100000 pixels draw or play
-// nothing; each gets a log line naming it; and the course goes on.
+// nothing; each gets a log line naming it; a poster's word that is broken or missing is told
+// once as the poster loads, naming the picture, and its press asks for nothing; and the course
+// goes on.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -44,7 +46,8 @@ function brokenMp3() {
 }
 
 // Copies the site beside a secret file, and gives unit 1's poster a strip of pictures with bad
-// paths and bad files on an opaque green ground, and two bad timeline sounds.
+// paths and bad files on an opaque green ground, two bad timeline sounds, a broken word (btn0's)
+// and a missing one (btn3's).
 function brokenSite(outsideUrl) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'course-web-bad-'));
   const copy = path.join(root, 'site');
@@ -59,6 +62,7 @@ function brokenSite(outsideUrl) {
   fs.writeFileSync(path.join(unit, 'pics/huge.png'), hugePng());
   fs.writeFileSync(path.join(unit, 'sounds/broken.mp3'), brokenMp3());
   fs.writeFileSync(path.join(unit, 'sounds/poster/word0.mp3'), brokenMp3());
+  fs.rmSync(path.join(unit, 'sounds/poster/word3.mp3'));
 
   // The unit's folder is four deep in the package: five ".." reach the served root, six go
   // above it.
@@ -168,13 +172,36 @@ test('bad paths are never requested, bad files draw and play nothing, each is lo
     assert.ok((await strayFromGreen(page, control)) > 100, 'the good picture beside them draws (the check can see a picture)');
   });
 
-  await t.test('the broken sounds play nothing, and a press on a picture with a broken word says nothing', async () => {
+  // The poster's words come with the poster (its class declares them): a bad one is told as the
+  // poster loads, once, with the movie, the picture and the file.
+  const badWords = [{ picture: 'btn0', word: c.posterWord(kUnit, 0), why: 'can\'t be played: ' },
+                    { picture: 'btn3', word: c.posterWord(kUnit, 3), why: 'can\'t be played: missing' }];
+  const wordLines = (log, word) => log.filter((l) => l.includes(word));
+
+  await t.test('a broken and a missing word are told once as the poster loads, naming the movie, the picture and the file', async () => {
+    const log = await h.logLines(page);
+    for (const { picture, word, why } of badWords) {
+      const lines = wordLines(log, word);
+      assert.equal(lines.length, 1, `one line for ${word}:\n${log.join('\n')}`);
+      assert.ok(lines[0].includes('poster.movie') && lines[0].includes(`child ${picture}`) && lines[0].includes(why),
+                `the line names the movie, ${picture} and why: ${lines[0]}`);
+    }
+  });
+
+  await t.test('the broken sounds play nothing, and a press on a picture with a broken or missing word says and asks for nothing', async () => {
+    const logBefore = await h.logLines(page);
+    const servedBefore = course.server.served.length;
     await h.clickClip(page, 'btn0');
+    await h.clickClip(page, 'btn3');
     await h.waitStill(page);
     const played = (await h.sounds(page)).slice(soundsBefore);
-    for (const name of ['secret.mp3', 'sounds/broken.mp3', 'word0.mp3']) {
+    for (const name of ['secret.mp3', 'sounds/broken.mp3', 'word0.mp3', 'word3.mp3']) {
       assert.ok(!played.some((p) => p.endsWith(name)), `${name} is not played; sounds: ${played.join(', ')}`);
     }
+    assert.deepEqual(course.server.served.slice(servedBefore).filter((u) => /\.mp3$/.test(u)), [], 'the presses fetch no sound');
+    const log = await h.logLines(page);
+    for (const { word } of badWords)
+      assert.equal(wordLines(log, word).length, wordLines(logBefore, word).length, `nothing more is said of ${word}`);
   });
 
   await t.test('a log line names each bad file and path, with the movie that names it', async () => {
@@ -188,7 +215,6 @@ test('bad paths are never requested, bad files draw and play nothing, each is lo
     paths.push('../../../../../secret.mp3', 'sounds/broken.mp3');
     const unnamed = paths.filter((p) => !named(p));
     assert.deepEqual(unnamed, [], `every bad path has its line:\n${log.join('\n')}`);
-    assert.ok(log.some((l) => l.includes(c.posterWord(kUnit, 0))), `the broken word pressed has its line:\n${log.join('\n')}`);
   });
 
   await t.test('the course goes on: another picture speaks, the workbook opens, the menu comes back', async () => {

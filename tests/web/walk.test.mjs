@@ -87,16 +87,23 @@ test('a child walks the sample course in the browser and starts it again after E
     await h.waitForFrame(page, 'mainMenu_mc', 1);
   });
 
-  await t.test('unit 1 opens on its poster, and a press on a picture says its word', async () => {
+  await t.test('unit 1 opens on its poster, and a press on a picture says its word, fetched with the poster', async () => {
     const from = await soundCount(page);
     await h.openUnit(page, 1);
     assert.equal((await h.clip(page, 'mainTab_mc/unitText/txt1')).text, 'I Am');
     await h.waitForSound(page, `${c.unitFolder(1)}/sounds/add-U.mp3`, from);
+    // The poster's class declares a word for each picture: they come with the poster's load,
+    // so the first press on a picture plays a sound already decoded.
+    const served = course.server.served;
+    const words = [0, 2].map((k) => `/content/${c.posterWord(1, k)}`);
+    for (const word of words) assert.ok(served.includes(word), `${word} was fetched as the poster loaded`);
+    const servedBeforePress = served.length;
     const beforePress = await soundCount(page);
     await h.clickClip(page, 'btn0');
     await h.waitForSound(page, c.posterWord(1, 0), beforePress);
     await h.clickClip(page, 'btn2');
     await h.waitForSound(page, c.posterWord(1, 2), beforePress);
+    assert.deepEqual(served.slice(servedBeforePress).filter((u) => /\.mp3$/.test(u)), [], 'a press on a picture fetches no sound');
   });
 
   await t.test('unit 1\'s workbook: a choice tried wrong, the try-again overlay, then won', async () => {
