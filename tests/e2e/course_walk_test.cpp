@@ -247,11 +247,20 @@ TEST(SampleCourse, EveryReviewCanBeWonAndReturnsToPageOne) {
     SCOPED_TRACE("review " + std::to_string(k + 1));
     ASSERT_TRUE(d.click("mainTab_mc/btnTab" + std::to_string(k)));
     d.settle();
-    auto shown = d.exercises();
-    ASSERT_FALSE(shown.empty());
-    for (Clip* ex : shown) {
-      EXPECT_TRUE(d.try_wrong(*ex)) << ex->symbol()->name;
-      EXPECT_TRUE(d.win(*ex)) << ex->symbol()->name;
+    // A long review is turned like a workbook; a short one has no pager.
+    Clip* pager = d.find("container_mc");
+    const int pages = pager ? pager->total_frames() : 1;
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      auto shown = d.exercises();
+      ASSERT_FALSE(shown.empty());
+      for (Clip* ex : shown) {
+        EXPECT_TRUE(d.try_wrong(*ex)) << ex->symbol()->name;
+        EXPECT_TRUE(d.win(*ex)) << ex->symbol()->name;
+      }
+      if (page < pages) {
+        ASSERT_TRUE(d.click("container_mc/next_mc"));
+      }
     }
   }
   d.return_to_menu();
