@@ -259,13 +259,14 @@ course_web::WebLoop& the_loop() {
   return loop;
 }
 
-media::web::PointerSample sample(int id, int kind, double x, double y, int button = 0) {
+media::web::PointerSample sample(int id, int kind, double x, double y, double time_ms, int button = 0) {
   media::web::PointerSample s;
   s.id = id;
   s.kind = kind == 1 ? media::web::PointerKind::Touch
                      : kind == 2 ? media::web::PointerKind::Pen : media::web::PointerKind::Mouse;
   s.output = {x, y};
   s.button = button;
+  s.time_ms = time_ms;
   return s;
 }
 
@@ -293,21 +294,21 @@ EMSCRIPTEN_KEEPALIVE void course_resize(double css_width, double css_height, dou
 // 1 when the page should ask for another animation frame.
 EMSCRIPTEN_KEEPALIVE int course_frame(double now_ms) { return the_loop().frame(now_ms) ? 1 : 0; }
 
-// Pointer Events in output pixels; `kind` 0 mouse, 1 touch, 2 pen. 1 from a press: the page
-// captures that pointer.
-EMSCRIPTEN_KEEPALIVE int course_pointer_down(int id, int kind, double x, double y, int button) {
-  const bool taken = the_loop().pointer_down(sample(id, kind, x, y, button));
+// Pointer Events in output pixels; `kind` 0 mouse, 1 touch, 2 pen; `time_ms` the event's
+// timeStamp. 1 from a press: the page captures that pointer.
+EMSCRIPTEN_KEEPALIVE int course_pointer_down(int id, int kind, double x, double y, int button, double time_ms) {
+  const bool taken = the_loop().pointer_down(sample(id, kind, x, y, time_ms, button));
   the_loop().after_event();
   return taken ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void course_pointer_move(int id, int kind, double x, double y) {
-  the_loop().pointer_move(sample(id, kind, x, y));
+EMSCRIPTEN_KEEPALIVE void course_pointer_move(int id, int kind, double x, double y, double time_ms) {
+  the_loop().pointer_move(sample(id, kind, x, y, time_ms));
   the_loop().after_event();
 }
 
-EMSCRIPTEN_KEEPALIVE void course_pointer_up(int id, int kind, double x, double y) {
-  the_loop().pointer_up(sample(id, kind, x, y));
+EMSCRIPTEN_KEEPALIVE void course_pointer_up(int id, int kind, double x, double y, double time_ms) {
+  the_loop().pointer_up(sample(id, kind, x, y, time_ms));
   the_loop().after_event();
 }
 

@@ -1,18 +1,31 @@
 #include "web/web_pointer.hpp"
 
+#include "media/silent_pointer.hpp"
+
 namespace media::web {
 
 bool WebPointer::owns(const PointerSample& sample) const {
   return owner_ && owner_->id == sample.id && owner_->kind == sample.kind;
 }
 
+bool WebPointer::takes_over(const PointerSample& sample) const {
+  // The pointer that holds presses again: it lifted unseen.
+  if (owns(sample)) return true;
+  // A second finger beside one held still is ignored, until the held one has said nothing for
+  // so long that its lift must have been lost. Another kind is another hand: it waits.
+  return sample.kind == owner_->kind && media::silent_too_long(owner_->heard_ms, sample.time_ms);
+}
+
 bool WebPointer::down(const PointerSample& sample) {
-  // Only the main button presses; the others (and every pointer but the owner) do nothing.
-  if (owner_ || sample.button != 0) return false;
+  // Only the main button presses; the others do nothing.
+  if (sample.button != 0) return false;
+  if (owner_ && takes_over(sample)) let_go();
+  // Every pointer but the owner does nothing meanwhile.
+  if (owner_) return false;
   const Point p = geometry_.to_stage(sample.output);
   // A press on the bars around the stage is no press on the course.
   if (!geometry_.on_stage(p)) return false;
-  owner_ = Owner{sample.id, sample.kind};
+  owner_ = Owner{sample.id, sample.kind, sample.time_ms};
   sink_.move(p);
   sink_.press(p);
   return true;
@@ -20,7 +33,9 @@ bool WebPointer::down(const PointerSample& sample) {
 
 void WebPointer::move(const PointerSample& sample) {
   if (owner_) {
-    if (owns(sample)) sink_.move(geometry_.to_stage(sample.output));
+    if (!owns(sample)) return;
+    owner_->heard_ms = sample.time_ms;
+    sink_.move(geometry_.to_stage(sample.output));
     return;
   }
   // Without a press only the mouse hovers: a finger or a pen over the screen points at nothing.

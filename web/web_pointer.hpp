@@ -12,12 +12,13 @@ enum class PointerKind { Mouse, Touch, Pen };
 
 // One Pointer Event as the page saw it: the browser's pointer id, its kind, where it is in
 // output pixels (CSS pixels times devicePixelRatio, from the canvas's top left corner) and, for
-// a press, which button (0 the main one).
+// a press, which button (0 the main one), and when it came (the event's timeStamp, in ms).
 struct PointerSample {
   int id = 0;
   PointerKind kind = PointerKind::Mouse;
   Point output;
   int button = 0;
+  double time_ms = 0;
 };
 
 // Turns the page's Pointer Events into the stage's one pointer, the same for mouse, touch and
@@ -26,7 +27,10 @@ struct PointerSample {
 // touch or a pen lifts, the stage's pointer leaves every clip, since nothing hovers there any
 // more. A cancel (the browser took the touch for itself, the capture was lost, the window lost
 // the focus or the page was hidden) releases off every clip: no drag stays stuck and no press
-// waits for a release that never comes. Nothing here knows the browser.
+// waits for a release that never comes. Where the browser sends no cancel and the lift is lost
+// all the same, the desktop's rule holds: a press of the pointer that holds (its lift was lost),
+// or of another pointer of its kind once the holder has been silent for media::kSilentPointerMs,
+// lets go of the old press on no clip and presses. Nothing here knows the browser.
 class WebPointer {
  public:
   // What the pointer does on the stage, in stage coordinates.
@@ -63,8 +67,11 @@ class WebPointer {
   struct Owner {
     int id;
     PointerKind kind;
+    double heard_ms;   // when its last press or move came
   };
   bool owns(const PointerSample& sample) const;
+  // Whether the press `sample` takes the pointer from the owner, whose lift must have been lost.
+  bool takes_over(const PointerSample& sample) const;
   void let_go();
 
   Sink sink_;

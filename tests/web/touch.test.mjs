@@ -1,7 +1,8 @@
 // Touch in the browser, through DevTools' touch input (real touch and pointer events in the
 // page): a tap opens a unit, a drag matches a word to its picture, a second finger does
-// nothing while the first is down, a cancelled touch leaves input working, and the mouse still
-// works after a press whose release the page never saw.
+// nothing while the first is down, a cancelled touch leaves input working, the mouse still
+// works after a press whose release the page never saw, and a finger held silent gives way to
+// the next one.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -73,6 +74,10 @@ class Fingers {
 }
 
 const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+
+// How long a held finger may send nothing before the next finger takes over
+// (media::kSilentPointerMs, media/silent_pointer.hpp).
+const kSilentPointerMs = 8000;
 
 test('touch: taps, a matching drag, a second finger ignored, a cancelled touch, and the mouse after a lost press', { timeout: 110000 }, async (t) => {
   const course = await h.openCourse({ site });
@@ -185,6 +190,22 @@ test('touch: taps, a matching drag, a second finger ignored, a cancelled touch, 
     await h.clickClip(page, `${ex}/againBtn`);
     await h.waitFor('drag0 to leave its picture after play again', async () =>
       distance(h.centre(await h.clip(page, `${ex}/drag0`)), h.centre(picture)) > 40);
+    await h.returnToMenu(page);
+  });
+
+  await t.test('a finger held silent for the silent time gives way to the next finger, whose tap opens a unit', async () => {
+    await touchSeen();
+    // The first finger presses unit 1's button and stays there, still, as if its lift were lost.
+    await fingers.start(1, h.pointOn(await h.waitForClip(page, 'mainMenu_mc/btnUnit0')));
+    await new Promise((resolve) => setTimeout(resolve, kSilentPointerMs + 500));
+    await fingers.start(2, h.pointOn(await h.clip(page, 'mainMenu_mc/btnUnit1')));
+    await fingers.lift(2);
+    await h.waitFor('unit 2\'s tab screen', async () => (await h.clip(page, 'mainTab_mc/unitText/txt0'))?.text === '2');
+    await fingers.lift(1);
+    const seen = await touchSeen();
+    const [first, second] = seen.filter((e) => e.startsWith('pointerdown')).map((e) => e.split(' ')[1]);
+    assert.deepEqual(seen, [`pointerdown ${first}`, `pointerdown ${second}`, `pointerup ${second}`, `pointerup ${first}`],
+      'the first finger stayed down, without a cancel, while the second tapped');
     await h.returnToMenu(page);
   });
 });

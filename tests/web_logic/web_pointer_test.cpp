@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "media/silent_pointer.hpp"
 #include "web/web_pointer.hpp"
 
 using media::Point;
@@ -37,6 +38,7 @@ struct Step {
   double x = 0;
   double y = 0;
   int button = 0;
+  double at = 0;   // the event's time, ms
 };
 
 struct Case {
@@ -46,6 +48,7 @@ struct Case {
 };
 
 const Step kMouseDown{Step::Down, 1, PointerKind::Mouse, 40, 40};
+constexpr double kSilent = media::kSilentPointerMs;
 
 }  // namespace
 
@@ -96,11 +99,41 @@ TEST(WebPointer, FollowsTheRulesOfTheOnePointer) {
       {"after a cancel the next pointer may press",
        {{Step::Down, 8, PointerKind::Touch, 40, 40}, {Step::CancelAll}, {Step::Down, 9, PointerKind::Touch, 60, 60}},
        {"move 10,20", "press 10,20", "move nowhere", "release nowhere", "move 20,30", "press 20,30"}},
+      // A lift the browser lost without a cancel: the next press of that kind takes over once the
+      // held pointer has said nothing for the silent time; the old press lets go on no clip.
+      {"a finger silent for the silent time gives way to the next finger",
+       {{Step::Down, 1, PointerKind::Touch, 40, 40, 0, 1000}, {Step::Down, 2, PointerKind::Touch, 60, 60, 0, 1000 + kSilent}},
+       {"move 10,20", "press 10,20", "move nowhere", "release nowhere", "move 20,30", "press 20,30"}},
+      {"a finger silent a moment less keeps the pointer",
+       {{Step::Down, 1, PointerKind::Touch, 40, 40, 0, 1000}, {Step::Down, 2, PointerKind::Touch, 60, 60, 0, 999 + kSilent}},
+       {"move 10,20", "press 10,20"}},
+      {"a finger that moved is silent from its move on",
+       {{Step::Down, 1, PointerKind::Touch, 40, 40, 0, 0},
+        {Step::Move, 1, PointerKind::Touch, 50, 40, 0, 5000},
+        {Step::Down, 2, PointerKind::Touch, 80, 60, 0, 4999 + kSilent},
+        {Step::Up, 1, PointerKind::Touch, 50, 40, 0, 4999 + kSilent}},
+       {"move 10,20", "press 10,20", "move 15,20", "move 15,20", "release 15,20", "move nowhere"}},
+      {"an ignored finger's moves keep no held finger alive",
+       {{Step::Down, 1, PointerKind::Touch, 40, 40, 0, 0},
+        {Step::Down, 2, PointerKind::Touch, 60, 60, 0, 1000},
+        {Step::Move, 2, PointerKind::Touch, 70, 60, 0, 7000},
+        {Step::Down, 3, PointerKind::Touch, 80, 60, 0, kSilent}},
+       {"move 10,20", "press 10,20", "move nowhere", "release nowhere", "move 30,30", "press 30,30"}},
+      {"a silent pen gives way to a pen; a press on the bars lets go of it and presses nothing",
+       {{Step::Down, 3, PointerKind::Pen, 40, 40, 0, 0}, {Step::Down, 4, PointerKind::Pen, 10, 40, 0, kSilent}},
+       {"move 10,20", "press 10,20", "move nowhere", "release nowhere"}},
+      {"another kind is another hand: a mouse waits, however long a finger is silent",
+       {{Step::Down, 5, PointerKind::Touch, 40, 40, 0, 0}, {Step::Down, 1, PointerKind::Mouse, 60, 60, 0, 10 * kSilent}},
+       {"move 10,20", "press 10,20"}},
+      {"the mouse that holds presses again: its release was lost, so the old press lets go at once",
+       {kMouseDown, {Step::Down, 1, PointerKind::Mouse, 60, 60, 0, 50}, {Step::Up, 1, PointerKind::Mouse, 60, 60, 0, 90}},
+       {"move 10,20", "press 10,20", "move nowhere", "release nowhere", "move 20,30", "press 20,30", "move 20,30",
+        "release 20,30"}},
   };
   for (const Case& c : cases) {
     Recorded r;
     for (const Step& s : c.steps) {
-      const PointerSample sample{s.id, s.kind, {s.x, s.y}, s.button};
+      const PointerSample sample{s.id, s.kind, {s.x, s.y}, s.button, s.at};
       switch (s.type) {
         case Step::Down: r.pointer.down(sample); break;
         case Step::Move: r.pointer.move(sample); break;

@@ -1,5 +1,6 @@
 // Pointer Events from the canvas to the C++ (WebPointer): mouse, touch and pen take one path.
-// Positions go in output pixels (CSS pixels times devicePixelRatio). A pointer the C++ takes
+// Positions go in output pixels (CSS pixels times devicePixelRatio), with each event's
+// timeStamp, by which a finger held silent too long gives way to the next. A pointer the C++ takes
 // is captured, so its moves and its release come even from outside the canvas; a cancelled
 // touch, a lost capture, a window that lost the focus or a hidden page let go of the press.
 // Nothing on the course's surface scrolls, zooms, selects or opens a menu.
@@ -22,7 +23,7 @@ export function attachInput(canvas, course, host) {
     host.sound.unlock();
     host.platform.pressed();
     const [x, y] = output(e);
-    if (course()._course_pointer_down(e.pointerId, kind(e), x, y, e.button)) {
+    if (course()._course_pointer_down(e.pointerId, kind(e), x, y, e.button, e.timeStamp)) {
       try {
         canvas.setPointerCapture(e.pointerId);
       } catch (err) {
@@ -32,18 +33,18 @@ export function attachInput(canvas, course, host) {
   });
   canvas.addEventListener('pointermove', (e) => {
     const [x, y] = output(e);
-    course()._course_pointer_move(e.pointerId, kind(e), x, y);
+    course()._course_pointer_move(e.pointerId, kind(e), x, y, e.timeStamp);
   });
   canvas.addEventListener('pointerup', (e) => {
     const [x, y] = output(e);
-    course()._course_pointer_up(e.pointerId, kind(e), x, y);
+    course()._course_pointer_up(e.pointerId, kind(e), x, y, e.timeStamp);
   });
   canvas.addEventListener('pointercancel', (e) => course()._course_pointer_cancel(e.pointerId));
   canvas.addEventListener('lostpointercapture', (e) => course()._course_pointer_cancel(e.pointerId));
   // A mouse that leaves the page points at nothing on the stage.
   canvas.addEventListener('pointerleave', (e) => {
     if (e.pointerType === 'mouse' && !canvas.hasPointerCapture(e.pointerId))
-      course()._course_pointer_move(e.pointerId, kKinds.mouse, kFarAway, kFarAway);
+      course()._course_pointer_move(e.pointerId, kKinds.mouse, kFarAway, kFarAway, e.timeStamp);
   });
   window.addEventListener('blur', () => course()._course_pointer_cancel_all());
   document.addEventListener('visibilitychange', () => {
