@@ -69,7 +69,6 @@ void LoaderSlot::off_complete(const HandlerKey& key) { complete_.remove(key); }
 
 void LoaderSlot::on_failure(const HandlerKey& key, FailureHandler fn) { failure_.add(key, std::move(fn)); }
 
-void LoaderSlot::off_failure(const HandlerKey& key) { failure_.remove(key); }
 
 void LoaderSlot::deliver_progress(std::uint64_t ticket, std::uint64_t loaded, std::uint64_t total) {
   if (ticket != ticket_ || !ticket) return;

@@ -48,7 +48,6 @@ class LoaderSlot : public Clip {
   // Called when the movie can't be loaded (missing, unreadable, broken): the screen that asked
   // can take the child back to where it came from.
   void on_failure(const HandlerKey& key, FailureHandler fn);
-  void off_failure(const HandlerKey& key);
   // Why the last load failed, as the log says it ("intro.movie is missing", "intro.movie can't
   // be used: ...", "file:line:column: what"); empty until one has.
   const std::string& failure() const { return failure_reason_; }

@@ -159,9 +159,9 @@ void UnitMenu::set_up_page(const MenuPageRow& row) {
 }
 
 void UnitMenu::wire_growth(media::Clip& control, const MenuPageRow& row) {
-  control.on(media::MouseEventType::RollOver, key(per_page("grow", row)),
+  control.on(media::MouseEventType::RollOver, key("grow"),
              [this, &row](const media::MouseEvent& e) { on_over(row, e); });
-  control.on(media::MouseEventType::RollOut, key(per_page("shrink", row)),
+  control.on(media::MouseEventType::RollOut, key("shrink"),
              [this, &row](const media::MouseEvent& e) { on_out(row, e); });
 }
 
@@ -328,8 +328,8 @@ void UnitMenu::wire_paging() {
   const int shown = clip().current_frame();
   if (back && shown == kFirstPage) dim(*back);
   if (next && shown == kLastPage) dim(*next);
-  if (next) next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
-  if (back) back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
+  if (next) next->on(media::MouseEventType::Click, key("next_page"), [this](const media::MouseEvent&) { next_page(); });
+  if (back) back->on(media::MouseEventType::Click, key("previous_page"), [this](const media::MouseEvent&) { previous_page(); });
 }
 
 void UnitMenu::next_page() {

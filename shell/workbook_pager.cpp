@@ -37,10 +37,10 @@ void WorkbookPager::enter_frame(int frame) {
 
 void WorkbookPager::wire_paging_buttons() {
   if (media::Clip* next = bound(kNext)) {
-    next->on(media::MouseEventType::Click, key("nextFun"), [this](const media::MouseEvent&) { next_page(); });
+    next->on(media::MouseEventType::Click, key("next_page"), [this](const media::MouseEvent&) { next_page(); });
   }
   if (media::Clip* back = bound(kBack)) {
-    back->on(media::MouseEventType::Click, key("backFun"), [this](const media::MouseEvent&) { previous_page(); });
+    back->on(media::MouseEventType::Click, key("previous_page"), [this](const media::MouseEvent&) { previous_page(); });
   }
 }
 
