@@ -23,7 +23,8 @@ constexpr double kTailSeconds = 1.5;
 // Everything about how a song is made that changes its bytes; part of the cache key, so that a
 // change here makes every song again.
 constexpr const char* kSongRecipe =
-    "song-v4|sung held over inner rests|an octave down|word gap 0.25|pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
+    "song-v4|sung held over inner rests|an octave down|word gap 0.25|phones 1.3 of the voice's means|"
+    "pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
 
 // The voice sings an octave under the melody: kal_diphone speaks near 100 Hz, and lifted to
 // C4-C5 its diphones turn thin; an octave down song-check puts 91 % of its frames on the note
@@ -32,6 +33,13 @@ constexpr int kVoiceOctavesDown = 1;
 // Each word's last note is sung for three quarters of its length and rests for the last
 // quarter, so that the words come apart as they do when spoken.
 constexpr double kWordGap = 0.25;
+// Festival's singing mode gives each consonant of a syllable its average length and the vowels
+// the rest of the note, but finds no table of averages for the diphone voices and takes 80 ms
+// for every phone. The voice's own table (duration_ph_info: a "t" 70 ms, an "s" 102 ms), each
+// made 30 % longer, lets the consonants sound as in speech, a little slower: the recogniser
+// lost 67 % of the words of the voice alone with it, 74 % without.
+constexpr const char* kPhoneLengths =
+    "(set! phoneme_durations (mapcar (lambda (p) (list (car p) (* 1.3 (cadr p)))) duration_ph_info))";
 // How loud the plucked melody is in the lead-in, against the voice at full scale.
 constexpr double kLeadInVolume = 0.35;
 
@@ -182,8 +190,8 @@ void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettin
       out << singing_markup(sung_words(song.lines[i]), score.syllables[i], phrase);
     }
     const fs::path sung = scratch.add(cache.scratch(".wav"));
-    run_or_throw({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", markup.string(), "-o",
-              sung.string()});
+    run_or_throw({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", "-eval", kPhoneLengths,
+                  markup.string(), "-o", sung.string()});
     // Each line fills exactly its phrase, so that the next line starts on its first note.
     const double slot = phrase.back().start + phrase.back().seconds - phrase.front().start;
     const fs::path padded = scratch.add(cache.scratch(".wav"));
