@@ -57,7 +57,7 @@ TEST(BadInput, BuildsThatCannotBeMadeNameTheirMovieAndPage) {
       {"review 3 from six words", [&] { coursebuild::build_review(3, units); }, {"review 3 exercise 1", "5 rows"}},
       {"two pages of a review, one of them two exercises side by side",
        [&] {
-         const coursebuild::ChoiceSpec small{.rows = 2, .choices = 2};
+         const coursebuild::ChoicePlan small{.rows = 2, .choices = 2};
          coursebuild::build_review(3, units, {{small}, {small, small}});
        },
        {"review 3 page 2", "one exercise a page"}},

@@ -93,14 +93,14 @@ TEST_P(Coverage, NoPageAChildMeetsHoldsMoreThanSixRowsOrPairs) {
   };
   const auto& units = course().units;
   const std::string match = refused([&] {
-    coursebuild::build_workbook(units[4], units, {coursebuild::ChoiceSpec{}, coursebuild::MatchSpec{.pairs = 7}});
+    coursebuild::build_workbook(units[4], units, {coursebuild::ChoicePlan{}, coursebuild::MatchPlan{.pairs = 7}});
   });
   EXPECT_NE(match.find("unit 5 workbook page 2: a match of 7 pairs"), std::string::npos) << match;
   const std::string choice = refused([&] {
-    coursebuild::build_review(3, units, {{coursebuild::ChoiceSpec{.rows = 9, .choices = 3}}});
+    coursebuild::build_review(3, units, {{coursebuild::ChoicePlan{.rows = 9, .choices = 3}}});
   });
   EXPECT_NE(choice.find("review 3 page 1: a choice of 9 rows"), std::string::npos) << choice;
-  EXPECT_EQ(refused([&] { coursebuild::build_workbook(units[4], units, {coursebuild::MatchSpec{.pairs = 6}}); }),
+  EXPECT_EQ(refused([&] { coursebuild::build_workbook(units[4], units, {coursebuild::MatchPlan{.pairs = 6}}); }),
             "(built)");
 }
 

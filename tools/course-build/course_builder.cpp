@@ -13,6 +13,7 @@
 #include "tools/course-build/double_click_check.hpp"
 #include "tools/course-build/job_pool.hpp"
 #include "tools/course-build/package_writer.hpp"
+#include "tools/course-build/pages/movie_folder.hpp"
 #include "tools/course-build/pages/pages.hpp"
 #include "tools/course-build/pronunciation_check.hpp"
 #include "tools/course-build/song_audio.hpp"
@@ -23,11 +24,6 @@ namespace coursebuild {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string folder_of(const std::string& movie_path) {
-  const auto slash = movie_path.rfind('/');
-  return slash == std::string::npos ? "" : movie_path.substr(0, slash + 1);
-}
 
 std::vector<PackageMovie> build_exercise_movies(const Course& course) {
   std::vector<PackageMovie> movies;

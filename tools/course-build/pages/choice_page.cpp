@@ -35,7 +35,7 @@ struct Grid {
   double row_width = 0;        // question, choices and the extra column of a row
 };
 
-Grid grid_for(const ChoiceSpec& page_plan, double width) {
+Grid grid_for(const ChoicePlan& page_plan, double width) {
   Grid g;
   g.columns = (page_plan.rows >= 5 && width >= 1000) ? 2 : 1;
   g.rows_per_column = (page_plan.rows + g.columns - 1) / g.columns;
@@ -65,7 +65,7 @@ json word_text(double x, double y, double width, double height, const std::strin
 
 // A choice: a white card holding a written word or a picture; the card's box is what the
 // selector frames.
-json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g,
+json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoicePlan& page_plan, const Grid& g,
                    const PageVoice& voice) {
   json children = json::array();
   children.push_back(art::rect(0, 0, g.choice_width, g.cell, look::kCard, 16, {look::kCardEdge, 3}));
@@ -80,7 +80,7 @@ json choice_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec
 }
 
 // The question of a row, a picture or a written word, says its word when pressed.
-json question_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSpec& page_plan, const Grid& g,
+json question_symbol(MovieBuilder& movie, const CourseWord& word, const ChoicePlan& page_plan, const Grid& g,
                      const PageVoice& voice) {
   json look = page_plan.style == ChoiceStyle::PictureToWords
                   ? art::image(0, 0, g.cell, g.cell, movie.picture(word.picture))
@@ -88,14 +88,14 @@ json question_symbol(MovieBuilder& movie, const CourseWord& word, const ChoiceSp
   return PageVoice::speaking({{"children", {look}}}, voice.word(word));
 }
 
-std::vector<int> answer_key(const ChoiceSpec& page_plan) {
+std::vector<int> answer_key(const ChoicePlan& page_plan) {
   SeededRandom random(page_plan.key_seed * 1000u + static_cast<unsigned>(page_plan.rows * 10 + page_plan.choices));
   std::vector<int> key;
   for (int r = 0; r < page_plan.rows; ++r) key.push_back(1 + random.below(page_plan.choices));
   return key;
 }
 
-std::string instruction_for(const ChoiceSpec& page_plan, double width) {
+std::string instruction_for(const ChoicePlan& page_plan, double width) {
   // Said as well as written, for a child who listens: what to press to hear, then what to find.
   const bool narrow = width < 1000;
   if (page_plan.style == ChoiceStyle::PictureToWords)
@@ -106,7 +106,7 @@ std::string instruction_for(const ChoiceSpec& page_plan, double width) {
 
 }  // namespace
 
-void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& page_plan,
+void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoicePlan& page_plan,
                          const WordPool& pool, double exercise_width, const ExerciseVoice& voice) {
   const auto needed = static_cast<std::size_t>(std::max(page_plan.rows, page_plan.choices));
   if (pool.size() < needed)

@@ -13,7 +13,7 @@ namespace coursebuild {
 // word of the pool from its start, each row a question and its choices `ch<row><choice>`, the
 // right one where the seeded key says. Every question and choice says its word when pressed, and
 // the speaker button says the instruction. Throws std::invalid_argument when the pool is too small.
-void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoiceSpec& page_plan,
+void add_choice_exercise(MovieBuilder& movie, const std::string& symbol, const ChoicePlan& page_plan,
                          const WordPool& pool, double exercise_width, const ExerciseVoice& voice);
 
 }  // namespace coursebuild

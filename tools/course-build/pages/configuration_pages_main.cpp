@@ -13,6 +13,7 @@
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_source.hpp"
 #include "tools/course-build/package_writer.hpp"
+#include "tools/course-build/pages/movie_folder.hpp"
 #include "tools/course-build/pages/pages.hpp"
 
 namespace {
@@ -28,15 +29,10 @@ void usage(std::ostream& out) {
          "  --out       the package folder to write (replaced only when the new one is complete)\n";
 }
 
-std::string folder_of(const std::string& movie_path) {
-  const auto slash = movie_path.rfind('/');
-  return slash == std::string::npos ? "" : movie_path.substr(0, slash + 1);
-}
-
 // Package paths of every sound a movie's symbols say.
 std::set<std::string> sounds_of(const coursebuild::PackageMovie& movie) {
   std::set<std::string> out;
-  const std::string folder = folder_of(movie.path);
+  const std::string folder = coursebuild::folder_of(movie.path);
   for (const auto& [name, symbol] : movie.document["symbols"].items()) {
     if (!symbol.contains("settings") || !symbol["settings"].contains("sound")) continue;
     const std::string sound = symbol["settings"]["sound"].get<std::string>();
@@ -66,7 +62,7 @@ int write_pages(const fs::path& course_dir, const fs::path& picture_dir, const f
   for (const auto& movie : movies) {
     writer.write_movie(movie.path, movie.document);
     for (const auto& cp : movie.pictures) {
-      const std::string target = folder_of(movie.path) + "pics/" + cp + ".svg";
+      const std::string target = coursebuild::folder_of(movie.path) + "pics/" + cp + ".svg";
       const auto source = shown.find(cp + ".svg");
       if (source == shown.end())
         throw coursebuild::CourseError(movie.path + ".movie: names the picture \"" + cp + "\", which the sample course in " +
@@ -100,8 +96,9 @@ int main(int argc, char** argv) {
       usage(std::cout);
       return 0;
     }
-    if ((arg != "--course" && arg != "--pictures" && arg != "--package" && arg != "--out") || i + 1 >= argc) {
-      std::cerr << "configuration-pages: " << (i + 1 >= argc ? arg + " needs a value" : "unknown option " + arg) << "\n";
+    const bool known = arg == "--course" || arg == "--pictures" || arg == "--package" || arg == "--out";
+    if (!known || i + 1 >= argc) {
+      std::cerr << "configuration-pages: " << (known ? arg + " needs a value" : "unknown option " + arg) << "\n";
       usage(std::cerr);
       return 2;
     }

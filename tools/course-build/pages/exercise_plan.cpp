@@ -10,20 +10,20 @@ namespace {
 constexpr auto kP = ChoiceStyle::PictureToWords;
 constexpr auto kW = ChoiceStyle::WordToPictures;
 
-ChoiceSpec choice(int rows, int choices, int frame, ChoiceStyle style, unsigned seed, bool extra = false) {
-  return ChoiceSpec{rows, choices, frame, extra, style, seed};
+ChoicePlan choice(int rows, int choices, int frame, ChoiceStyle style, unsigned seed, bool extra = false) {
+  return ChoicePlan{rows, choices, frame, extra, style, seed};
 }
-MatchSpec lines(int pairs, int position) { return MatchSpec{pairs, true, position}; }
-MatchSpec plain(int pairs) { return MatchSpec{pairs, false, 0}; }
-PickAllSpec pick(int items) { return PickAllSpec{items}; }
+MatchPlan lines(int pairs, int position) { return MatchPlan{pairs, true, position}; }
+MatchPlan plain(int pairs) { return MatchPlan{pairs, false, 0}; }
+PickAllPlan pick(int items) { return PickAllPlan{items}; }
 
 // Every workbook opens with its choice page where it has one; units 34 to 45 practise by
 // dragging and finding instead. Choice sizes grow with the course, and the seed of each key is
 // the unit's number. Units 1 to 15 keep to 8 items a page, and no page holds more than 6 rows or
 // pairs: a unit with more words gets more pages. A unit's pages stay within its own words (a
 // pick-all names five of them), so no page fills up with another theme's words.
-const std::map<int, std::vector<ExerciseSpec>>& workbooks() {
-  static const std::map<int, std::vector<ExerciseSpec>> plan = {
+const std::map<int, std::vector<ExercisePlan>>& workbooks() {
+  static const std::map<int, std::vector<ExercisePlan>> plan = {
       {1, {choice(2, 2, 2, kP, 1), plain(3)}},
       {2, {choice(2, 2, 7, kW, 2), plain(4)}},
       {3, {choice(2, 2, 2, kP, 3), lines(4, 15)}},
@@ -91,10 +91,10 @@ const std::map<int, std::vector<ReviewPage>>& reviews() {
 
 }  // namespace
 
-std::vector<ExerciseSpec> workbook_plan(int unit) {
+std::vector<ExercisePlan> workbook_plan(int unit) {
   const auto& plan = workbooks();
   auto it = plan.find(unit);
-  return it == plan.end() ? std::vector<ExerciseSpec>{} : it->second;
+  return it == plan.end() ? std::vector<ExercisePlan>{} : it->second;
 }
 
 std::vector<ReviewPage> review_plan(int review) {
@@ -103,10 +103,10 @@ std::vector<ReviewPage> review_plan(int review) {
   return it == plan.end() ? std::vector<ReviewPage>{} : it->second;
 }
 
-std::string over_childs_page(const ExerciseSpec& exercise) {
-  if (const auto* c = std::get_if<ChoiceSpec>(&exercise); c && c->rows > kMostRowsOnAChildsPage)
+std::string over_childs_page(const ExercisePlan& exercise) {
+  if (const auto* c = std::get_if<ChoicePlan>(&exercise); c && c->rows > kMostRowsOnAChildsPage)
     return "a choice of " + std::to_string(c->rows) + " rows";
-  if (const auto* m = std::get_if<MatchSpec>(&exercise); m && m->pairs > kMostRowsOnAChildsPage)
+  if (const auto* m = std::get_if<MatchPlan>(&exercise); m && m->pairs > kMostRowsOnAChildsPage)
     return "a match of " + std::to_string(m->pairs) + " pairs";
   return {};
 }

@@ -12,7 +12,7 @@ enum class ChoiceStyle {
   WordToPictures,   // each row shows a word; the child picks its picture
 };
 
-struct ChoiceSpec {
+struct ChoicePlan {
   int rows = 2;
   int choices = 2;
   int selector_frame = 2;
@@ -23,30 +23,30 @@ struct ChoiceSpec {
   unsigned key_seed = 0;
 };
 
-struct MatchSpec {
+struct MatchPlan {
   int pairs = 3;
   bool lines = false;
   int line_position = 0;   // with lines: stacking place of the line layers
 };
 
-struct PickAllSpec {
+struct PickAllPlan {
   int items = 28;
 };
 
-using ExerciseSpec = std::variant<ChoiceSpec, MatchSpec, PickAllSpec>;
+using ExercisePlan = std::variant<ChoicePlan, MatchPlan, PickAllPlan>;
 // A page of a review: its exercises side by side, left to right.
-using ReviewPage = std::vector<ExerciseSpec>;
+using ReviewPage = std::vector<ExercisePlan>;
 
 // The most rows a choice, or pairs a match, holds on a page a child meets: more make a page a
 // five-year-old can't take in at once, so the plan gives such a unit more pages instead.
 inline constexpr int kMostRowsOnAChildsPage = 6;
 // What is too much in an exercise for a child's page ("a choice of 9 rows"), or "" when it fits.
-std::string over_childs_page(const ExerciseSpec& exercise);
+std::string over_childs_page(const ExercisePlan& exercise);
 
 // The pages of a unit's workbook, page 1 first; empty for a unit without a workbook (25) or a
 // number outside 1..45. The plan is the course's coverage of every exercise configuration;
 // course/pages/README.md lays it out.
-std::vector<ExerciseSpec> workbook_plan(int unit);
+std::vector<ExercisePlan> workbook_plan(int unit);
 // The pages of review movie 1..8 (empty otherwise), page 1 first.
 std::vector<ReviewPage> review_plan(int review);
 // The band of units, first and last, whose words review 1..8 asks about.
@@ -57,7 +57,7 @@ std::pair<int, int> review_units(int review);
 // band of one review.
 struct ConfigurationPlan {
   int workbook_unit = 0;
-  std::vector<ExerciseSpec> workbook;
+  std::vector<ExercisePlan> workbook;
   int review = 0;
   std::vector<ReviewPage> review_pages;
 };

@@ -81,7 +81,7 @@ std::vector<Spot> star_places(double width) {
 
 }  // namespace
 
-void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const MatchSpec& page_plan, const WordPool& pool,
+void add_match_exercise(MovieBuilder& movie, const std::string& symbol, const MatchPlan& page_plan, const WordPool& pool,
                         double width, unsigned seed, const ExerciseVoice& voice) {
   const int n = page_plan.pairs;
   if (pool.size() < static_cast<std::size_t>(n))

@@ -6,17 +6,13 @@
 #include "poster/talking_poster.hpp"
 #include "tools/course-build/art.hpp"
 #include "tools/course-build/package_movie.hpp"
+#include "tools/course-build/pages/movie_folder.hpp"
 
 namespace coursebuild {
 
 using nlohmann::json;
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
 
 std::vector<std::string> parts_of(const std::string& path) {
   std::vector<std::string> parts;

@@ -29,15 +29,15 @@ int wrong_frames_for(int number) { return 3 + number % 4; }
 // Whether an exercise of the plan shows its answers at the last try: a match with lines does.
 bool shows_answers(const std::vector<ReviewPage>& plan) {
   return std::any_of(plan.begin(), plan.end(), [](const ReviewPage& page) {
-    return std::any_of(page.begin(), page.end(), [](const ExerciseSpec& e) {
-      const auto* match = std::get_if<MatchSpec>(&e);
+    return std::any_of(page.begin(), page.end(), [](const ExercisePlan& e) {
+      const auto* match = std::get_if<MatchPlan>(&e);
       return match && match->lines;
     });
   });
 }
 
 // A workbook's pages, one exercise each.
-std::vector<ReviewPage> one_a_page(const std::vector<ExerciseSpec>& plan) {
+std::vector<ReviewPage> one_a_page(const std::vector<ExercisePlan>& plan) {
   std::vector<ReviewPage> pages;
   for (const auto& e : plan) pages.push_back({e});
   return pages;
@@ -46,7 +46,7 @@ std::vector<ReviewPage> one_a_page(const std::vector<ExerciseSpec>& plan) {
 // A child's page holds at most 6 rows or pairs an exercise: the plan must give more pages.
 void refuse_big_pages(const std::vector<ReviewPage>& plan, const std::string& movie_name) {
   for (std::size_t page = 0; page < plan.size(); ++page)
-    for (const ExerciseSpec& e : plan[page])
+    for (const ExercisePlan& e : plan[page])
       if (const std::string too_much = over_childs_page(e); !too_much.empty())
         throw std::invalid_argument(movie_name + " page " + std::to_string(page + 1) + ": " + too_much +
                                     " is more than a child's page holds (at most " +
@@ -54,12 +54,12 @@ void refuse_big_pages(const std::vector<ReviewPage>& plan, const std::string& mo
 }
 
 // Words a page asks about, so the next page can start after them.
-std::size_t words_used(const ExerciseSpec& page_plan) {
+std::size_t words_used(const ExercisePlan& page_plan) {
   return std::visit(
       [](const auto& s) -> std::size_t {
         using T = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<T, ChoiceSpec>) return static_cast<std::size_t>(s.rows);
-        else if constexpr (std::is_same_v<T, MatchSpec>) return static_cast<std::size_t>(s.pairs);
+        if constexpr (std::is_same_v<T, ChoicePlan>) return static_cast<std::size_t>(s.rows);
+        else if constexpr (std::is_same_v<T, MatchPlan>) return static_cast<std::size_t>(s.pairs);
         else return 5;
       },
       page_plan);
@@ -76,15 +76,15 @@ std::pair<int, int> course_range(const std::vector<CourseUnit>& all_units) {
   return {lowest, highest};
 }
 
-void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExerciseSpec& page_plan, const WordPool& pool,
+void add_exercise(MovieBuilder& movie, const std::string& symbol, const ExercisePlan& page_plan, const WordPool& pool,
                   const std::vector<CourseUnit>& all_units, double width, unsigned seed, const ExerciseVoice& voice) {
-  if (const auto* c = std::get_if<ChoiceSpec>(&page_plan)) {
+  if (const auto* c = std::get_if<ChoicePlan>(&page_plan)) {
     add_choice_exercise(movie, symbol, *c, pool, width, voice);
-  } else if (const auto* m = std::get_if<MatchSpec>(&page_plan)) {
+  } else if (const auto* m = std::get_if<MatchPlan>(&page_plan)) {
     add_match_exercise(movie, symbol, *m, pool, width, seed, voice);
   } else {
     const auto [lowest, highest] = course_range(all_units);
-    add_pick_all_exercise(movie, symbol, std::get<PickAllSpec>(page_plan), pool,
+    add_pick_all_exercise(movie, symbol, std::get<PickAllPlan>(page_plan), pool,
                           WordPool::for_units(lowest, highest, all_units), width, seed, voice);
   }
 }
@@ -106,7 +106,7 @@ json pager(std::vector<json> pages_children) {
 }
 
 PackageMovie workbook_movie(const CourseUnit& unit, const std::vector<CourseUnit>& all_units,
-                            const std::vector<ExerciseSpec>& plan, const std::string& path) {
+                            const std::vector<ExercisePlan>& plan, const std::string& path) {
   const PageVoice voice(path, all_units, &unit);
   MovieBuilder movie;
   add_button_symbols(movie);
@@ -200,14 +200,14 @@ const CourseUnit& unit_numbered(int number, const std::vector<CourseUnit>& all_u
 }  // namespace
 
 PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit>& all_units) {
-  const std::vector<ExerciseSpec> plan = workbook_plan(unit.number);
+  const std::vector<ExercisePlan> plan = workbook_plan(unit.number);
   if (plan.empty())
     throw std::invalid_argument("unit " + std::to_string(unit.number) + " has no workbook");
   return build_workbook(unit, all_units, plan);
 }
 
 PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit>& all_units,
-                            const std::vector<ExerciseSpec>& plan) {
+                            const std::vector<ExercisePlan>& plan) {
   refuse_big_pages(one_a_page(plan), "unit " + std::to_string(unit.number) + " workbook");
   return workbook_movie(unit, all_units, plan, unit_folder(unit.number) + "/workbook");
 }

@@ -15,7 +15,7 @@ PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit
 // The same from a plan of its own; a page over what a child's page holds (6 rows or pairs) is
 // refused too, naming the unit and the page.
 PackageMovie build_workbook(const CourseUnit& unit, const std::vector<CourseUnit>& all_units,
-                            const std::vector<ExerciseSpec>& plan);
+                            const std::vector<ExercisePlan>& plan);
 // Review movie 1..8: choice exercises over the words of a band of units, on pages of their own
 // turned as a workbook's when the review has more than one. Throws std::invalid_argument for a
 // number outside 1..8, a course too small for its exercises, or (from a plan of its own) a page

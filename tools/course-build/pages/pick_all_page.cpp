@@ -69,6 +69,23 @@ json word_card_symbol(MovieBuilder& movie, const CourseWord& word, double width,
   return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
+// The row of word cards `word1`, `word2`... above the grid, one for each of `to_find` in its
+// order, centred in the exercise's width; adds each card's symbol to the movie.
+json word_card_row(MovieBuilder& movie, const std::string& symbol, const std::vector<CourseWord>& to_find, double width,
+                   const PageVoice& voice) {
+  json word_cards = json::array();
+  const double card_width =
+      std::min(kWordCardWidest, (width - 2 * kGridMargin - (kRightCount - 1) * kWordCardGap) / kRightCount);
+  const double cards_left = (width - kRightCount * card_width - (kRightCount - 1) * kWordCardGap) / 2;
+  for (std::size_t a = 0; a < to_find.size(); ++a) {
+    const std::string card_symbol = symbol + "_word" + std::to_string(a + 1);
+    movie.add_symbol(card_symbol, word_card_symbol(movie, to_find[a], card_width, voice));
+    word_cards.push_back(art::instance("word" + std::to_string(a + 1), card_symbol,
+                                       cards_left + static_cast<double>(a) * (card_width + kWordCardGap), kWordRowTop));
+  }
+  return word_cards;
+}
+
 // Where the five right pictures go: one in each fifth of the grid, at a place of it the seed
 // picks, so they are spread over the grid and no two pages hide them in the same cells.
 std::vector<std::string> right_items(int items, SeededRandom& random) {
@@ -82,7 +99,7 @@ std::vector<std::string> right_items(int items, SeededRandom& random) {
 
 }  // namespace
 
-void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
+void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllPlan& page_plan,
                            const WordPool& pool, const WordPool& others, double width, unsigned seed,
                            const ExerciseVoice& voice) {
   if (pool.size() < kRightCount)
@@ -128,16 +145,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   // their pictures.
   std::vector<CourseWord> to_find = answers;
   random.shuffle(to_find);
-  json word_cards = json::array();
-  const double card_width =
-      std::min(kWordCardWidest, (width - 2 * kGridMargin - (kRightCount - 1) * kWordCardGap) / kRightCount);
-  const double cards_left = (width - kRightCount * card_width - (kRightCount - 1) * kWordCardGap) / 2;
-  for (std::size_t a = 0; a < to_find.size(); ++a) {
-    const std::string card_symbol = symbol + "_word" + std::to_string(a + 1);
-    movie.add_symbol(card_symbol, word_card_symbol(movie, to_find[a], card_width, voice.page));
-    word_cards.push_back(art::instance("word" + std::to_string(a + 1), card_symbol,
-                                       cards_left + static_cast<double>(a) * (card_width + kWordCardGap), kWordRowTop));
-  }
+  json word_cards = word_card_row(movie, symbol, to_find, width, voice.page);
 
   json children = json::array();
   children.push_back(exercise_panel(width));

@@ -16,7 +16,7 @@ namespace coursebuild {
 // there are too few different pictures. The five words stand above the grid as a row of word
 // cards `word1` to `word5`, each saying its word when pressed, as every picture does, so a child
 // who can't read finds them one at a time; the instruction says so.
-void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllSpec& page_plan,
+void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const PickAllPlan& page_plan,
                            const WordPool& pool, const WordPool& others, double exercise_width, unsigned seed,
                            const ExerciseVoice& voice);
 
