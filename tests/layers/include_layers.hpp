@@ -18,7 +18,8 @@ struct LayerRule {
 // The layers of the tree, lowest first.
 const std::vector<LayerRule>& layer_rules();
 
-// An include that breaks a rule: "media/clip.cpp:3: includes shell/unit_menu.hpp (media/ ...)".
+// An include that breaks a rule; describe() says it as
+// "media/clip.cpp:3: includes shell/unit_menu.hpp, which media/ must not".
 struct Breach {
   std::string source;    // the including file, from the tree's root
   int line = 0;

@@ -34,9 +34,10 @@ TEST(IncludeLayers, EveryRuleReadsAFolderOfTheTree) {
   }
 }
 
-// The fixture tree breaks three rules in three spellings (from the root, relative to the file,
-// in angle brackets) and keeps them in the same number of ways (the standard library, a header
-// beside the file, an include in a comment or a string).
+// The fixture tree breaks four rules, each once, in three spellings (from the root, relative to
+// the file, in angle brackets); its other includes keep the rules: the standard library and a
+// system header, a header beside the file, headers of layers the file may reach, and includes in
+// a comment and in a string.
 TEST(IncludeLayers, TheFixturesBreachesAreFoundAndNothingElse) {
   const std::vector<Breach> expected{
       {"media/up_to_the_shell.cpp", 3, "shell/unit_menu.hpp", "media"},

@@ -25,6 +25,10 @@ class MovieChecker {
 
   void check();
 
+  // Whether the checker holds rules of its own for the class (every exercise kind needs some:
+  // its answer key must agree with its children).
+  static bool has_class_rules(std::string_view class_name);
+
  private:
   // The declaration of the symbol's class.
   void check_contract(const media::Symbol& symbol, const media::BehaviourContract& contract);
@@ -53,12 +57,6 @@ class MovieChecker {
   using ClassRule = void (MovieChecker::*)(const media::Symbol&, const media::BehaviourContract&);
   static const std::map<std::string, ClassRule, std::less<>>& class_rules();
 
- public:
-  // Whether the checker holds rules of its own for the class (every exercise kind needs some:
-  // its answer key must agree with its children).
-  static bool has_class_rules(std::string_view class_name);
-
- private:
   void check_tab_movies(const media::Symbol& symbol, const media::BehaviourContract& contract);
   // The course's own unit titles of a menu or a unit tab screen, read as the screen reads them.
   void check_unit_titles(const media::Symbol& symbol);
