@@ -4,41 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "exercises/register_classes.hpp"
-#include "media/loader_slot.hpp"
 #include "media/symbol.hpp"
-#include "media/testing/driver.hpp"
-#include "poster/register_classes.hpp"
-#include "shell/register_classes.hpp"
+#include "tests/e2e/course_driver.hpp"
+#include "tools/course-build/pages/exercise_plan.hpp"
 
 namespace {
 
+using course::e2e::CourseDriver;
 using media::Clip;
 
-void register_all(media::ClassRegistry& r) {
-  course::register_shell_classes(r);
-  course::register_exercise_classes(r);
-  course::register_poster_classes(r);
-}
-
-struct Course : media::testing::Driver {
-  Course() : Driver(COURSE_PACKAGE, register_all) {}
-
-  // Launcher, preloader, intro animation, skip: the menu's page 1.
-  void start() {
-    ASSERT_NE(open(COURSE_LAUNCHER), nullptr);
-    settle();
-    advance(7);
-    ASSERT_TRUE(click("skip_btn"));
-    settle();
-    ASSERT_NE(find("mainMenu_mc"), nullptr);
-  }
-
+// The sample course from the menu: its units and their tab screens.
+struct Course : CourseDriver {
   int menu_page() const { return find("mainMenu_mc")->current_frame(); }
 
   // From the menu page shown, to the page of unit n, and a click on its button.
@@ -60,128 +40,11 @@ struct Course : media::testing::Driver {
     settle();
     EXPECT_EQ(find("mainTab_mc"), nullptr) << "the tab screen is gone";
   }
-
-  static Clip* overlay(const Clip& exercise, std::string_view symbol) {
-    for (const auto& c : exercise.children())
-      if (c->symbol() && c->symbol()->name == symbol) return c.get();
-    return nullptr;
-  }
-
-  // The answers a walk gives each exercise kind: a wrong one, then every right one. A kind the
-  // registry lists without answers here fails EveryExerciseKindHasAnswersToWalkIt.
-  struct Answers {
-    bool (Course::*wrong)(Clip&);
-    bool (Course::*right)(Clip&);
-  };
-  static const std::map<std::string, Answers>& answers() {
-    static const std::map<std::string, Answers> table = {
-        {"ChoiceExercise", {&Course::wrong_choice, &Course::right_choices}},
-        {"MatchExercise", {&Course::wrong_match, &Course::right_matches}},
-        {"PickAllExercise", {&Course::wrong_pick, &Course::right_picks}},
-    };
-    return table;
-  }
-
-  static media::Value setting_of(const Clip& ex, const char* name) {
-    auto it = ex.symbol()->settings.find(name);
-    return it == ex.symbol()->settings.end() ? media::Value() : it->second;
-  }
-
-  bool wrong_choice(Clip& ex) {
-    auto key = setting_of(ex, "rightAns").as_strings();
-    Clip* wrong = key.empty() ? nullptr : ex.child(std::string("ch1") + (key[0] == "1" ? "2" : "1"));
-    return wrong && click(*wrong);
-  }
-  // A press and a release in place is an answer that leaves every item at home.
-  bool wrong_match(Clip& ex) {
-    Clip* drag = ex.child("drag0");
-    auto p = drag ? point_on(*drag) : std::nullopt;
-    if (!p) return false;
-    click_at(*p);
-    return true;
-  }
-  bool wrong_pick(Clip& ex) {
-    auto right = setting_of(ex, "rightAns").as_strings();
-    Clip* wrong = nullptr;
-    for (int k = 0; !wrong; ++k) {
-      std::string name = "ch" + std::to_string(k);
-      if (!ex.child(name)) break;
-      if (std::find(right.begin(), right.end(), name) == right.end()) wrong = ex.child(name);
-    }
-    return wrong && click(*wrong);
-  }
-  bool right_choices(Clip& ex) {
-    auto key = setting_of(ex, "rightAns").as_strings();
-    for (std::size_t r = 0; r < key.size(); ++r) {
-      Clip* ch = ex.child("ch" + std::to_string(r + 1) + key[r]);
-      if (!ch || !click(*ch)) return false;
-    }
-    return true;
-  }
-  bool right_matches(Clip& ex) {
-    for (int i = 0; i < setting_of(ex, "pairs").as_int(); ++i) {
-      Clip* drag = ex.child("drag" + std::to_string(i));
-      Clip* drop = ex.child("drop" + std::to_string(i));
-      if (!drag || !drop || !drag_onto(*drag, *drop)) return false;
-    }
-    return true;
-  }
-  bool right_picks(Clip& ex) {
-    for (const auto& name : setting_of(ex, "rightAns").as_strings()) {
-      Clip* item = ex.child(name);
-      if (!item || !click(*item)) return false;
-    }
-    return true;
-  }
-
-  // The right or the wrong answers of the exercise's kind, and a click on the check.
-  bool answer_and_check(Clip& ex, bool right) {
-    auto way = answers().find(ex.symbol()->class_name);
-    if (way == answers().end()) return false;
-    if (!(this->*(right ? way->second.right : way->second.wrong))(ex)) return false;
-    Clip* check = ex.child("checkBtn");
-    return check && click(*check);
-  }
-
-  // One wrong answer and a check: the try-again overlay shows its frame 2 on top, and its close
-  // button takes it off. Returns whether all of that happened.
-  bool try_wrong(Clip& ex) {
-    if (!answer_and_check(ex, false)) return false;
-    Clip* overlay_shown = overlay(ex, "Wrong");
-    if (!overlay_shown || overlay_shown->current_frame() != 2) return false;
-    if (ex.children().back().get() != overlay_shown) return false;
-    Clip* close = overlay_shown->child("exitTry");
-    if (!close || !click(*close)) return false;
-    return overlay(ex, "Wrong") == nullptr;
-  }
-
-  // Gives every right answer, checks, and closes the good overlay. Returns whether it was won.
-  bool win(Clip& ex) {
-    if (!answer_and_check(ex, true)) return false;
-    Clip* good = overlay(ex, "Good");
-    if (!good) return false;
-    Clip* close = good->child("exitTry");
-    if (!close || !click(*close)) return false;
-    return overlay(ex, "Good") == nullptr;
-  }
-
-  // The exercise clips shown in the tab screen's content area: clips of every kind the class
-  // registry lists.
-  std::vector<Clip*> exercises() const {
-    const std::vector<std::string>& kinds = course::exercise_kinds();
-    std::vector<Clip*> out;
-    std::function<void(Clip&)> walk = [&](Clip& c) {
-      if (c.symbol() && std::find(kinds.begin(), kinds.end(), c.symbol()->class_name) != kinds.end()) out.push_back(&c);
-      for (const auto& k : c.children()) walk(*k);
-    };
-    if (Clip* area = find("mainTab_mc/loader")) walk(*area);
-    return out;
-  }
 };
 
 TEST(SampleCourse, EveryExerciseKindHasAnswersToWalkIt) {
   ASSERT_FALSE(course::exercise_kinds().empty());
-  for (const std::string& kind : course::exercise_kinds()) EXPECT_EQ(Course::answers().count(kind), 1u) << kind;
+  for (const std::string& kind : course::exercise_kinds()) EXPECT_EQ(CourseDriver::answers().count(kind), 1u) << kind;
 }
 
 TEST(SampleCourse, StartsFullScreenAndHandsOverToPageOneOfTheMenu) {
@@ -247,13 +110,24 @@ TEST(SampleCourse, EveryReviewCanBeWonAndReturnsToPageOne) {
     SCOPED_TRACE("review " + std::to_string(k + 1));
     ASSERT_TRUE(d.click("mainTab_mc/btnTab" + std::to_string(k)));
     d.settle();
-    // A long review is turned like a workbook; a short one has no pager.
+    // A review of more than one page is turned like a workbook; a review of one has no pager.
+    const std::vector<coursebuild::ReviewPage> plan = coursebuild::review_plan(k + 1);
+    const int pages = static_cast<int>(plan.size());
+    ASSERT_GE(pages, 1) << "the builder plans every review";
     Clip* pager = d.find("container_mc");
-    const int pages = pager ? pager->total_frames() : 1;
+    if (pages > 1) {
+      ASSERT_NE(pager, nullptr) << "a review of " << pages << " pages has the pager";
+      ASSERT_EQ(pager->total_frames(), pages);
+    } else {
+      EXPECT_EQ(pager, nullptr) << "a review of one page has no pager";
+    }
     for (int page = 1; page <= pages; ++page) {
       SCOPED_TRACE("page " + std::to_string(page));
+      if (pager) {
+        EXPECT_EQ(pager->current_frame(), page);
+      }
       auto shown = d.exercises();
-      ASSERT_FALSE(shown.empty());
+      ASSERT_EQ(shown.size(), plan[static_cast<std::size_t>(page - 1)].size()) << "the page shows its planned exercises";
       for (Clip* ex : shown) {
         EXPECT_TRUE(d.try_wrong(*ex)) << ex->symbol()->name;
         EXPECT_TRUE(d.win(*ex)) << ex->symbol()->name;
