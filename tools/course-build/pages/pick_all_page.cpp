@@ -69,6 +69,32 @@ json word_card_symbol(MovieBuilder& movie, const CourseWord& word, double width,
   return PageVoice::speaking(std::move(look), voice.word(word));
 }
 
+// The grid of `items` pictures `ch0`, `ch1`... in rows of ten, each row centred in the exercise's
+// width: the answers in order at the `right` names, the fillers in order everywhere else. Adds
+// each picture's symbol to the movie.
+json item_grid(MovieBuilder& movie, const std::string& symbol, int items, const std::vector<std::string>& right,
+               const std::vector<CourseWord>& answers, const std::vector<CourseWord>& fillers, double width,
+               const PageVoice& voice) {
+  const int rows = (items + kColumns - 1) / kColumns;
+  const double cell_w = (width - 2 * kGridMargin) / kColumns;
+  const double cell_h = (kWorkBottom - kGridTop) / rows;
+  json grid = json::array();
+  std::size_t next_answer = 0, next_filler = 0;
+  for (int k = 0; k < items; ++k) {
+    const std::string name = "ch" + std::to_string(k);
+    const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
+    const CourseWord& word = is_right ? answers[next_answer++] : fillers[next_filler++];
+    const std::string item_symbol_name = symbol + "_" + name;
+    movie.add_symbol(item_symbol_name, item_symbol(movie, word, voice));
+    const int row = k / kColumns;
+    const int in_row = std::min(kColumns, items - row * kColumns);
+    const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
+    grid.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
+                                 kGridTop + row * cell_h + (cell_h - kCard) / 2));
+  }
+  return grid;
+}
+
 // The row of word cards `word1`, `word2`... above the grid, one for each of `to_find` in its
 // order, centred in the exercise's width; adds each card's symbol to the movie.
 json word_card_row(MovieBuilder& movie, const std::string& symbol, const std::vector<CourseWord>& to_find, double width,
@@ -123,23 +149,7 @@ void add_pick_all_exercise(MovieBuilder& movie, const std::string& symbol, const
   fillers.resize(filler_count);
   const std::vector<std::string> right = right_items(page_plan.items, random);
 
-  const int rows = (page_plan.items + kColumns - 1) / kColumns;
-  const double cell_w = (width - 2 * kGridMargin) / kColumns;
-  const double cell_h = (kWorkBottom - kGridTop) / rows;
-  json items = json::array();
-  std::size_t next_answer = 0, next_filler = 0;
-  for (int k = 0; k < page_plan.items; ++k) {
-    const std::string name = "ch" + std::to_string(k);
-    const bool is_right = std::find(right.begin(), right.end(), name) != right.end();
-    const CourseWord& word = is_right ? answers[next_answer++] : fillers[next_filler++];
-    const std::string item_symbol_name = symbol + "_" + name;
-    movie.add_symbol(item_symbol_name, item_symbol(movie, word, voice.page));
-    const int row = k / kColumns;
-    const int in_row = std::min(kColumns, page_plan.items - row * kColumns);
-    const double left = kGridMargin + (width - 2 * kGridMargin - in_row * cell_w) / 2;
-    items.push_back(art::instance(name, item_symbol_name, left + (k % kColumns) * cell_w + (cell_w - kCard) / 2,
-                                  kGridTop + row * cell_h + (cell_h - kCard) / 2));
-  }
+  json items = item_grid(movie, symbol, page_plan.items, right, answers, fillers, width, voice.page);
 
   // The words to find, in an order of their own, so the row does not tell where the grid hides
   // their pictures.
