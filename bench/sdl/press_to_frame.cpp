@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ class TimingRenderer : public media::sdl::WindowRenderer {
     if (presented) presented_.push_back(now);
     if (!presented) unpresented_.push_back(now);
     if (presented && !timed_.empty()) note(stage, timed_.back(), now);
+    if (trace_ && timed_.empty()) trace_intro(stage, presented, now);
     find_poster_picture(stage);
     return presented;
   }
@@ -175,6 +177,22 @@ class TimingRenderer : public media::sdl::WindowRenderer {
         tree_holds(stage.root(), [](const media::Movie& m) { return m.path.ends_with("/poster"); }))
       t.settled = at;
   }
+  // TRACE=1 with the intro: every frame drawn, with the scales the intro's springs stand at.
+  void trace_intro(const media::Stage& stage, bool presented, Clock::time_point now) {
+    if (!started_) started_ = now;
+    std::string scales;
+    for (const char* name : {"intro_image", "introTitle", "skip_btn"}) {
+      if (media::Clip* c = find_named(stage.root(), name, "intro")) {
+        char part[96];
+        std::snprintf(part, sizeof part, " %s %.5f/%.5f", name, c->scale_x(), c->scale_y());
+        scales += part;
+      }
+    }
+    std::fprintf(stderr, "  %.0f ms: %s, %zu tweens;%s\n", ms_between(*started_, now),
+                 presented ? "presented" : "no pixel changed", stage.tweens().count(), scales.c_str());
+  }
+  std::optional<Clock::time_point> started_;
+
   void find_poster_picture(const media::Stage& stage) {
     if (picture_x_.load() > 0) return;
     const std::string poster = "unit" + std::to_string(kPosterUnit) + "/poster";
