@@ -27,8 +27,10 @@ const media::BehaviourContract& ChoiceExercise::contract() {
                                .columns = {.setting = "numOfChoices"},
                                .role = "a choice of the grid"});
     choice.settings = {
-        {.name = "numOfQuestion", .required = true, .low = 1, .high = kMostDigits, .role = "rows"},
-        {.name = "numOfChoices", .required = true, .low = 1, .high = kMostDigits, .role = "choices of a row"},
+        // A count past 9 still plays the grid's first 9 rows or choices, with a line.
+        {.name = "numOfQuestion", .required = true, .low = 1, .high = kMostDigits, .clamp = true, .role = "rows"},
+        {.name = "numOfChoices", .required = true, .low = 1, .high = kMostDigits, .clamp = true,
+         .role = "choices of a row"},
         {.name = "rightAns", .type = media::SettingType::TextList, .required = true,
          .role = "list of one-character texts, one per row"},
         {.name = "selectorFrame", .required = true, .low = 1, .high = 9999, .fallback = "1",
@@ -50,7 +52,7 @@ std::string ChoiceExercise::choice_name(unsigned row, unsigned choice) {
 std::string ChoiceExercise::selector_name(unsigned row) { return "selector" + std::to_string(row); }
 
 void ChoiceExercise::setup() {
-  // Counts outside their declared range are told and read as none, as the binding reads them.
+  // Counts outside 1 to 9 are told and read as the nearer end, as the binding reads them.
   rows_ = static_cast<unsigned>(whole_number_setting("numOfQuestion"));
   choices_ = static_cast<unsigned>(whole_number_setting("numOfChoices"));
   key_ = text_list_setting("rightAns");

@@ -47,7 +47,8 @@ bool PickAllExercise::is_right(const std::string& name) const {
 
 void PickAllExercise::setup() {
   picks_.clear();
-  // A count outside its declared range is told and read as none, as the binding reads it.
+  // A count outside its declared range (past 999 is no page's) is told and read as none, as the
+  // binding reads it: the exercise then has no items and can't be won, but runs.
   items_ = static_cast<unsigned>(whole_number_setting("numOfQuestion"));
   if (items_ == 0) report("numOfQuestion 0 leaves the exercise without items");
   // The key is a set: a name given twice would ask for more items than exist to be on.

@@ -1,6 +1,7 @@
 #include "media/behaviour.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "media/clip.hpp"
 #include "media/clip_place.hpp"
@@ -10,6 +11,7 @@
 #include "media/package_rules.hpp"
 #include "media/shortest_decimal.hpp"
 #include "media/stage.hpp"
+#include "media/whole_number_setting.hpp"
 
 namespace media {
 
@@ -55,10 +57,7 @@ std::vector<std::string> Behaviour::names_of(const ChildNeed& need, const Clip& 
   auto count_of = [&](const MemberCount& count) {
     if (count.setting.empty()) return count.fixed;
     if (as_read) return whole_number_setting(count.setting);
-    const Value& v = setting(count.setting);
-    if (v.is_number()) return v.as_int();
-    const SettingNeed* declared = contract_->setting(count.setting);
-    return declared ? declared->whole_number_fallback() : 0;
+    return read_whole_number(setting(count.setting), contract_->setting(count.setting)).value;
   };
   if (!need.name_setting.empty()) {
     if (as_read) return {text_setting(need.name_setting)};
@@ -167,23 +166,28 @@ void Behaviour::report_missing(std::string_view name, std::string_view used) con
 
 int Behaviour::whole_number_setting(std::string_view name) const {
   const SettingNeed* need = declared(contract_, name);
-  const int fallback = need ? need->whole_number_fallback() : 0;
   const Value& v = setting(name);
-  if (v.is_null()) {
-    report_missing(name, std::to_string(fallback));
-    return fallback;
+  const WholeNumberRead read = read_whole_number(v, need);
+  const std::string named = "setting " + std::string(name);
+  const std::string used = "; using " + std::to_string(read.value);
+  switch (read.fault) {
+    case WholeNumberFault::None:
+      break;
+    case WholeNumberFault::Missing:
+      report_missing(name, std::to_string(read.value));
+      break;
+    case WholeNumberFault::NotANumber:
+      report(named + " is not a number" + used);
+      break;
+    case WholeNumberFault::NotWhole:
+      report(named + " " + shortest_decimal(v.as_number()) + " is not a whole number" + used);
+      break;
+    case WholeNumberFault::OutOfRange:
+      report(named + " " + shortest_decimal(v.as_number()) + " is out of range" + (need ? range_text(*need) : "") +
+             used);
+      break;
   }
-  if (!v.is_number()) {
-    report("setting " + std::string(name) + " is not a number; using " + std::to_string(fallback));
-    return fallback;
-  }
-  const int value = v.as_int(fallback);
-  if (need && need->low < need->high && (value < need->low || value > need->high)) {
-    report("setting " + std::string(name) + " " + std::to_string(value) + " is out of range; using " +
-           std::to_string(fallback));
-    return fallback;
-  }
-  return value;
+  return read.value;
 }
 
 std::string Behaviour::text_setting(std::string_view name) const {
@@ -207,7 +211,8 @@ double Behaviour::number_setting(std::string_view name) const {
     report_missing(name, shortest_decimal(fallback));
     return fallback;
   }
-  if (!v.is_number()) {
+  // NaN or infinity is no place or size to compute with.
+  if (!v.is_number() || !std::isfinite(v.as_number())) {
     report("setting " + std::string(name) + " is not a number; using " + shortest_decimal(fallback));
     return fallback;
   }

@@ -50,6 +50,9 @@ struct SettingNeed {
   bool required = false;
   double low = 0;                     // range of a number; low == high means any
   double high = 0;
+  // A number outside the range takes its nearest end (12 rows read as 9) in place of the
+  // default, still with a line: for a count the content can exceed and still play.
+  bool clamp = false;
   std::vector<std::string> one_of{};    // the texts a text setting may be; empty: any
   std::string fallback{};               // the default as content authors read it ("3", "F1", "-15")
   // A default that holds while a flag setting is true, in place of `fallback` ("-14.85" while

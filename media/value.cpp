@@ -1,10 +1,19 @@
 #include "media/value.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "media/shortest_decimal.hpp"
 
 namespace media {
+
+int Value::as_int(int fallback) const {
+  if (!is_number()) return fallback;
+  const double d = std::trunc(std::get<double>(data_));
+  // Compared as doubles first: both ends of int are exact in a double.
+  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return fallback;
+  return static_cast<int>(d);
+}
 
 const std::string& Value::as_string() const {
   static const std::string empty;

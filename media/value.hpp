@@ -30,7 +30,9 @@ class Value {
 
   bool as_bool(bool fallback = false) const { return is_bool() ? std::get<bool>(data_) : fallback; }
   double as_number(double fallback = 0) const { return is_number() ? std::get<double>(data_) : fallback; }
-  int as_int(int fallback = 0) const { return is_number() ? static_cast<int>(std::get<double>(data_)) : fallback; }
+  // The number without its fraction; the fallback as well for a number no int holds (1e12,
+  // infinity, NaN), which the cast could not convert.
+  int as_int(int fallback = 0) const;
   const std::string& as_string() const;
   const List& as_list() const;
   // A list of texts; numbers in the list are written in decimal ("1" for 1).

@@ -175,9 +175,9 @@ TEST(ChoiceExercise, PlayAgainLeavesOneFreshHiddenSelectorPerRow) {
   EXPECT_EQ(d.marked_rows(), std::vector<int>{3});
 }
 
-// Settings read through the declaration: an absent required one, a key that is no list and a
-// count past the declared range are each told in one line naming the setting, and the exercise
-// goes on with the declared default.
+// Settings read through the declaration: an absent required one and a key that is no list are
+// each told in one line naming the setting, and the exercise goes on with the declared default;
+// a count past 9 is told the same way and read as 9 (it used to read as none, leaving no rows).
 TEST(ChoiceExercise, ABrokenSettingIsToldAndTheDeclaredDefaultUsed) {
   struct Case {
     const char* settings;
@@ -191,7 +191,7 @@ TEST(ChoiceExercise, ABrokenSettingIsToldAndTheDeclaredDefaultUsed) {
         Case{R"({"numOfQuestion": 4, "numOfChoices": 3, "rightAns": "2132", "selectorFrame": 8})",
              "setting rightAns is not a list; using none", 4, 8},
         Case{R"({"numOfQuestion": 12, "numOfChoices": 3, "rightAns": ["2"], "selectorFrame": 8})",
-             "setting numOfQuestion 12 is out of range; using 0", 0, 8}}) {
+             "setting numOfQuestion 12 is out of range 1 to 9; using 9", 9, 8}}) {
     SCOPED_TRACE(c.settings);
     exercise_test::SettingsFixture fixture("choice_4x3", c.settings);
     ExerciseDriver d(fixture);
@@ -202,6 +202,25 @@ TEST(ChoiceExercise, ABrokenSettingIsToldAndTheDeclaredDefaultUsed) {
     ASSERT_EQ(selectors.size(), c.rows);
     for (const media::Clip* s : selectors) EXPECT_EQ(s->current_frame(), c.selector_frame);
   }
+}
+
+// A package whose choice clip says more rows than a digit can name, over a full 9 x 3 grid,
+// plays the grid's 9 rows to a win, with one line saying what was used and none about children.
+TEST(ChoiceExercise, ARowCountPastNineReadsAsNineAndTheGridPlays) {
+  exercise_test::SettingsFixture fixture(
+      "choice_9x3",
+      R"({"numOfQuestion": 12, "numOfChoices": 3, "rightAns": ["1", "2", "3", "1", "2", "3", "1", "2", "3"],)"
+      R"( "selectorFrame": 7})");
+  ExerciseDriver d(fixture);
+  EXPECT_TRUE(d.log_contains("setting numOfQuestion 12 is out of range 1 to 9; using 9"));
+  EXPECT_FALSE(d.log_contains("has no child"));
+  EXPECT_FALSE(d.log_contains("entries for"));
+  auto& ex = d.as<course::ChoiceExercise>();
+  ASSERT_EQ(ex.picks().size(), 9u);
+  for (int row = 1; row <= 9; ++row) ASSERT_TRUE(d.click("exercise/ch" + std::to_string(row) + std::to_string((row - 1) % 3 + 1)));
+  EXPECT_EQ(ex.picks(), (std::vector<std::string>{"1", "2", "3", "1", "2", "3", "1", "2", "3"}));
+  d.click_over("exercise/checkBtn");
+  EXPECT_NE(d.overlay("Good"), nullptr);
 }
 
 }  // namespace

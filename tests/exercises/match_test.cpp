@@ -13,6 +13,7 @@ namespace {
 // overlaps both.
 struct Match : ExerciseDriver {
   explicit Match(const char* movie) : ExerciseDriver(movie) {}
+  explicit Match(const exercise_test::SettingsFixture& fixture) : ExerciseDriver(fixture) {}
   course::MatchExercise& ex() { return as<course::MatchExercise>(); }
   media::Clip& item(int i) { return *exercise().child("drag" + std::to_string(i)); }
   media::Clip& target(int i) { return *exercise().child("drop" + std::to_string(i)); }
@@ -322,4 +323,43 @@ TEST(MatchExercise, AnOverlayPlaceThatIsNoNumberTakesTheDefaultOfItsKind) {
   }
 }
 
+// Values no page has (past 99 pairs, a line place past 100000, either far past int) are told and
+// read as the declared default: no pairs leaves the exercise not set up and still, a line place
+// of 0 lays the lines under every child and the exercise plays.
+TEST(MatchExercise, ACountOrLinePlacePastItsRangeIsToldAndReadAsTheDefault) {
+  struct Case {
+    const char* settings;
+    const char* logged;
+    bool ready;
+  };
+  for (const Case& c : {
+           Case{R"({"pairs": 100, "lines": true, "linePosition": 4})",
+                "setting pairs 100 is out of range 1 to 99; using 0", false},
+           Case{R"({"pairs": 1e12, "lines": true, "linePosition": 4})",
+                "setting pairs 1e+12 is out of range 1 to 99; using 0", false},
+           Case{R"({"pairs": 3, "lines": true, "linePosition": 100001})",
+                "setting linePosition 100001 is out of range 0 to 100000; using 0", true},
+           Case{R"({"pairs": 3, "lines": true, "linePosition": 1e12})",
+                "setting linePosition 1e+12 is out of range 0 to 100000; using 0", true},
+       }) {
+    SCOPED_TRACE(c.settings);
+    exercise_test::SettingsFixture fixture("match_lines", c.settings);
+    Match d(fixture);
+    EXPECT_TRUE(d.log_contains(c.logged));
+    EXPECT_EQ(d.ex().ready(), c.ready);
+    if (!c.ready) {
+      EXPECT_TRUE(d.log_contains("pairs setting is missing or outside its range; the exercise is not set up"));
+      const double x = d.item(0).x();
+      d.drag_over(Match::drag(0), 300, 0);
+      EXPECT_DOUBLE_EQ(d.item(0).x(), x) << "nothing follows the pointer";
+      EXPECT_FALSE(d.active("checkBtn"));
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) d.onto(i, i);
+    d.click_over("exercise/checkBtn");
+    EXPECT_NE(d.overlay("Good"), nullptr);
+  }
+}
+
 }  // namespace
+

@@ -127,4 +127,23 @@ TEST(PickAllExercise, MissingItemsAreOneLineThatTheKeyIsNotBlamedFor) {
       << about_the_clip[0];
 }
 
+// A count past 999 is no page's: it is told and read as the declared default of none, so the
+// exercise has no items; a press on one or on the check changes nothing and nothing breaks.
+TEST(PickAllExercise, ACountPastItsRangeIsToldAndLeavesNoItems) {
+  for (const char* count : {"1000", "1e12"}) {
+    SCOPED_TRACE(count);
+    exercise_test::SettingsFixture fixture("pickall", std::string(R"({"numOfQuestion": )") + count +
+                                                          R"(, "rightAns": ["ch1", "ch3", "ch4"]})");
+    ExerciseDriver d(fixture);
+    const std::string shown = std::string(count) == "1e12" ? "1e+12" : count;
+    EXPECT_TRUE(d.log_contains("setting numOfQuestion " + shown + " is out of range 1 to 999; using 0"));
+    EXPECT_TRUE(d.log_contains("numOfQuestion 0 leaves the exercise without items"));
+    d.click_over("exercise/ch1");
+    EXPECT_EQ(d.frame("exercise/ch1"), 1);
+    d.click_over("exercise/checkBtn");
+    EXPECT_EQ(d.overlay("Good"), nullptr);
+  }
+}
+
 }  // namespace
+

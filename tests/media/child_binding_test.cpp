@@ -155,7 +155,7 @@ TEST_F(ChildBinding, CountsAsTheClassReadsItsSettings) {
   EXPECT_NE(b->bound("item2"), nullptr);
   EXPECT_EQ(b->bound("item3"), nullptr);
   EXPECT_EQ(lines_with("has no child item"), 0);
-  EXPECT_EQ(lines_with("setting items 99 is out of range; using 2"), 1);
+  EXPECT_EQ(lines_with("setting items 99 is out of range 0 to 5; using 2"), 1);
 }
 
 TEST_F(ChildBinding, EachFrameEntryReplacesTheBinding) {
