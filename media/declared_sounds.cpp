@@ -1,12 +1,11 @@
 #include "media/declared_sounds.hpp"
 
-#include <cmath>
-#include <optional>
 #include <string_view>
 
 #include "media/behaviour_contract.hpp"
 #include "media/class_registry.hpp"
 #include "media/content_package.hpp"
+#include "media/family_members.hpp"
 #include "media/movie.hpp"
 
 namespace media {
@@ -17,33 +16,6 @@ bool holds_child(const Symbol& owner, const std::string& name, int frame) {
   for (const auto& p : owner.placements)
     if (p.name == name && p.spans(frame)) return true;
   return false;
-}
-
-// How many members a counted family has in this symbol; nothing for a count its setting gives
-// wrongly (the class reports that, and binds no member by it).
-std::optional<int> member_count(const Symbol& symbol, const BehaviourContract& contract, const MemberCount& count) {
-  if (count.setting.empty()) return count.fixed;
-  const SettingNeed* need = contract.setting(count.setting);
-  const auto it = symbol.settings.find(count.setting);
-  if (it == symbol.settings.end() || it->second.is_null()) return need ? need->whole_number_fallback() : 0;
-  const double d = it->second.as_number();
-  if (!it->second.is_number() || d != std::floor(d) || d < 0) return std::nullopt;
-  return static_cast<int>(d);
-}
-
-// The numbers of the family's members the symbol holds where its class addresses them.
-std::vector<int> present_members(const Symbol& symbol, const BehaviourContract& contract, const ChildNeed& family) {
-  std::vector<int> present;
-  if (family.grid) return present;
-  const auto here = [&](int k) { return holds_child(symbol, family.name + std::to_string(k), family.first_frame); };
-  if (family.count.open) {
-    for (int k = family.first; here(k); ++k) present.push_back(k);
-    return present;
-  }
-  const std::optional<int> members = member_count(symbol, contract, family.count);
-  for (int k = family.first; members && k < family.first + *members; ++k)
-    if (here(k)) present.push_back(k);
-  return present;
 }
 
 }  // namespace
@@ -70,7 +42,8 @@ std::vector<DeclaredSound> declared_sounds(const Movie& movie, const ClassRegist
       }
       const ChildNeed* family = contract->child(sound.per_member);
       if (!family) continue;
-      for (int k : present_members(symbol, *contract, *family))
+      const auto holds = [&](const std::string& name) { return holds_child(symbol, name, family->first_frame); };
+      for (int k : present_members(symbol, *contract, *family, holds))
         add(symbol, family->name + std::to_string(k), sound.name, sound.path_of(k));
     }
     for (const SettingNeed& need : contract->settings) {

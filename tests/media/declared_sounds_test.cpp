@@ -40,6 +40,17 @@ const BehaviourContract& counted() {
   return c;
 }
 
+// Counted the same way by a setting whose range takes its nearest end.
+const BehaviourContract& clamped() {
+  static const BehaviourContract c{
+      .class_name = "Clamped",
+      .children = {{.name = "item", .numbered = true, .first = 1, .count = {.setting = "items"}}},
+      .settings = {{.name = "items", .low = 1, .high = 2, .clamp = true}},
+      .sounds = {{.name = "name", .path = "say/{k}.mp3", .per_member = "item"}},
+  };
+  return c;
+}
+
 const BehaviourContract& spoken() {
   static const BehaviourContract c{
       .class_name = "Spoken",
@@ -51,7 +62,7 @@ const BehaviourContract& spoken() {
 
 media::ClassRegistry registry() {
   media::ClassRegistry r;
-  for (const BehaviourContract* c : {&poster(), &counted(), &spoken()})
+  for (const BehaviourContract* c : {&poster(), &counted(), &clamped(), &spoken()})
     r.add(*c, [] { return std::unique_ptr<media::Behaviour>(); });
   return r;
 }
@@ -96,6 +107,19 @@ TEST(DeclaredSounds, ListsWhatEachClassPlaysForTheMembersAndSettingsTheMovieHold
                                                                {"name": "item3", "symbol": "Dot", "frames": 2}]},
           "B": {"class": "Counted", "frames": 2, "settings": {"items": 1.5}, "children": [{"name": "item1", "symbol": "Dot", "frames": 2}]},)" + dot,
        {"symbol A: child item1 name units/u1/say/1.mp3", "symbol A: child item2 name units/u1/say/2.mp3"}},
+      // A count is looked at as a number before it is an int, and the members are looked for
+      // among those placed: two thousand million items cost no more than three.
+      {"a count past int binds nothing; a huge one within int finds the members placed; a range's nearest end",
+       R"("Root": {"children": [{"symbol": "Huge"}, {"symbol": "Past"}, {"symbol": "Over"}]},
+          "Huge": {"class": "Counted", "frames": 2, "settings": {"items": 2000000000},
+                   "children": [{"name": "item1", "symbol": "Dot", "frames": 2}, {"name": "item07", "symbol": "Dot", "frames": 2},
+                                {"name": "item1999999999", "symbol": "Dot", "frames": 2},
+                                {"name": "item2000000001", "symbol": "Dot", "frames": 2}]},
+          "Past": {"class": "Counted", "frames": 2, "settings": {"items": 1e12}, "children": [{"name": "item1", "symbol": "Dot", "frames": 2}]},
+          "Over": {"class": "Clamped", "settings": {"items": 5},
+                   "children": [{"name": "item1", "symbol": "Dot"}, {"name": "item2", "symbol": "Dot"}, {"name": "item3", "symbol": "Dot"}]},)" + dot,
+       {"symbol Huge: child item1 name units/u1/say/1.mp3", "symbol Huge: child item1999999999 name units/u1/say/1999999999.mp3",
+        "symbol Over: child item1 name units/u1/say/1.mp3", "symbol Over: child item2 name units/u1/say/2.mp3"}},
       {"a setting declared as naming a sound, in every symbol of the library; one that isn't a path, or isn't declared so, is left out",
        R"("Root": {"children": [{"symbol": "Word"}]},
           "Word": {"class": "Spoken", "settings": {"sound": "words/cat.mp3", "label": "words/not-a-sound.mp3"}},

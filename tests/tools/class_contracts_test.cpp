@@ -96,6 +96,31 @@ TEST(ClassContracts, EveryDeclaredSoundResolvesAndBelongsToADeclaredFamily) {
   EXPECT_EQ(sounds, 2);
 }
 
+// A family counted by a setting is looked for member by member, by the checker and by the
+// player: the setting must be a declared whole number with a range, so that no count a movie
+// gives makes that a search of millions. Choice's counts past 9 are read as 9.
+TEST(ClassContracts, EveryCountingSettingIsAWholeNumberWithARange) {
+  int counts = 0;
+  const auto check = [&](const media::BehaviourContract& c, const media::MemberCount& count) {
+    if (count.setting.empty()) return;
+    ++counts;
+    const media::SettingNeed* need = c.setting(count.setting);
+    ASSERT_NE(need, nullptr) << c.class_name << ": " << count.setting;
+    EXPECT_EQ(need->type, media::SettingType::WholeNumber) << c.class_name << ": " << count.setting;
+    EXPECT_LT(need->low, need->high) << c.class_name << ": " << count.setting;
+    EXPECT_GE(need->low, 0) << c.class_name << ": " << count.setting;
+  };
+  for (const media::BehaviourContract* c : content_check::course_classes().contracts())
+    for (const media::ChildNeed& need : c->children) {
+      check(*c, need.count);
+      check(*c, need.columns);
+    }
+  EXPECT_GE(counts, 5) << "choice's two, pick-all's and match's two";
+  const media::BehaviourContract* choice = content_check::course_classes().contract("ChoiceExercise");
+  ASSERT_NE(choice, nullptr);
+  for (const char* name : {"numOfQuestion", "numOfChoices"}) EXPECT_TRUE(choice->setting(name)->clamp) << name;
+}
+
 // The program's registry, the exercises' own and the checker agree on the exercise kinds: a
 // new kind is walked by every test and tool that asks for them, and has the checker's rules
 // for its answer key.

@@ -149,6 +149,20 @@ TEST(ContentCheck, EachFaultInACleanPackageGivesItsOwnLines) {
          rewrite(p.file("contents/mainScenes/review/review2.movie"), "\"rightAns\": [\n     \"1\",", "\"rightAns\": [");
        },
        {"contents/mainScenes/review/review2.movie: symbol Ex: setting rightAns has 3 entries for 4 rows"}},
+      // A row count past 9 is told, and the rows are looked for as the player reads them: 9.
+      {"a choice row count past 9",
+       [](const PackageLayout& p) {
+         rewrite(p.file("contents/mainScenes/review/review2.movie"), "\"numOfQuestion\": 4", "\"numOfQuestion\": 12");
+       },
+       [] {
+         const std::string at = "contents/mainScenes/review/review2.movie: symbol Ex: ";
+         std::vector<std::string> lines{at + "setting numOfQuestion must be a whole number 1 to 9",
+                                        at + "setting rightAns has 4 entries for 9 rows"};
+         for (int row = 5; row <= 9; ++row)
+           for (int choice = 1; choice <= 3; ++choice)
+             lines.push_back(at + "child ch" + std::to_string(row) + std::to_string(choice) + ": missing on frame 1");
+         return lines;
+       }()},
       {"a picture gone", [](const PackageLayout& p) { fs::remove(p.file("pics/intro.svg")); },
        {"intro.movie: symbol Picture: picture pics/intro.svg is missing"}},
       // Files the player refuses are reported with the player's own reason, not as missing.

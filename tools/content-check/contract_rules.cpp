@@ -1,9 +1,10 @@
 // What every class declares of its clip, checked in the movie: the clip's frames and labels,
 // the children it addresses on the frames it addresses them, its settings' types and ranges,
 // the library symbols it creates and the sounds it plays.
-#include <cmath>
 #include <string>
 
+#include "media/family_members.hpp"
+#include "media/whole_number_setting.hpp"
 #include "tools/content-check/movie_checker.hpp"
 
 namespace content_check {
@@ -17,12 +18,7 @@ std::string joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string MovieChecker::range_text(const media::SettingNeed& need) {
-  if (need.low >= need.high) return {};
-  std::string low = std::to_string(static_cast<long long>(need.low));
-  std::string high = std::to_string(static_cast<long long>(need.high));
-  return " " + low + " to " + high;
-}
+std::string MovieChecker::range_text(const media::SettingNeed& need) { return media::range_text(need); }
 
 void MovieChecker::check_contract(const media::Symbol& symbol, const media::BehaviourContract& contract) {
   if (symbol.frame_count < contract.min_frames)
@@ -55,9 +51,9 @@ void MovieChecker::check_setting_need(const media::Symbol& symbol, const media::
   const std::string named = "setting " + need.name + " must be ";
   switch (need.type) {
     case SettingType::WholeNumber: {
-      const double d = v->as_number();
-      const bool in_range = need.low >= need.high || (d >= need.low && d <= need.high);
-      if (!v->is_number() || !in_range || d != std::floor(d)) problem(&symbol, {}, named + "a whole number" + range_text(need));
+      // As the class reads it; a number it takes the nearest end for is still told.
+      if (media::read_whole_number(*v, &need).fault != media::WholeNumberFault::None)
+        problem(&symbol, {}, named + "a whole number" + range_text(need));
       break;
     }
     case SettingType::Number:
@@ -86,15 +82,8 @@ void MovieChecker::check_setting_need(const media::Symbol& symbol, const media::
 
 std::optional<int> MovieChecker::member_count(const media::Symbol& symbol, const media::BehaviourContract& contract,
                                               const media::MemberCount& count) const {
-  if (count.setting.empty()) return count.fixed;
-  const media::SettingNeed* need = contract.setting(count.setting);
-  const media::Value* v = setting(symbol, count.setting);
-  if (!v) return need ? need->whole_number_fallback() : 0;
-  const double d = v->as_number();
-  const bool in_range = !need || need->low >= need->high || (d >= need->low && d <= need->high);
   // A count the setting check reports is no count to look for children by.
-  if (!v->is_number() || !in_range || d != std::floor(d)) return std::nullopt;
-  return static_cast<int>(d);
+  return media::member_count(symbol, contract, count);
 }
 
 bool MovieChecker::flag_on(const media::Symbol& symbol, const media::BehaviourContract& contract,
@@ -171,16 +160,8 @@ void MovieChecker::check_child_kind(const media::Symbol& owner, const media::Pla
 
 std::vector<int> MovieChecker::present_members(const media::Symbol& owner, const media::BehaviourContract& contract,
                                                const media::ChildNeed& need) const {
-  std::vector<int> present;
-  const auto here = [&](int k) { return view_.child(owner, need.name + std::to_string(k), need.first_frame) != nullptr; };
-  if (need.count.open) {
-    for (int k = need.first; here(k); ++k) present.push_back(k);
-    return present;
-  }
-  const std::optional<int> members = need.grid ? std::nullopt : member_count(owner, contract, need.count);
-  for (int k = need.first; members && k < need.first + *members; ++k)
-    if (here(k)) present.push_back(k);
-  return present;
+  const auto holds = [&](const std::string& name) { return view_.child(owner, name, need.first_frame) != nullptr; };
+  return media::present_members(owner, contract, need, holds);
 }
 
 void MovieChecker::check_declared_sounds(const media::Symbol& symbol, const media::BehaviourContract& contract) {
