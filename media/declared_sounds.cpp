@@ -31,7 +31,9 @@ std::vector<DeclaredSound> declared_sounds(const Movie& movie, const ClassRegist
     if (auto file = ContentPackage::resolve(folder, relative))
       out.push_back({std::move(*file), symbol.name, std::move(member), name});
   };
-  for (const auto& [symbol_name, symbol] : movie.symbols) {
+  for (const auto& entry : movie.symbols) {
+    // A plain reference, not a structured binding: clang 14 (the fuzz build) can't capture one.
+    const Symbol& symbol = entry.second;
     if (symbol.class_name.empty()) continue;
     const BehaviourContract* contract = classes.contract(symbol.class_name);
     if (!contract) continue;
@@ -42,7 +44,10 @@ std::vector<DeclaredSound> declared_sounds(const Movie& movie, const ClassRegist
       }
       const ChildNeed* family = contract->child(sound.per_member);
       if (!family) continue;
-      const auto holds = [&](const std::string& name) { return holds_child(symbol, name, family->first_frame); };
+      // A structured binding can't be captured (C++20 as clang 14 has it): the symbol by name.
+      const auto holds = [&owner = symbol, family](const std::string& name) {
+        return holds_child(owner, name, family->first_frame);
+      };
       for (int k : present_members(symbol, *contract, *family, holds))
         add(symbol, family->name + std::to_string(k), sound.name, sound.path_of(k));
     }
