@@ -44,9 +44,8 @@ std::vector<DeclaredSound> declared_sounds(const Movie& movie, const ClassRegist
       }
       const ChildNeed* family = contract->child(sound.per_member);
       if (!family) continue;
-      // A structured binding can't be captured (C++20 as clang 14 has it): the symbol by name.
-      const auto holds = [&owner = symbol, family](const std::string& name) {
-        return holds_child(owner, name, family->first_frame);
+      const auto holds = [&symbol, family](const std::string& name) {
+        return holds_child(symbol, name, family->first_frame);
       };
       for (int k : present_members(symbol, *contract, *family, holds))
         add(symbol, family->name + std::to_string(k), sound.name, sound.path_of(k));
