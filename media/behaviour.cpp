@@ -324,7 +324,7 @@ void Behaviour::start_clip(Clip& made) const { stage().start(made); }
 
 std::shared_ptr<Clip> Behaviour::create_clip() const { return stage().create_clip(); }
 
-void Behaviour::tween(Clip& target, TweenSpec motion) const { stage().tweens().add(target.shared_from_this(), std::move(motion)); }
+void Behaviour::tween(Clip& target, TweenRequest motion) const { stage().tweens().add(target.shared_from_this(), std::move(motion)); }
 
 void Behaviour::after(double seconds, std::function<void()> fn) const {
   stage().tweens().delay(seconds, std::move(fn), clip_->shared_from_this());

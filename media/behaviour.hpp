@@ -118,7 +118,7 @@ class Behaviour {
 
   // ---- time ---------------------------------------------------------------------------------
   // Tweens `target`; the tween ends quietly when the target goes.
-  void tween(Clip& target, TweenSpec motion) const;
+  void tween(Clip& target, TweenRequest motion) const;
   // Calls `fn` after `seconds`, unless this behaviour's clip is gone by then.
   void after(double seconds, std::function<void()> fn) const;
 

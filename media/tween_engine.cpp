@@ -35,7 +35,7 @@ double linear_curve(double t, const EasingParams&) { return std::clamp(t, 0.0, 1
 
 }  // namespace
 
-void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenSpec request) {
+void TweenEngine::add(const std::shared_ptr<Clip>& clip, TweenRequest request) {
   if (!clip) return;
   auto t = std::make_shared<Tween>();
   t->clip = clip;

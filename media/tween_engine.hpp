@@ -16,7 +16,8 @@ class Log;
 
 enum class TweenProperty { X, Y, ScaleX, ScaleY, Alpha };
 
-struct TweenSpec {
+// What a tween is asked to do: the end values, how long it takes, how it eases, what follows.
+struct TweenRequest {
   std::vector<std::pair<TweenProperty, double>> to;   // end values; empty for a pure delay
   double seconds = 0;
   std::string easing = "linear";
@@ -31,7 +32,7 @@ class TweenEngine {
  public:
   explicit TweenEngine(Log* log = nullptr) : log_(log) {}
 
-  void add(const std::shared_ptr<Clip>& clip, TweenSpec request);
+  void add(const std::shared_ptr<Clip>& clip, TweenRequest request);
   // Calls `fn` after `seconds`, unless `owner` (when given) is gone or was stopped by then.
   void delay(double seconds, std::function<void()> fn, const std::shared_ptr<Clip>& owner = nullptr);
   // Advances every tween by dt seconds; completion functions run after the values are set.

@@ -95,7 +95,7 @@ void IntroScreen::tween_child(std::string_view child, std::initializer_list<medi
   // The animation belongs to frame 1: after the skip its children may be gone, which is no fault.
   media::Clip* target = clip().current_frame() == 1 ? bound(child) : clip().child(child);
   if (!target) return;
-  media::TweenSpec motion;
+  media::TweenRequest motion;
   for (media::TweenProperty p : properties) motion.to.emplace_back(p, end);
   motion.seconds = seconds;
   motion.easing = std::string(easing);

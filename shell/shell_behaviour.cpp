@@ -27,7 +27,7 @@ void ShellBehaviour::undim(media::Clip& button) {
 }
 
 void ShellBehaviour::grow(media::Clip& control, double scale, double seconds) const {
-  media::TweenSpec motion;
+  media::TweenRequest motion;
   motion.to = {{media::TweenProperty::ScaleX, scale}, {media::TweenProperty::ScaleY, scale}};
   motion.seconds = seconds;
   motion.easing = "easeoutelastic";

@@ -42,7 +42,7 @@ TEST_P(StillAfterTween, AClipAtRestIsDrawnAsIfDrawnAfresh) {
     ASSERT_NE(clip, nullptr);
     clip->set_scale_x(k.from);
     clip->set_scale_y(k.from);
-    media::TweenSpec grow;
+    media::TweenRequest grow;
     grow.to = {{media::TweenProperty::ScaleX, k.to}, {media::TweenProperty::ScaleY, k.to}};
     grow.seconds = 1.0;
     grow.easing = "easeOutQuad";

@@ -80,7 +80,7 @@ TEST(Loader, UnloadInsideTheLoadedMovieOwnHandlerIsSafeAndReleasesAfterIt) {
   d.settle();
   std::weak_ptr<media::Clip> inner = d.slot->content()->child_ptr("inner");
   auto* inner_clip = inner.lock().get();
-  media::TweenSpec slide;
+  media::TweenRequest slide;
   slide.to = {{media::TweenProperty::X, 500}};
   slide.seconds = 2.0;
   d.stage().tweens().add(inner.lock(), slide);

@@ -6,7 +6,7 @@
 #include "media/tween_engine.hpp"
 
 using media::TweenProperty;
-using media::TweenSpec;
+using media::TweenRequest;
 
 namespace {
 
@@ -25,9 +25,9 @@ struct Tweens : ::testing::Test {
   std::function<void()> note(std::string what) {
     return [this, what] { heard.push_back(what); };
   }
-  TweenSpec tween_of(std::vector<std::pair<TweenProperty, double>> to, double seconds, std::string what = "",
+  TweenRequest tween_of(std::vector<std::pair<TweenProperty, double>> to, double seconds, std::string what = "",
                  std::string easing = "linear") {
-    TweenSpec s;
+    TweenRequest s;
     s.to = std::move(to);
     s.seconds = seconds;
     s.easing = std::move(easing);

@@ -99,7 +99,7 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
   std::shared_ptr<media::Clip> added;
   std::shared_ptr<media::LoaderSlot> slot;
   auto tween_title = [&] {
-    media::TweenSpec grow;
+    media::TweenRequest grow;
     grow.to = {{media::TweenProperty::ScaleX, 1.6}, {media::TweenProperty::ScaleY, 1.6}, {media::TweenProperty::X, 160}};
     grow.seconds = 0.5;
     stage.tweens().add(root->child_ptr("title"), grow);
@@ -111,7 +111,7 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
       {"fade the panel", [&] { child("panel").set_alpha(0.6); }},
       {"dim the panel", [&] { child("panel").set_brightness(-0.3); }},
       {"start a scale tween of the panel", [&] {
-         media::TweenSpec squash;
+         media::TweenRequest squash;
          squash.to = {{media::TweenProperty::ScaleX, 1.3}, {media::TweenProperty::ScaleY, 0.8}};
          squash.seconds = 0.25;
          stage.tweens().add(root->child_ptr("panel"), squash);
@@ -126,7 +126,7 @@ TEST_P(CompositorScene, RedrawingWhatChangedGivesTheSamePixelsAsDrawingAll) {
       {"tween to its end", [&] { driver->tick(12); }},
       // A roll-out's shrink, drawn at every frame of it as the window draws them, then at rest.
       {"shrink the title back", [&] {
-         media::TweenSpec shrink;
+         media::TweenRequest shrink;
          shrink.to = {{media::TweenProperty::ScaleX, 1.0}, {media::TweenProperty::ScaleY, 1.0}, {media::TweenProperty::X, 40}};
          shrink.seconds = 0.3;
          shrink.easing = "easeOutBack";
@@ -324,7 +324,7 @@ TEST_P(CompositorScene, TextKeepsItsRasterThroughAScaleTween) {
   auto c = canvas();
   c->draw(driver->stage());
   const auto before = c->compositor()->rasters().rasterised();
-  media::TweenSpec grow;
+  media::TweenRequest grow;
   grow.to = {{media::TweenProperty::ScaleX, 2}, {media::TweenProperty::ScaleY, 2}};
   grow.seconds = 1;
   driver->stage().tweens().add(root->child_ptr("title"), grow);
