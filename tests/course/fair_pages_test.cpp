@@ -1,5 +1,6 @@
 // Every workbook page and review of the sample course is fair to a child: no match word starts
-// directly under its own picture, and no choice row's wrong choice is another row's answer.
+// directly under its own picture, and no choice row's wrong choice is another row's answer, on
+// its own exercise or on one beside it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +109,41 @@ TEST(FairPages, NoWrongChoiceIsAnotherRowsAnswer) {
   });
   EXPECT_GE(pages, 40);
   EXPECT_GE(rows_seen, 150);
+}
+
+// The words a choice exercise's rows ask about.
+std::set<std::string> asked(const json& symbols, const json& exercise) {
+  const std::map<std::string, Placed> placed = placements(symbols, exercise);
+  std::set<std::string> out;
+  for (int r = 1; r <= exercise["settings"]["numOfQuestion"].get<int>(); ++r)
+    out.insert(placed.at("q" + std::to_string(r)).word);
+  return out;
+}
+
+// Exercises side by side share the screen: a child who did one has seen its answers, so the
+// other's wrong choices must not be among them.
+TEST(FairPages, NoWrongChoiceIsTheAnswerOfTheExerciseBesideIt) {
+  int screens = 0;
+  for (const PackageMovie& movie : course_pages()) {
+    const json& symbols = movie.document["symbols"];
+    if (!symbols.contains("Review") || symbols["Review"]["children"].size() < 2) continue;
+    ++screens;
+    std::vector<std::string> beside;
+    for (const json& child : symbols["Review"]["children"]) beside.push_back(child["symbol"].get<std::string>());
+    for (const std::string& name : beside) {
+      const json& exercise = symbols[name];
+      std::set<std::string> others;
+      for (const std::string& other : beside)
+        if (other != name) others.merge(asked(symbols, symbols[other]));
+      const std::set<std::string> own = asked(symbols, exercise);
+      for (const auto& [child, place] : placements(symbols, exercise)) {
+        if (child.rfind("ch", 0) != 0 || own.contains(place.word)) continue;
+        EXPECT_FALSE(others.contains(place.word)) << movie.path << " " << name << " " << child << ": wrong choice "
+                                                  << place.word << " is the answer of an exercise beside it";
+      }
+    }
+  }
+  EXPECT_GE(screens, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/course-build/pages/pages.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <variant>
 
@@ -163,12 +164,29 @@ PackageMovie review_movie(int review_number, const std::vector<CourseUnit>& all_
     const auto count = static_cast<double>(page.size());
     const double width = (kAreaWidth - (count - 1) * kGap) / count;
     const std::string page_name = paged ? "page " + std::to_string(p + 1) + " " : "";
+    // Each exercise's words, and what every other exercise of the screen asks about: a child who
+    // did one has seen its answers, so they are no wrong choices beside it.
+    std::vector<WordPool> pools;
+    std::vector<std::vector<CourseWord>> asked;
+    for (std::size_t k = 0, at = used; k < page.size(); at += words_used(page[k]), ++k) {
+      pools.push_back(pool.rotated(at, pool.own_count()));
+      const auto n = std::min(words_used(page[k]), pools.back().size());
+      asked.emplace_back(pools.back().words().begin(), pools.back().words().begin() + static_cast<std::ptrdiff_t>(n));
+    }
     json children = json::array();
     for (std::size_t k = 0; k < page.size(); ++k) {
       const std::string symbol = (paged ? "Page" + std::to_string(p + 1) : "") + "Exercise" + std::to_string(k + 1);
+      std::vector<CourseWord> beside;
+      const auto own = [&](const CourseWord& w) {
+        return std::any_of(asked[k].begin(), asked[k].end(), [&w](const CourseWord& a) { return a.text == w.text; });
+      };
+      for (std::size_t j = 0; j < page.size(); ++j)
+        if (j != k)
+          std::copy_if(asked[j].begin(), asked[j].end(), std::back_inserter(beside),
+                       [&](const CourseWord& w) { return !own(w); });
       try {
         // The exercises of a page share the screen: only the first speaks as it opens.
-        add_exercise(movie, symbol, page[k], pool.rotated(used, pool.own_count()), all_units, width,
+        add_exercise(movie, symbol, page[k], pools[k].moved_last(beside), all_units, width,
                      static_cast<unsigned>(9000 + review_number * 10 + static_cast<int>(p * 100 + k)),
                      ExerciseVoice{voice, k == 0});
       } catch (const std::invalid_argument& e) {

@@ -65,4 +65,13 @@ WordPool WordPool::rotated(std::size_t by, std::size_t span) const {
   return out;
 }
 
+WordPool WordPool::moved_last(const std::vector<CourseWord>& words) const {
+  const auto listed = [&words](const CourseWord& w) {
+    return std::any_of(words.begin(), words.end(), [&w](const CourseWord& m) { return m.text == w.text; });
+  };
+  WordPool out = *this;
+  std::stable_partition(out.words_.begin(), out.words_.end(), [&](const CourseWord& w) { return !listed(w); });
+  return out;
+}
+
 }  // namespace coursebuild

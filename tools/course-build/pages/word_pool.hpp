@@ -21,6 +21,10 @@ class WordPool {
   // The same pool with its first `span` words turned by `by` places, so that later pages of a
   // workbook start on words the earlier pages have not asked about.
   WordPool rotated(std::size_t by, std::size_t span) const;
+  // The same pool with `words` (by text) moved to its end, in their order: the words another
+  // exercise on the same screen asks about, kept out of this one's wrong choices while the pool
+  // holds others.
+  WordPool moved_last(const std::vector<CourseWord>& words) const;
   // How many words at the front belong to the unit (or band of units) itself.
   std::size_t own_count() const { return own_; }
 
