@@ -71,8 +71,9 @@ class Behaviour {
   // A setting of this clip as authored in its movie (null when absent).
   const Value& setting(std::string_view name) const;
   // A declared setting read by its declaration: the authored value when it has the declared
-  // type (and a number lies in the declared range), else the declared default, with a line (a
-  // line too for a required setting that is absent).
+  // type (and a number lies in the declared range, a whole number with no fraction), else the
+  // declared default, or the range's nearest end where the declaration clamps, with a line (a
+  // line too for a required setting that is absent). The number is checked before it is an int.
   int whole_number_setting(std::string_view name) const;
   // A number's default may hang on a flag setting (`fallback_while`), read as the class reads it.
   double number_setting(std::string_view name) const;
