@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "media/geometry.hpp"
+#include "media/silent_pointer.hpp"
 
 namespace media::sdl {
 
@@ -43,12 +44,9 @@ class PointerInput {
   // when one goes (a Wayland seat losing its touch screen), and its fingers never lift.
   using DevicePresent = std::function<bool(SDL_TouchID)>;
 
-  // How long a finger held down may send nothing before a new press takes the pointer from it.
-  // SDL sends a finger motion only when the finger moves, so a finger held still is silent; a
-  // child holds a word card still while it says its word (up to 1.3 s in the sample course)
-  // and may hold a word while a page says what to do (up to 5.4 s), with the other hand on the
-  // screen meanwhile. A lift that was lost costs at most this long.
-  static constexpr Uint32 kSilentFingerMs = 8000;
+  // How long a finger held down may send nothing before a new press takes the pointer from it:
+  // the web's pointer gives way by the same time (media/silent_pointer.hpp says why it is 8 s).
+  static constexpr Uint32 kSilentFingerMs = media::kSilentPointerMs;
 
   PointerInput(Sink sink, Geometry geometry, DevicePresent device_present = {})
       : sink_(std::move(sink)), geometry_(std::move(geometry)), device_present_(std::move(device_present)) {}
