@@ -1,10 +1,13 @@
 #include "app/desktop_root.hpp"
 
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/course_classes.hpp"
 #include "app/top_movie.hpp"
 #include "media/log.hpp"
+#include "media/sdl/compositor.hpp"
 #include "media/sdl/mixer_sound.hpp"
 #include "media/sdl/sdl_platform.hpp"
 #include "media/sdl/window_renderer.hpp"
@@ -31,6 +34,7 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   const media::StageSettings settings = launcher_stage();
   options.stage_width = settings.width;
   options.stage_height = settings.height;
+  if (launcher_ && !options.gl) warm_up_compositor(media::sdl::StageWindow::planned_viewport(options).scale);
   if (!backends_.open(options, why)) return false;
   movies_ = std::make_unique<media::ThreadedMovieSource>(package_, log_);
   stage_ = std::make_unique<media::Stage>(media::StageServices{.publisher = publisher_,
@@ -43,10 +47,38 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   return true;
 }
 
+void DesktopRoot::warm_up_compositor(double scale) {
+  // The log is the main thread's: what the compositor says meanwhile waits for the window.
+  if (log_.enabled()) early_log_.set_sink([this](std::string_view line) { early_lines_.emplace_back(line); });
+  try {
+    early_compositor_ = std::async(std::launch::async, [this, scale] {
+      auto compositor = std::make_unique<media::sdl::Compositor>(package_, early_log_);
+      compositor->expect_scale(scale);
+      compositor->warm_up(*launcher_);
+      return compositor;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the renderer makes its compositor itself.
+  }
+}
+
+std::unique_ptr<media::sdl::Compositor> DesktopRoot::take_early_compositor() {
+  if (!early_compositor_.valid()) return nullptr;
+  std::unique_ptr<media::sdl::Compositor> compositor = early_compositor_.get();
+  for (const std::string& line : early_lines_) log_.line(line);
+  early_lines_.clear();
+  // From here on the compositor draws on the main thread, and says what it says straight away.
+  if (log_.enabled())
+    early_log_.set_sink([this](std::string_view line) { log_.line(line); });
+  else
+    early_log_.set_sink({});
+  return compositor;
+}
+
 void DesktopRoot::show_launcher() { stage_->show_root_movie(launcher_); }
 
 std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) {
-  std::unique_ptr<media::sdl::WindowRenderer> renderer = backends_.make_renderer(gl);
+  std::unique_ptr<media::sdl::WindowRenderer> renderer = backends_.make_renderer(gl, take_early_compositor());
   // The loader's thread rasterises a screen's pictures for this renderer as the screen loads.
   movies_->prepare_with(renderer->movie_preparer());
   return renderer;

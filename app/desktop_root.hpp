@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/event_loop.hpp"
 #include "media/class_registry.hpp"
 #include "media/content_package.hpp"
+#include "media/log.hpp"
 #include "media/movie.hpp"
 #include "media/publisher_settings.hpp"
 #include "media/sdl/desktop_backends.hpp"
@@ -19,6 +22,7 @@ class ThreadedMovieSource;
 }  // namespace media
 
 namespace media::sdl {
+class Compositor;
 class MixerSound;
 class SdlPlatform;
 class WindowRenderer;
@@ -47,6 +51,9 @@ class DesktopRoot {
 
   // Opens the backends at the launcher's stage size (DesktopBackends::open says how), then the
   // loader thread and the stage. False, with the reason in `why`, when SDL gives no window.
+  // While SDL makes the window (a full-screen one waits for the window manager), a helper
+  // thread makes the compositor and warms it up on the launcher at the scale the window will
+  // have (its pictures drawn, its fonts found and opened), for the first frame.
   bool open_window(media::sdl::StageWindow::Options options, std::string& why);
   // After open_window():
   media::Stage& stage() { return *stage_; }
@@ -62,6 +69,11 @@ class DesktopRoot {
   EventLoop loop(media::sdl::WindowRenderer& renderer);
 
  private:
+  // Starts making the compositor on a helper thread, warmed up on the launcher at `scale`.
+  void warm_up_compositor(double scale);
+  // That compositor once made, its log lines passed on; null when none was started.
+  std::unique_ptr<media::sdl::Compositor> take_early_compositor();
+
   media::Log& log_;
   media::PublisherSettings publisher_;
   media::ContentPackage package_;
@@ -70,6 +82,11 @@ class DesktopRoot {
   media::ClassRegistry classes_;
   media::sdl::DesktopBackends backends_;
   std::unique_ptr<media::ThreadedMovieSource> movies_;
+  // The compositor made while the window opens, and its log (which the compositor keeps): its
+  // lines wait in early_lines_ until it is taken, and then go to log_.
+  media::Log early_log_;
+  std::vector<std::string> early_lines_;
+  std::future<std::unique_ptr<media::sdl::Compositor>> early_compositor_;
   // Last, so it goes first: its clips hold channels and loads of the backends above.
   std::unique_ptr<media::Stage> stage_;
 };

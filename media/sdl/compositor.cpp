@@ -125,6 +125,15 @@ Compositor::~Compositor() {
 
 std::shared_ptr<MoviePreparer> Compositor::movie_preparer() const { return std::make_shared<PicturePreparer>(prepared_); }
 
+void Compositor::warm_up(const Movie& movie) {
+  const double scale = prepared_->scale();
+  if (scale <= 0) return;
+  PicturePreparer(prepared_).prepare(movie, [] { return false; });
+  const auto texts = PicturePreparer::texts_shown(movie);
+  for (std::size_t i = 0; i < texts.size() && i < kWarmTexts; ++i)
+    text_.rasterise(*texts[i].text, texts[i].text->text, texts[i].sx * scale, texts[i].sy * scale);
+}
+
 void Compositor::take_prepared(const RasterCache::Request& request, const std::string& path) {
   if (prepared_->empty()) return;
   const RasterCache::Plan plan = RasterCache::plan(request);

@@ -26,6 +26,7 @@ class Clip;
 class MoviePreparer;
 class ContentPackage;
 class Log;
+struct Movie;
 class Stage;
 }  // namespace media
 
@@ -73,6 +74,13 @@ class Compositor : private RasterSource {
   // The output scale the next frames will be drawn at, before the first is: pictures can be
   // prepared for them. Each frame drawn says it again.
   void expect_scale(double scale) { prepared_->set_scale(scale); }
+  // Before the window opens, at the scale expected: draws the pictures of the movie's first
+  // frame as the loader's thread does (for the first frame to take) and opens the fonts of its
+  // first texts at their sizes, drawing them once, so the first frame finds them open. Any
+  // thread, while no other uses the compositor.
+  void warm_up(const Movie& movie);
+  // Texts drawn by warm_up() at most.
+  static constexpr std::size_t kWarmTexts = 8;
 
   const RasterCache& rasters() const { return rasters_; }
   const PreparedRasters& prepared() const { return *prepared_; }

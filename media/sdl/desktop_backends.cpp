@@ -35,9 +35,10 @@ bool DesktopBackends::open(StageWindow::Options options, std::string& why) {
   return true;
 }
 
-std::unique_ptr<WindowRenderer> DesktopBackends::make_renderer(bool gl) const {
+std::unique_ptr<WindowRenderer> DesktopBackends::make_renderer(bool gl, std::unique_ptr<Compositor> made_early) const {
   if (gl && window_->presenting() == StageWindow::Presenting::Gl)
     return std::make_unique<GlWindowRenderer>(*window_, package_, log_);
+  if (made_early) return std::make_unique<SurfaceWindowRenderer>(*window_, std::move(made_early), log_);
   return std::make_unique<SurfaceWindowRenderer>(*window_, package_, log_);
 }
 

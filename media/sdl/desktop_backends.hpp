@@ -12,6 +12,7 @@ class Log;
 
 namespace media::sdl {
 
+class Compositor;
 class MixerSound;
 class SdlPlatform;
 class WindowRenderer;
@@ -40,8 +41,9 @@ class DesktopBackends {
   StageWindow& window() { return *window_; }
   MixerSound& sound() { return *sound_; }
   SdlPlatform& platform() { return *platform_; }
-  // The compositor, or GL when asked for and the window has it.
-  std::unique_ptr<WindowRenderer> make_renderer(bool gl) const;
+  // The compositor, or GL when asked for and the window has it. A compositor made before the
+  // window (Compositor::warm_up) is drawn with; GL lets it go.
+  std::unique_ptr<WindowRenderer> make_renderer(bool gl, std::unique_ptr<Compositor> made_early) const;
 
  private:
   const ContentPackage& package_;

@@ -18,8 +18,8 @@ namespace {
 // Symbols nest no deeper than this in any course; a symbol that holds itself ends here.
 constexpr int kDeepest = 16;
 
-void collect(const Movie& movie, const Symbol& symbol, double sx, double sy, int depth,
-             std::vector<PicturePreparer::Shown>& out) {
+template <typename Graphic, typename Shown>
+void collect(const Movie& movie, const Symbol& symbol, double sx, double sy, int depth, std::vector<Shown>& out) {
   if (depth > kDeepest) return;
   for (const Placement& p : symbol.placements) {
     if (!p.visible || p.first != 1 || out.size() >= PicturePreparer::kMostPictures) continue;
@@ -33,9 +33,9 @@ void collect(const Movie& movie, const Symbol& symbol, double sx, double sy, int
     const double x = std::abs(sx * px), y = std::abs(sy * py);
     if (x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y)) continue;
     if (p.graphic) {
-      if (const auto* image = std::get_if<ImageGraphic>(p.graphic.get())) out.push_back({image, x, y});
+      if (const auto* graphic = std::get_if<Graphic>(p.graphic.get())) out.push_back({graphic, x, y});
     } else if (const Symbol* inner = movie.symbol(p.symbol)) {
-      collect(movie, *inner, x, y, depth + 1, out);
+      collect<Graphic>(movie, *inner, x, y, depth + 1, out);
     }
   }
 }
@@ -44,7 +44,13 @@ void collect(const Movie& movie, const Symbol& symbol, double sx, double sy, int
 
 std::vector<PicturePreparer::Shown> PicturePreparer::pictures_shown(const Movie& movie) {
   std::vector<Shown> out;
-  if (const Symbol* root = movie.symbol(movie.root)) collect(movie, *root, 1, 1, 0, out);
+  if (const Symbol* root = movie.symbol(movie.root)) collect<ImageGraphic>(movie, *root, 1, 1, 0, out);
+  return out;
+}
+
+std::vector<PicturePreparer::TextShown> PicturePreparer::texts_shown(const Movie& movie) {
+  std::vector<TextShown> out;
+  if (const Symbol* root = movie.symbol(movie.root)) collect<TextGraphic>(movie, *root, 1, 1, 0, out);
   return out;
 }
 

@@ -38,6 +38,12 @@ class PicturePreparer : public MoviePreparer {
   };
   // Every picture shown on the first frames of the movie's symbols, from the root down.
   static std::vector<Shown> pictures_shown(const Movie& movie);
+  // The same of its text fields, as authored (code may give a field other words).
+  struct TextShown {
+    const TextGraphic* text;
+    double sx, sy;
+  };
+  static std::vector<TextShown> texts_shown(const Movie& movie);
 
  private:
   std::shared_ptr<PreparedRasters> store_;

@@ -80,22 +80,15 @@ class XErrorTrap {
 
 }  // namespace
 
-std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
-    return nullptr;
-  }
-  std::unique_ptr<StageWindow> w(new StageWindow());
-  w->stage_width_ = std::max(1, o.stage_width);
-  w->stage_height_ = std::max(1, o.stage_height);
+StageWindow::Placement StageWindow::placement(const Options& o, int stage_width, int stage_height) {
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
   Placement at{0, 0, desktop.w, desktop.h, SDL_WINDOW_ALLOW_HIGHDPI};
   if (o.windowed || desktop.w <= 0 || desktop.h <= 0) {
     at.flags |= SDL_WINDOW_RESIZABLE;
     at.x = at.y = SDL_WINDOWPOS_CENTERED;
-    at.width = w->stage_width_;
-    at.height = w->stage_height_;
+    at.width = stage_width;
+    at.height = stage_height;
     if (desktop.w > 0 && desktop.h > 0) {
       // Keep the window on the desktop, stage proportions kept.
       double fit = std::min({1.0, desktop.w * 0.9 / at.width, desktop.h * 0.9 / at.height});
@@ -105,6 +98,24 @@ std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& er
   } else {
     at.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  return at;
+}
+
+Viewport StageWindow::planned_viewport(const Options& options) {
+  const int stage_width = std::max(1, options.stage_width), stage_height = std::max(1, options.stage_height);
+  const Placement at = placement(options, stage_width, stage_height);
+  return Viewport::fit(stage_width, stage_height, at.width, at.height);
+}
+
+std::unique_ptr<StageWindow> StageWindow::open(const Options& o, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<StageWindow> w(new StageWindow());
+  w->stage_width_ = std::max(1, o.stage_width);
+  w->stage_height_ = std::max(1, o.stage_height);
+  const Placement at = placement(o, w->stage_width_, w->stage_height_);
 
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
   // The window surface is then the X server's shared memory itself, not a GL texture.

@@ -48,6 +48,10 @@ class StageWindow {
   // fails to start (no driver, or a display whose GL refuses contexts) is such a failure, never
   // the end of the program: the X errors it raises are caught while the window is made.
   static std::unique_ptr<StageWindow> open(const Options& options, std::string& error);
+  // The viewport a window opened at `options` will most likely have, once SDL's video runs and
+  // before the window is made (which waits for the window manager): its size at the desktop
+  // mode. A desktop that scales its windows may give the window other pixels.
+  static Viewport planned_viewport(const Options& options);
   ~StageWindow();
   StageWindow(const StageWindow&) = delete;
   StageWindow& operator=(const StageWindow&) = delete;
@@ -86,6 +90,8 @@ class StageWindow {
     int x = 0, y = 0, width = 0, height = 0;
     unsigned flags = 0;
   };
+  // Where and how big open() makes the window, and its flags.
+  static Placement placement(const Options& o, int stage_width, int stage_height);
   // Puts an SDL renderer on the window; false with the reason in `error`, leaving no window.
   bool add_renderer(const std::string& render_driver, std::string& error);
   void close();

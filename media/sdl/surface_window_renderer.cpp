@@ -20,9 +20,13 @@ PixelTarget target_of(SDL_Surface* s) { return PixelTarget{s->pixels, s->w, s->h
 }  // namespace
 
 SurfaceWindowRenderer::SurfaceWindowRenderer(StageWindow& window, const ContentPackage& package, Log& log)
-    : window_(window), log_(log), compositor_(package, log) {
-  // Pictures of the movies loading before the first frame are prepared at the window's scale.
-  compositor_.expect_scale(window_.viewport().scale);
+    : SurfaceWindowRenderer(window, std::make_unique<Compositor>(package, log), log) {}
+
+SurfaceWindowRenderer::SurfaceWindowRenderer(StageWindow& window, std::unique_ptr<Compositor> compositor, Log& log)
+    : window_(window), log_(log), compositor_(std::move(compositor)) {
+  // Pictures of the movies loading before the first frame are prepared at the window's scale
+  // (those a compositor made early drew at another go).
+  compositor_->expect_scale(window_.viewport().scale);
   if (window_.presenting() == StageWindow::Presenting::StreamingTexture)
     log_.line("the window has no surface of its own here: frames go through a " + window_.renderer_name() +
               ", updated where they changed" + (window_.detour().empty() ? "" : " (" + window_.detour() + ")"));
@@ -81,7 +85,7 @@ bool SurfaceWindowRenderer::render_on_surface(const Stage& stage) {
     target = buffer_;
   }
   const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
-  const DamageRegion& damage = compositor_.draw(stage, window_.viewport(), target_of(target));
+  const DamageRegion& damage = compositor_->draw(stage, window_.viewport(), target_of(target));
   if (locked) SDL_UnlockSurface(target);
   if (damage.empty()) return false;
   std::vector<SDL_Rect> rects;
@@ -102,13 +106,13 @@ bool SurfaceWindowRenderer::render_on_surface(const Stage& stage) {
 bool SurfaceWindowRenderer::render_to_wayland(const Stage& stage) {
   const Viewport v = window_.viewport();
   if (v.output_width <= 0 || v.output_height <= 0 || !size_buffer(v.output_width, v.output_height)) return false;
-  const DamageRegion& damage = compositor_.draw(stage, v, target_of(buffer_));
+  const DamageRegion& damage = compositor_->draw(stage, v, target_of(buffer_));
   if (damage.empty()) return false;
   std::string why;
   if (!window_.wayland_frames()->present(target_of(buffer_), damage.rects(), why)) {
     log_.once("a frame can't be shown: " + why);
     // Drawn again whole next time, so nothing of this one is lost.
-    compositor_.damage_all();
+    compositor_->damage_all();
     return false;
   }
   for (const auto& r : damage.rects()) presented_pixels_ += static_cast<std::uint64_t>(r.area());
@@ -118,7 +122,7 @@ bool SurfaceWindowRenderer::render_to_wayland(const Stage& stage) {
 bool SurfaceWindowRenderer::render_through_texture(const Stage& stage) {
   const Viewport v = window_.viewport();
   if (v.output_width <= 0 || v.output_height <= 0 || !size_buffer(v.output_width, v.output_height)) return false;
-  const DamageRegion& damage = compositor_.draw(stage, v, target_of(buffer_));
+  const DamageRegion& damage = compositor_->draw(stage, v, target_of(buffer_));
   if (damage.empty()) return false;
   const auto* pixels = static_cast<const std::uint8_t*>(buffer_->pixels);
   for (const auto& r : damage.rects()) {

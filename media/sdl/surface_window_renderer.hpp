@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "media/sdl/compositor.hpp"
 #include "media/sdl/window_renderer.hpp"
 
@@ -20,12 +22,14 @@ class StageWindow;
 class SurfaceWindowRenderer : public WindowRenderer {
  public:
   SurfaceWindowRenderer(StageWindow& window, const ContentPackage& package, Log& log);
+  // Drawing with a compositor made before the window (Compositor::warm_up).
+  SurfaceWindowRenderer(StageWindow& window, std::unique_ptr<Compositor> compositor, Log& log);
   ~SurfaceWindowRenderer() override;
 
   bool render(const Stage& stage) override;
-  void damage_all() override { compositor_.damage_all(); }
-  std::shared_ptr<MoviePreparer> movie_preparer() const override { return compositor_.movie_preparer(); }
-  const Compositor& compositor() const { return compositor_; }
+  void damage_all() override { compositor_->damage_all(); }
+  std::shared_ptr<MoviePreparer> movie_preparer() const override { return compositor_->movie_preparer(); }
+  const Compositor& compositor() const { return *compositor_; }
 
  private:
   bool render_on_surface(const Stage& stage);
@@ -36,7 +40,7 @@ class SurfaceWindowRenderer : public WindowRenderer {
 
   StageWindow& window_;
   Log& log_;
-  Compositor compositor_;
+  std::unique_ptr<Compositor> compositor_;
   SDL_Surface* buffer_ = nullptr;    // for surfaces of another layout, and for the texture
   SDL_Texture* texture_ = nullptr;   // only on windows without a surface
 };

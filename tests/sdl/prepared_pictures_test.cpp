@@ -6,6 +6,7 @@
 #include "media/content_package.hpp"
 #include "media/log.hpp"
 #include "media/movie.hpp"
+#include "media/movie_file.hpp"
 #include "media/sdl/compositor.hpp"
 #include "media/sdl/picture_preparer.hpp"
 #include "media/sdl/prepared_rasters.hpp"
@@ -95,6 +96,58 @@ TEST_F(PreparedScreen, PicturesArriveRasterisedAtTheScaleTheyShowAndTheFirstFram
   for (int y = 0; y < 450; ++y)
     for (int x = 0; x < 600; ++x)
       ASSERT_EQ(prepared.pixel(x, y), plain.pixel(x, y)) << "at " << x << "," << y << ": prepared against drawn here";
+}
+
+// The program's launcher: its compositor is made and warmed up on a helper thread while the
+// window opens, before any stage exists.
+TEST_F(PreparedScreen, AWarmedUpCompositorTakesItsPicturesAndDrawsTheFirstFrameAsAColdOne) {
+  scratch.write("launcher.movie", R"({
+  "format": "course-movie", "version": 1,
+  "stage": { "width": 400, "height": 300, "fps": 24, "background": "#fff8e0" },
+  "root": "Root",
+  "symbols": {
+    "Root": { "children": [
+      { "image": { "path": "pics/a.svg", "width": 40, "height": 40 }, "x": 180, "y": 40, "scale_x": 2, "scale_y": 2 },
+      { "text": { "text": "My course", "size": 36, "color": "#202040", "width": 300, "height": 50, "align": "center" }, "x": 50, "y": 150, "scale_x": 0.5 },
+      { "symbol": "Label", "x": 150, "y": 220 }
+    ] },
+    "Label": { "children": [ { "text": { "text": "0%", "size": 20, "color": "#202040", "width": 100, "height": 30, "bold": true } } ] }
+  }
+})");
+  const auto read = media::load_movie_file(package, "launcher");
+  ASSERT_NE(read.movie, nullptr) << read.error;
+  const auto texts = media::sdl::PicturePreparer::texts_shown(*read.movie);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text->text, "My course");
+  EXPECT_EQ(texts[0].sx, 0.5);
+  EXPECT_EQ(texts[1].text->text, "0%");
+
+  media::testing::Driver driver(scratch.root());
+  ASSERT_NE(driver.open("launcher"), nullptr);
+  media::sdl::SoftwareCanvas warm(600, 450, driver.package(), driver.stage().log());
+  media::sdl::SoftwareCanvas cold(600, 450, driver.package(), driver.stage().log());
+  ASSERT_TRUE(warm.ok() && cold.ok());
+  media::sdl::Compositor& compositor = *warm.compositor();
+  compositor.expect_scale(1.5);
+  std::thread helper([&] { compositor.warm_up(*read.movie); });
+  helper.join();
+  EXPECT_EQ(compositor.prepared().count(), 1u);
+
+  warm.draw(driver.stage());
+  EXPECT_EQ(compositor.rasters().adopted(), 1u) << "the picture drawn on the helper thread";
+  EXPECT_EQ(compositor.rasters().rasterised(), 2u) << "the two texts, in fonts already open";
+  cold.draw(driver.stage());
+  for (int y = 0; y < 450; ++y)
+    for (int x = 0; x < 600; ++x)
+      ASSERT_EQ(warm.pixel(x, y), cold.pixel(x, y)) << "at " << x << "," << y << ": warmed up against cold";
+
+  // A window that came at another scale than planned: what was made for the plan goes.
+  media::sdl::Compositor planned_wrong(package, log);
+  planned_wrong.expect_scale(2);
+  planned_wrong.warm_up(*read.movie);
+  EXPECT_EQ(planned_wrong.prepared().count(), 1u);
+  planned_wrong.expect_scale(1.5);
+  EXPECT_EQ(planned_wrong.prepared().count(), 0u);
 }
 
 TEST_F(PreparedScreen, NothingIsPreparedBeforeTheScaleIsKnownAndAChangeOfScaleDropsIt) {
