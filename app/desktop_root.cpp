@@ -65,11 +65,11 @@ void DesktopRoot::warm_up_compositor(double scale) {
 std::unique_ptr<media::sdl::Compositor> DesktopRoot::take_early_compositor() {
   if (!early_compositor_.valid()) return nullptr;
   std::unique_ptr<media::sdl::Compositor> compositor = early_compositor_.get();
-  for (const std::string& line : early_lines_) log_.line(line);
+  for (const std::string& line : early_lines_) log_.pass_on(line);
   early_lines_.clear();
   // From here on the compositor draws on the main thread, and says what it says straight away.
   if (log_.enabled())
-    early_log_.set_sink([this](std::string_view line) { log_.line(line); });
+    early_log_.set_sink([this](std::string_view line) { log_.pass_on(line); });
   else
     early_log_.set_sink({});
   return compositor;

@@ -19,6 +19,11 @@ class Log {
   void set_sink(Sink sink) { sink_ = std::move(sink); }
   bool enabled() const { return static_cast<bool>(sink_); }
   void line(std::string_view text);
+  // A line another log has already made printable (one that wrote on another thread and hands
+  // its lines over): passed on as it is, not escaped a second time.
+  void pass_on(std::string_view printed) {
+    if (sink_) sink_(printed);
+  }
   // A line written only the first time it is asked for (a missing child, met at every frame).
   void once(std::string_view text);
   // A refusal that may come up again and again (a file refused at every visit of a screen):

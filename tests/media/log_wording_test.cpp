@@ -40,9 +40,14 @@ TEST(LogWording, ControlCharactersAreEscapedNeverWrittenRaw) {
     log.set_sink([&](std::string_view l) { lines.emplace_back(l); });
     log.line(c.text);
     log.once("once: " + c.text);
-    ASSERT_EQ(lines.size(), 2u);
+    // A line another log wrote (the desktop's early drawing thread) is handed on as written.
+    media::Log early;
+    early.set_sink([&](std::string_view l) { log.pass_on(l); });
+    early.line(c.text);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], c.written);
     EXPECT_EQ(lines[1], "once: " + c.written);
+    EXPECT_EQ(lines[2], c.written);
   }
 }
 
