@@ -65,23 +65,31 @@ def stop(p):
         p.wait()
 
 
-def time_to_first_frame(argv, env):
+def time_to_first_frame(argv, env, before_exec=None, at_frame=None):
+    """Seconds from the start of argv to its "first frame presented" line; before_exec runs in
+    the child between fork and exec (such as to join it to a cgroup), at_frame(pid) when the
+    line has come, before the process is ended."""
     t0 = time.perf_counter()
-    p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         preexec_fn=before_exec)
     elapsed = None
     buf = b""
     deadline = t0 + 30
-    while time.perf_counter() < deadline:
-        ready, _, _ = select.select([p.stderr], [], [], 0.5)
-        if ready:
-            chunk = os.read(p.stderr.fileno(), 4096)
-            if not chunk:
-                break
-            buf += chunk
-            if b"first frame presented" in buf:
-                elapsed = time.perf_counter() - t0
-                break
-    stop(p)
+    try:
+        while time.perf_counter() < deadline:
+            ready, _, _ = select.select([p.stderr], [], [], 0.5)
+            if ready:
+                chunk = os.read(p.stderr.fileno(), 4096)
+                if not chunk:
+                    break
+                buf += chunk
+                if b"first frame presented" in buf:
+                    elapsed = time.perf_counter() - t0
+                    if at_frame:
+                        at_frame(p.pid)
+                    break
+    finally:
+        stop(p)
     return elapsed
 
 
