@@ -7,14 +7,18 @@
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/song_audio.hpp"
+#include "tools/song-check/note_match.hpp"
+#include "tools/song-check/pitch_tracker.hpp"
 
 namespace {
 
 using namespace course_test;
 using namespace coursebuild;
 
+// Festival counts the syllables; flite says the words that are sung.
 bool singing_tools_missing() {
-  return !run_program({"sox", "--version"}).ok() || !run_program({"festival", "--version"}).ok();
+  return !run_program({"sox", "--version"}).ok() || !run_program({"festival", "--version"}).ok() ||
+         !run_program({"flite", "-h"}).ok();
 }
 
 // Two phrases of four beats, sung `verses` times over; the rest is not sung on, and "baa" and
@@ -41,7 +45,7 @@ std::string bytes_of(const fs::path& file) {
 const VoiceSettings kSinger{"kal_diphone", 0, 0, kFestivalEngine};
 
 TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
-  if (singing_tools_missing()) GTEST_SKIP() << "sox or festival missing; run scripts/setup";
+  if (singing_tools_missing()) GTEST_SKIP() << "sox, festival or flite missing; run scripts/setup";
   const CourseSong song = test_song();
   VoiceCache cache(fresh_folder("song-cache"), {});
 
@@ -75,8 +79,8 @@ TEST(SongAudio, ScoreGivesEachNoteItsTimeAndLineAndEachWordItsSyllables) {
   EXPECT_EQ(score.notes[4].line, 1u);
   EXPECT_EQ(score.notes[8].line, 2u);
   EXPECT_EQ(score.notes[5].pitch, "");
-  EXPECT_EQ(score.notes[0].pitch, "C3") << "the voice sings an octave under the melody";
-  EXPECT_EQ(score.notes[6].pitch, "A3");
+  EXPECT_EQ(score.notes[0].pitch, "C2") << "the spoken voice sings two octaves under the melody, where it talks";
+  EXPECT_EQ(score.notes[6].pitch, "A2");
   ASSERT_EQ(score.syllables.size(), 20u);
   EXPECT_EQ(score.syllables[0], (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(score.syllables[1], (std::vector<int>{2, 1}));
@@ -115,6 +119,54 @@ TEST(SongAudio, ALineOffItsPhraseOrASongTooShortOrTooLongToJoinInIsRefusedNaming
     }
   }
   EXPECT_EQ(cache.made(), 0);
+}
+
+std::vector<float> samples_of(const fs::path& wav, VoiceCache& cache) {
+  const fs::path raw = cache.scratch(".f32");
+  cache.run_sox({wav.string(), "-t", "raw", "-e", "floating-point", "-b", "32", "-r", "22050", "-c", "1", raw.string()});
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples(fs::file_size(raw) / sizeof(float));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  return samples;
+}
+
+// The spoken voice's words, re-pitched syllable by syllable: nearly every voiced frame sounds the
+// note playing then (festival's singing reached 91 % on the course's songs), nothing sounds over
+// the lead-in, a syllable holds on over a rest inside its word, and each word's last note ends
+// early for the gap.
+TEST(SongAudio, TheSungVoiceSitsOnItsNotesAndIsSilentOverRestsAndGaps) {
+  if (singing_tools_missing()) GTEST_SKIP() << "sox, festival or flite missing; run scripts/setup";
+  const CourseSong song = test_song();
+  VoiceCache cache(fresh_folder("song-voice"), {});
+  const fs::path wav = cache.folder() / "voice.wav";
+  sing_voice_track(song, kSinger, cache, wav);
+  const auto samples = samples_of(wav, cache);
+  const SongScore score = score_song(song, kSinger, cache);
+  EXPECT_NEAR(static_cast<double>(samples.size()) / 22050, score.lead_seconds + score.singing_seconds, 0.01);
+
+  // "hel-" is held over the rest inside "hello": scored on the note it holds.
+  SongScore held = score;
+  for (std::size_t i = 1; i < held.notes.size(); ++i)
+    if (held.notes[i].pitch.empty()) held.notes[i].pitch = held.notes[i - 1].pitch;
+  const auto match = songcheck::match_notes(songcheck::PitchTracker(22050).track(samples), held);
+  EXPECT_GT(match.voiced, 500);
+  EXPECT_GT(match.share(), 0.95) << match.on_note << " of " << match.voiced << " voiced frames on the note";
+
+  auto loudest = [&](double from, double to) {
+    float peak = 0;
+    for (auto i = static_cast<std::size_t>(from * 22050); i < static_cast<std::size_t>(to * 22050); ++i)
+      peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+  };
+  EXPECT_GT(loudest(1.6, 3.2), 0.1f) << "the first line is sung";
+  EXPECT_LT(loudest(0.0, 1.59), 0.001f) << "the lead-in is the melody's alone";
+  // "Hello, friend!" from 3.2 s: "hel-" on F4 held over the rest inside the word (3.2-4.0 s),
+  // "-lo" on A4 (4.0-4.4 s) and "friend" on G4 (4.4-4.8 s), each word's last note sung for its
+  // first three quarters: quiet from 4.3 to 4.4 s and from 4.7 s to the next line.
+  EXPECT_GT(loudest(3.7, 3.9), 0.1f) << "a syllable holds on over a rest inside its word";
+  EXPECT_LT(loudest(4.31, 4.39), 0.01f) << "the gap between two words";
+  EXPECT_LT(loudest(4.71, 4.79), 0.01f) << "the gap at the end of a line";
+  EXPECT_GT(loudest(4.4, 4.7), 0.1f);
 }
 
 TEST(SongAudio, NoteFrequenciesFollowEqualTemperament) {

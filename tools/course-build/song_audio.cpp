@@ -1,15 +1,22 @@
 #include "tools/course-build/song_audio.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/speech_level.hpp"
+
+extern char** environ;
 
 namespace coursebuild {
 
@@ -18,28 +25,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSongRate = "22050";
+constexpr int kRate = 22050;
 constexpr double kTailSeconds = 1.5;
 
 // Everything about how a song is made that changes its bytes; part of the cache key, so that a
 // change here makes every song again.
 constexpr const char* kSongRecipe =
-    "song-v4|sung held over inner rests|an octave down|word gap 0.25|phones 1.3 of the voice's means|"
-    "pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
+    "song-v5|the spoken voice word by word|psola flat on the note, vowels on its period|two octaves down|word gap 0.25|"
+    "consonants at speech length|pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
 
-// The voice sings an octave under the melody: kal_diphone speaks near 100 Hz, and lifted to
-// C4-C5 its diphones turn thin; an octave down song-check puts 91 % of its frames on the note
-// (84 % at pitch) and the recogniser hears more of its words.
-constexpr int kVoiceOctavesDown = 1;
+// The songs are sung by the voice the course speaks with (course.json's "voice"), word by word:
+// festival's singing voice lost 67 % of the words the recogniser heard, the spoken voice 37 %.
+// Festival still counts the syllables (its lexicon is the CMU dictionary, as flite's is).
+const VoiceSettings kSpeakingVoice{"rms", 100, 0, kFliteEngine};
+
+// The voice sings two octaves under the melody (C2-C3 for a tune in C4-C5), where the spoken
+// voice talks (80-110 Hz): the less its pitch is moved, the more of its words the recogniser
+// hears (song-check --words; one octave down it heard about as many as in festival's singing).
+constexpr int kVoiceOctavesDown = 2;
 // Each word's last note is sung for three quarters of its length and rests for the last
 // quarter, so that the words come apart as they do when spoken.
 constexpr double kWordGap = 0.25;
-// Festival's singing mode gives each consonant of a syllable its average length and the vowels
-// the rest of the note, but finds no table of averages for the diphone voices and takes 80 ms
-// for every phone. The voice's own table (duration_ph_info: a "t" 70 ms, an "s" 102 ms), each
-// made 30 % longer, lets the consonants sound as in speech, a little slower: the recogniser
-// lost 67 % of the words of the voice alone with it, 74 % without.
-constexpr const char* kPhoneLengths =
-    "(set! phoneme_durations (mapcar (lambda (p) (list (car p) (* 1.3 (cadr p)))) duration_ph_info))";
 // How loud the plucked melody is in the lead-in, against the voice at full scale.
 constexpr double kLeadInVolume = 0.35;
 
@@ -96,52 +102,255 @@ std::vector<std::string> sung_words(const std::string& line) {
   return words;
 }
 
-std::string hz_text(double hz) {
-  std::ostringstream out;
-  out.precision(2);
-  out << std::fixed << hz;
-  return out.str();
-}
+// One sung note of a word: where it starts, how long it sounds and at what pitch.
+struct SungNote {
+  double start = 0;
+  double seconds = 0;
+  double hz = 0;
+};
 
-// One line of the rhyme for festival's singing mode: each word with the notes of its
-// syllables, rests between words, durations in seconds.
-std::string singing_markup(const std::vector<std::string>& words, const std::vector<int>& syllables,
-                           const std::vector<ScoredNote>& phrase) {
-  std::string xml =
-      "<?xml version=\"1.0\"?>\n"
-      "<!DOCTYPE SINGING PUBLIC \"-//SINGING//DTD SINGING mark up//EN\" \"Singing.v0_1.dtd\" []>\n"
-      "<SINGING BPM=\"60\">\n";
+// The notes each word of a line is sung on: one per syllable, a syllable held on over a rest
+// inside its word, the word's last note shortened by the gap before the next word.
+std::vector<std::vector<SungNote>> word_notes(const std::vector<int>& syllables, const std::vector<ScoredNote>& phrase) {
+  std::vector<std::vector<SungNote>> words;
   std::size_t n = 0;
-  auto rests = [&] {
-    double rest = 0;
-    while (n < phrase.size() && phrase[n].pitch.empty()) rest += phrase[n++].seconds;
-    if (rest > 0) xml += "<REST SECONDS=\"" + seconds_text(rest) + "\"></REST>\n";
-  };
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    rests();
-    std::string freqs, lengths;
-    double held = 0;  // a syllable's length, held on over a rest inside its word
-    for (int s = 0; s < syllables[w] && n < phrase.size(); ++s, ++n) {
-      if (s > 0) {
-        // A rest between two syllables of one word is no breath: the syllable before holds on.
-        while (n < phrase.size() && phrase[n].pitch.empty()) held += phrase[n++].seconds;
-        if (n == phrase.size()) break;
-        lengths += seconds_text(held) + ",";
-        freqs += ",";
+  for (int count : syllables) {
+    words.emplace_back();
+    for (int s = 0; s < count; ++s) {
+      while (n < phrase.size() && phrase[n].pitch.empty()) {
+        if (s > 0) words.back().back().seconds += phrase[n].seconds;
+        ++n;
       }
-      freqs += hz_text(note_frequency(phrase[n].pitch));
-      held = phrase[n].seconds;
+      if (n == phrase.size()) break;
+      words.back().push_back({phrase[n].start, phrase[n].seconds, note_frequency(phrase[n].pitch)});
+      ++n;
     }
-    const double gap = kWordGap * held;
-    lengths += seconds_text(held - gap);
-    xml += "<PITCH FREQ=\"" + freqs + "\"><DURATION SECONDS=\"" + lengths + "\">" + words[w] + "</DURATION></PITCH>\n";
-    if (gap > 0) xml += "<REST SECONDS=\"" + seconds_text(gap) + "\"></REST>\n";
+    if (!words.back().empty()) words.back().back().seconds *= 1 - kWordGap;
   }
-  return xml + "</SINGING>\n";
+  return words;
 }
 
-// How many syllables festival's lexicon gives each word of each line: the words are sung with
-// its pronunciation, so its syllables are the ones that must meet the notes.
+// One phone of a spoken word, in seconds from the word's start.
+struct Phone {
+  double start = 0;
+  double end = 0;
+  bool vowel = false;
+};
+
+// A word as the spoken voice says it: its samples at kRate and its phones (pauses left out).
+struct SpokenWord {
+  std::vector<float> samples;
+  std::vector<Phone> phones;
+};
+
+bool is_vowel(const std::string& phone) {
+  static const char* const kVowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh",
+                                        "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
+  return std::find_if(std::begin(kVowels), std::end(kVowels), [&](const char* v) { return phone == v; }) !=
+         std::end(kVowels);
+}
+
+// Runs a program with its standard output written to `output`; throws CourseError.
+void run_into_file(const std::vector<std::string>& argv, const fs::path& output) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawn_error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawn_error != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw CourseError("failed: " + describe_command(argv));
+}
+
+std::vector<float> read_floats(const fs::path& raw) {
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples(fs::file_size(raw) / sizeof(float));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  return samples;
+}
+
+// `word` said by the spoken voice, with flite's phone timings (-psdur: "hh:0.212 ax:0.261 ...",
+// each phone's end).
+SpokenWord speak_word(const std::string& word, VoiceCache& cache, ScratchFiles& scratch) {
+  const fs::path wav = scratch.add(cache.scratch(".wav"));
+  const fs::path timings = scratch.add(cache.scratch(".txt"));
+  const fs::path raw = scratch.add(cache.scratch(".f32"));
+  char stretch[16];
+  std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / kSpeakingVoice.speed);
+  run_into_file({cache.tools().flite, "-voice", kSpeakingVoice.name, "--setf", std::string("duration_stretch=") + stretch,
+                 "-psdur", "-t", word, "-o", wav.string()},
+                timings);
+  cache.run_sox({wav.string(), "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", raw.string(), "rate",
+                 kSongRate});
+  SpokenWord spoken{read_floats(raw), {}};
+  std::ifstream in(timings);
+  std::string token;
+  double previous = 0;
+  while (in >> token) {
+    const auto colon = token.rfind(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = token.substr(0, colon);
+    const double end = std::stod(token.substr(colon + 1));
+    if (name != "pau") spoken.phones.push_back({previous, end, is_vowel(name)});
+    previous = end;
+  }
+  if (spoken.phones.empty()) throw CourseError("flite said no phones for \"" + word + "\"");
+  return spoken;
+}
+
+// The phones of a word in as many syllables as it has notes: a syllable ends after its vowel
+// (the consonants after it begin the next), the last keeps the word's final consonants; a word
+// flite says with fewer vowels than it has notes sings its last vowel over the notes left.
+std::vector<std::vector<Phone>> syllable_phones(const std::vector<Phone>& phones, std::size_t notes) {
+  std::size_t vowels = 0;
+  for (const auto& p : phones) vowels += p.vowel;
+  std::vector<std::vector<Phone>> syllables(1);
+  std::size_t seen = 0;
+  for (const auto& p : phones) {
+    syllables.back().push_back(p);
+    if (p.vowel && ++seen < vowels && syllables.size() < notes) syllables.emplace_back();
+  }
+  while (syllables.size() < notes) {
+    auto& last = syllables.back();
+    auto vowel = std::find_if(last.rbegin(), last.rend(), [](const Phone& p) { return p.vowel; });
+    const std::size_t at = vowel == last.rend() ? last.size() / 2 : static_cast<std::size_t>(last.rend() - vowel - 1);
+    const Phone whole = last[at];
+    const double middle = (whole.start + whole.end) / 2;
+    std::vector<Phone> rest{{middle, whole.end, whole.vowel}};
+    rest.insert(rest.end(), last.begin() + static_cast<long>(at) + 1, last.end());
+    last.resize(at);
+    last.push_back({whole.start, middle, whole.vowel});
+    syllables.push_back(rest);
+  }
+  return syllables;
+}
+
+// The pitch marks of a spoken word for pitch-synchronous overlap-add: one a period apart at each
+// peak of its voiced parts (periods found by autocorrelation every 5 ms), one every 5 ms where it
+// is unvoiced; with each mark the period there (0 where unvoiced).
+struct PitchMarks {
+  std::vector<int> at;
+  std::vector<int> period;
+};
+
+constexpr int kHop = kRate / 200;
+
+PitchMarks pitch_marks(const std::vector<float>& x) {
+  const int n = static_cast<int>(x.size());
+  const int window = kRate * 3 / 100, shortest = kRate / 300, longest = kRate / 60;
+  float peak = 0;
+  for (float s : x) peak = std::max(peak, std::fabs(s));
+  std::vector<int> frame_period(static_cast<std::size_t>(n / kHop + 1), 0);
+  for (std::size_t f = 0; f < frame_period.size(); ++f) {
+    const int from = static_cast<int>(f) * kHop - window / 2;
+    if (from < 0 || from + window + longest + 1 >= n) continue;
+    double energy = 0;
+    for (int i = 0; i < window; ++i) energy += x[from + i] * x[from + i];
+    if (std::sqrt(energy / window) < 0.03 * peak) continue;
+    std::vector<double> r(static_cast<std::size_t>(longest + 2), 0);
+    double best = 0;
+    for (int lag = shortest; lag <= longest + 1; ++lag) {
+      double sum = 0, lagged = 0;
+      for (int i = 0; i < window; ++i) sum += x[from + i] * x[from + i + lag], lagged += x[from + i + lag] * x[from + i + lag];
+      r[lag] = sum / std::sqrt(energy * lagged + 1e-12);
+      if (lag <= longest) best = std::max(best, r[lag]);
+    }
+    if (best < 0.6) continue;
+    // The shortest lag nearly as good as the best: a period, not two.
+    for (int lag = shortest + 1; lag < longest; ++lag)
+      if (r[lag] > 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+        frame_period[f] = lag;
+        break;
+      }
+  }
+  auto period_at = [&](int t) { return frame_period[std::clamp(t / kHop, 0, static_cast<int>(frame_period.size()) - 1)]; };
+  PitchMarks marks;
+  int t = 0;
+  while (t < n) {
+    const int p = period_at(t);
+    if (p == 0) {
+      marks.at.push_back(t), marks.period.push_back(0);
+      t += kHop;
+      continue;
+    }
+    // The first mark of a voiced stretch on the period's largest peak; the next ones a period on,
+    // moved to the largest peak within a quarter period.
+    const bool first = marks.at.empty() || marks.period.back() == 0;
+    const int from = first ? t : std::max(0, t - p / 4), to = std::min(n - 1, first ? t + p : t + p / 4);
+    int m = from;
+    for (int i = from; i <= to; ++i)
+      if (x[i] > x[m]) m = i;
+    if (!marks.at.empty() && m <= marks.at.back()) m = t;
+    marks.at.push_back(m), marks.period.push_back(p);
+    t = m + p;
+  }
+  return marks;
+}
+
+// One syllable sung: its consonants at their spoken length, its vowels stretched (or squeezed)
+// to fill `note`, the voiced parts at the note's pitch, by pitch-synchronous overlap-add (the
+// voice's formants stay where they are, so its vowels still sound as spoken). Where the
+// consonants alone are longer than the note, everything is squeezed alike.
+std::vector<float> sing_syllable(const SpokenWord& word, const PitchMarks& marks, const std::vector<Phone>& phones,
+                                 const SungNote& note) {
+  double consonants = 0, vowels = 0;
+  for (const auto& p : phones) (p.vowel ? vowels : consonants) += p.end - p.start;
+  double consonant_rate = 1, vowel_rate = vowels > 0 ? (note.seconds - consonants) / vowels : 1;
+  if (vowels <= 0 || note.seconds - consonants < 0.3 * vowels)
+    consonant_rate = vowel_rate = note.seconds / std::max(1e-3, consonants + vowels);
+  // Each phone's place in the output and in the word, for mapping output time to spoken time.
+  struct Span {
+    double out_start, out_end, in_start, rate;
+    bool vowel;
+  };
+  std::vector<Span> spans;
+  double out = 0;
+  for (const auto& p : phones) {
+    const double rate = p.vowel ? vowel_rate : consonant_rate;
+    spans.push_back({out, out + (p.end - p.start) * rate, p.start, rate, p.vowel});
+    out += (p.end - p.start) * rate;
+  }
+  const int length = static_cast<int>(note.seconds * kRate);
+  const int period = static_cast<int>(std::lround(kRate / note.hz));
+  std::vector<double> sum(static_cast<std::size_t>(length), 0), weight(sum.size(), 0);
+  const int n = static_cast<int>(word.samples.size());
+  std::size_t k = 0, span = 0;
+  for (int t = 0; t < length;) {
+    const double seconds = static_cast<double>(t) / kRate;
+    while (span + 1 < spans.size() && seconds >= spans[span].out_end) ++span;
+    const Span& s = spans[span];
+    const int source = static_cast<int>((s.in_start + (seconds - s.out_start) / s.rate) * kRate);
+    while (k + 1 < marks.at.size() && std::abs(marks.at[k + 1] - source) <= std::abs(marks.at[k] - source)) ++k;
+    // A vowel is sung on the note's period even where no period was found in it (its quiet
+    // ends): grains a hop apart there would buzz at 200 Hz.
+    const int mark = marks.at[k], voiced = marks.period[k] > 0 ? marks.period[k] : s.vowel ? period : 0;
+    const int half = voiced > 0 ? voiced : kHop;
+    for (int i = -half; i <= half; ++i) {
+      if (mark + i < 0 || mark + i >= n || t + i < 0 || t + i >= length) continue;
+      const double w = 0.5 + 0.5 * std::cos(M_PI * i / half);
+      sum[static_cast<std::size_t>(t + i)] += w * word.samples[static_cast<std::size_t>(mark + i)];
+      weight[static_cast<std::size_t>(t + i)] += w;
+    }
+    t += voiced > 0 ? period : kHop;
+  }
+  std::vector<float> sung(sum.size());
+  for (std::size_t i = 0; i < sung.size(); ++i) {
+    // A short fade in and a longer one out, so that no syllable starts or stops with a click.
+    const double fade = std::min({1.0, static_cast<double>(i) / (0.005 * kRate),
+                                  static_cast<double>(sung.size() - i) / (0.02 * kRate)});
+    sung[i] = static_cast<float>(fade * (weight[i] > 0.1 ? sum[i] / weight[i] : sum[i]));
+  }
+  return sung;
+}
+
+// How many syllables festival's lexicon gives each word of each line: it is the CMU dictionary
+// flite says the words with, so its syllables are the ones that must meet the notes.
 std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
   ScratchFiles scratch;
   const fs::path script = scratch.add(cache.scratch(".scm"));
@@ -172,37 +381,42 @@ std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const Vo
   return syllables;
 }
 
-// The voice track into `wav`, with its scratch files in `scratch`.
-void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettings& voice, VoiceCache& cache,
-               ScratchFiles& scratch, const fs::path& wav) {
+// The voice track into `wav`, with its scratch files in `scratch`: each word said once by the
+// spoken voice, each of its syllables sung on its note where the note starts.
+void sing_into(const CourseSong& song, const SongScore& score, VoiceCache& cache, ScratchFiles& scratch,
+               const fs::path& wav) {
   const std::string where = song.file.string() + ": ";
-  const fs::path silence = scratch.add(cache.scratch(".wav"));
-  cache.run_sox({"-n", "-r", kSongRate, "-c", "1", "-b", "16", silence.string(), "trim", "0",
-                 seconds_text(score.lead_seconds)});
-  std::vector<std::string> concat{silence.string()};
+  std::vector<float> track(static_cast<std::size_t>((score.lead_seconds + score.singing_seconds) * kRate), 0.0f);
+  std::map<std::string, std::pair<SpokenWord, PitchMarks>> said;
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
     std::vector<ScoredNote> phrase;
     for (const auto& n : score.notes)
       if (n.line == i) phrase.push_back(n);
-    const fs::path markup = scratch.add(cache.scratch(".xml"));
-    {
-      std::ofstream out(markup);
-      out << singing_markup(sung_words(song.lines[i]), score.syllables[i], phrase);
+    const auto words = sung_words(song.lines[i]);
+    const auto notes = word_notes(score.syllables[i], phrase);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      auto found = said.find(words[w]);
+      if (found == said.end()) {
+        SpokenWord spoken = speak_word(words[w], cache, scratch);
+        PitchMarks marks = pitch_marks(spoken.samples);
+        found = said.emplace(words[w], std::pair{std::move(spoken), std::move(marks)}).first;
+      }
+      const auto& [spoken, marks] = found->second;
+      const auto syllables = syllable_phones(spoken.phones, notes[w].size());
+      for (std::size_t s = 0; s < notes[w].size(); ++s) {
+        const auto sung = sing_syllable(spoken, marks, syllables[s], notes[w][s]);
+        const auto at = static_cast<std::size_t>(notes[w][s].start * kRate);
+        for (std::size_t j = 0; j < sung.size() && at + j < track.size(); ++j) track[at + j] += sung[j];
+      }
     }
-    const fs::path sung = scratch.add(cache.scratch(".wav"));
-    run_or_throw({"text2wave", "-mode", "singing", "-eval", "(voice_" + voice.name + ")", "-eval", kPhoneLengths,
-                  markup.string(), "-o", sung.string()});
-    // Each line fills exactly its phrase, so that the next line starts on its first note.
-    const double slot = phrase.back().start + phrase.back().seconds - phrase.front().start;
-    const fs::path padded = scratch.add(cache.scratch(".wav"));
-    cache.run_sox({sung.string(), "-r", kSongRate, "-c", "1", "-b", "16", padded.string(), "pad", "0",
-                   seconds_text(slot), "trim", "0", seconds_text(slot)});
-    concat.push_back(padded.string());
   }
-  const fs::path joined = scratch.add(cache.scratch(".wav"));
-  concat.push_back(joined.string());
-  cache.run_sox(concat);
-  cache.run_sox({joined.string(), wav.string(), "norm", "-3"});
+  const fs::path raw = scratch.add(cache.scratch(".f32"));
+  {
+    std::ofstream out(raw, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size() * sizeof(float)));
+  }
+  cache.run_sox({"-t", "raw", "-e", "floating-point", "-b", "32", "-r", kSongRate, "-c", "1", raw.string(), "-b", "16",
+                 wav.string(), "norm", "-3"});
   if (!fs::is_regular_file(wav)) throw CourseError(where + "the sung voice came out unreadable");
 }
 
@@ -277,7 +491,7 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
 void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache, const fs::path& wav) {
   const SongScore score = score_song(song, voice, cache);
   ScratchFiles scratch;
-  sing_into(song, score, voice, cache, scratch, wav);
+  sing_into(song, score, cache, scratch, wav);
 }
 
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
@@ -295,7 +509,7 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
 
   ScratchFiles scratch;
   const fs::path voice_track = scratch.add(cache.scratch(".wav"));
-  sing_into(song, score, voice, cache, scratch, voice_track);
+  sing_into(song, score, cache, scratch, voice_track);
 
   // The melody's first phrase, plucked note by note, alone before the voice comes in; nothing
   // plays under the voice. A melody doubled under it, even a soft sine at a tenth of the voice's

@@ -33,7 +33,7 @@ inline constexpr double kMinSingingSeconds = 30;
 inline constexpr double kMaxSingingSeconds = 60;
 
 // When everything in a song happens: a phrase of melody alone, then one phrase per line, one
-// syllable on each note (each note's pitch an octave under the melody's, where the voice sings
+// syllable on each note (each note's pitch two octaves under the melody's, where the voice sings
 // it), then a short tail while the last note dies away.
 struct SongScore {
   std::vector<ScoredNote> notes;     // the sung phrases, in order (the lead-in is not scored)
@@ -56,13 +56,16 @@ double note_frequency(const std::string& pitch);
 // kMinSingingSeconds or more than kMaxSingingSeconds.
 SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
-// The voice alone, each syllable sung on its note by festival's singing mode, timed as in the
-// song (lead-in included): a 22.05 kHz mono WAV at `wav`. Throws CourseError.
+// The voice alone, timed as in the song (lead-in included): each word said by the course's
+// spoken voice (flite `rms`), each of its syllables re-pitched onto its note and its vowels
+// stretched to the note's length by a pitch-synchronous overlap-add, the consonants kept at
+// their spoken length; a 22.05 kHz mono WAV at `wav`. `voice` is the festival voice whose
+// lexicon counts the syllables. Throws CourseError.
 void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache,
                       const std::filesystem::path& wav);
 
 // Makes (or finds in the cache) the music of `song`: the melody's first phrase plucked with sox
-// alone, then the rhyme sung (an octave under the melody, a short rest after each word), the
+// alone, then the rhyme sung as sing_voice_track sings it (a short rest after each word), the
 // whole at the spoken words' loudness (SpeechLevel). Throws CourseError.
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
 
