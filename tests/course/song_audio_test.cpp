@@ -148,7 +148,7 @@ TEST(SongAudio, TheSungVoiceSitsOnItsNotesAndIsSilentOverRestsAndGaps) {
   SongScore held = score;
   for (std::size_t i = 1; i < held.notes.size(); ++i)
     if (held.notes[i].pitch.empty()) held.notes[i].pitch = held.notes[i - 1].pitch;
-  const auto match = songcheck::match_notes(songcheck::PitchTracker(22050).track(samples), held);
+  const auto match = songcheck::match_notes(songcheck::PitchTracker(22050, 55).track(samples), held);
   EXPECT_GT(match.voiced, 500);
   EXPECT_GT(match.share(), 0.95) << match.on_note << " of " << match.voiced << " voiced frames on the note";
 

@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     const Course course = load_course(course_dir, picture_dir);
     VoiceCache cache(cache_dir, {});
     if (words) return check_words(course, cache, only, print_lines, min_ratio);
-    const songcheck::PitchTracker tracker(kRate);
+    // Down to 55 Hz: the voice sings two octaves under the melody, C2 (65 Hz) at the lowest.
+    const songcheck::PitchTracker tracker(kRate, 55);
     bool low = false;
     songcheck::NoteMatch all;
     for (const auto& song : course.songs) {
