@@ -1,10 +1,13 @@
 #include "app/desktop_root.hpp"
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "app/course_classes.hpp"
+#include "app/cpu_share.hpp"
 #include "app/top_movie.hpp"
 #include "media/log.hpp"
 #include "media/sdl/compositor.hpp"
@@ -15,6 +18,15 @@
 #include "media/threaded_movie_source.hpp"
 
 namespace course_app {
+namespace {
+
+std::string cpus_text(double cpus) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", cpus);
+  return text;
+}
+
+}  // namespace
 
 DesktopRoot::DesktopRoot(const std::filesystem::path& content, media::PublisherSettings publisher, media::Log& log)
     : log_(log), publisher_(std::move(publisher)), package_(content), backends_(package_, log_) {
@@ -37,11 +49,18 @@ bool DesktopRoot::open_window(media::sdl::StageWindow::Options options, std::str
   if (launcher_ && !options.gl) warm_up_compositor(media::sdl::StageWindow::planned_viewport(options).scale);
   if (!backends_.open(options, why)) return false;
   movies_ = std::make_unique<media::ThreadedMovieSource>(package_, log_);
+  // With less than two CPUs' worth of time (one CPU, or a CPU quota that all threads share) the
+  // loader's thread, reading the launcher's first movie and drawing its pictures, would spend
+  // the time the first frame needs: the stage's loads start after that frame instead.
+  const double cpus = available_cpus();
+  stage_movies_ = std::make_unique<HeldMovieSource>(*movies_, cpus < kCpusToLoadBesideTheFirstFrame);
+  if (stage_movies_->held())
+    log_.line("start-up: " + cpus_text(cpus) + " CPUs' worth of time to use, loads wait for the first frame");
   stage_ = std::make_unique<media::Stage>(media::StageServices{.publisher = publisher_,
                                                                .package = package_,
                                                                .sound = sound(),
                                                                .platform = platform(),
-                                                               .movies = *movies_,
+                                                               .movies = *stage_movies_,
                                                                .classes = classes_,
                                                                .log = log_});
   return true;
@@ -85,7 +104,9 @@ std::unique_ptr<media::sdl::WindowRenderer> DesktopRoot::make_renderer(bool gl) 
 }
 
 EventLoop DesktopRoot::loop(media::sdl::WindowRenderer& renderer) {
-  return EventLoop(*stage_, window(), renderer, sound(), platform(), *movies_);
+  EventLoop loop(*stage_, window(), renderer, sound(), platform(), *stage_movies_);
+  loop.after_first_frame([movies = stage_movies_.get()] { movies->release(); });
+  return loop;
 }
 
 }  // namespace course_app

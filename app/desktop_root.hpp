@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/event_loop.hpp"
+#include "app/held_movie_source.hpp"
 #include "media/class_registry.hpp"
 #include "media/content_package.hpp"
 #include "media/log.hpp"
@@ -37,6 +38,9 @@ namespace course_app {
 // launcher's stage size and the stage on them. SDL's video is started by the caller.
 class DesktopRoot {
  public:
+  // Below this many CPUs' worth of time the loader's thread can't work beside the first frame.
+  static constexpr double kCpusToLoadBesideTheFirstFrame = 2.0;
+
   DesktopRoot(const std::filesystem::path& content, media::PublisherSettings publisher, media::Log& log);
   ~DesktopRoot();
   DesktopRoot(const DesktopRoot&) = delete;
@@ -53,7 +57,9 @@ class DesktopRoot {
   // loader thread and the stage. False, with the reason in `why`, when SDL gives no window.
   // While SDL makes the window (a full-screen one waits for the window manager), a helper
   // thread makes the compositor and warms it up on the launcher at the scale the window will
-  // have (its pictures drawn, its fonts found and opened), for the first frame.
+  // have (its pictures drawn, its fonts found and opened), for the first frame. With less than
+  // two CPUs' worth of time to use (available_cpus()), the stage's loads wait until the loop
+  // has drawn its first frame.
   bool open_window(media::sdl::StageWindow::Options options, std::string& why);
   // After open_window():
   media::Stage& stage() { return *stage_; }
@@ -82,6 +88,8 @@ class DesktopRoot {
   media::ClassRegistry classes_;
   media::sdl::DesktopBackends backends_;
   std::unique_ptr<media::ThreadedMovieSource> movies_;
+  // What the stage loads through: held until the first frame on less than two CPUs' worth.
+  std::unique_ptr<HeldMovieSource> stage_movies_;
   // The compositor made while the window opens, and its log (which the compositor keeps): its
   // lines wait in early_lines_ until it is taken, and then go to log_.
   media::Log early_log_;

@@ -129,6 +129,7 @@ void EventLoop::run() {
   bool was_busy = false;
 
   render();
+  if (after_first_frame_) after_first_frame_();
   while (!stopping()) {
     const bool moving = busy();
     if (moving && !was_busy) next_tick_ = std::max(next_tick_, now_ms());

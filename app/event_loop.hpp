@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "media/sdl/pointer_input.hpp"
 
@@ -35,6 +37,8 @@ class EventLoop {
             media::sdl::MixerSound& sound, media::sdl::SdlPlatform& platform, media::MovieSource& movies);
 
   void run();
+  // Called once the loop has drawn its first frame, before it waits for anything.
+  void after_first_frame(std::function<void()> then) { after_first_frame_ = std::move(then); }
   // Ticks done so far and frames presented, for the log and the benchmarks.
   std::uint64_t ticks() const { return ticks_; }
   std::uint64_t frames() const { return frames_; }
@@ -77,6 +81,7 @@ class EventLoop {
   double last_tick_ = 0;
   std::uint64_t ticks_ = 0;
   std::uint64_t frames_ = 0;
+  std::function<void()> after_first_frame_;
 };
 
 }  // namespace course_app
