@@ -23,6 +23,24 @@ TEST(CourseSource, TheSampleCourseHoldsEveryPosterSize) {
   EXPECT_EQ(course.songs.size(), 5u);
 }
 
+// The songs are sung by the course's own voice unless course.json names a song_voice.
+TEST(CourseSource, SongsAreSungByTheCourseVoiceOrTheSongVoice) {
+  if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
+  const auto course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
+  EXPECT_EQ(course.song_voice.engine, "flite");
+  EXPECT_EQ(course.song_voice.name, course.voice.name);
+  EXPECT_EQ(course.song_voice.speed, course.voice.speed);
+
+  const fs::path dir = copy_of_course("song-voice");
+  auto doc = read_json(dir / "course.json");
+  doc["song_voice"] = {{"engine", "flite"}, {"name", "slt"}, {"speed", 90}};
+  write_json(dir / "course.json", doc);
+  const auto own = load_course(dir, COURSE_PICTURES_DIR);
+  EXPECT_EQ(own.song_voice.name, "slt");
+  EXPECT_EQ(own.song_voice.speed, 90);
+  EXPECT_EQ(own.voice.name, course.voice.name) << "the words keep the course's voice";
+}
+
 struct BrokenCase {
   const char* what;
   std::function<void(const fs::path&)> break_it;
@@ -86,10 +104,16 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
        {"course.json", "voice.name", "not one of flite's voices"}},
       {"pitch for a flite voice", edit_course([](auto& d) { d["voice"] = {{"engine", "flite"}, {"name", "rms"}, {"pitch", 60}}; }),
        {"course.json", "voice.pitch"}},
-      {"songs spoken", edit_course([](auto& d) { d["song_voice"] = {{"name", "en-us"}, {"speed", 120}, {"pitch", 50}}; }),
-       {"course.json", "song_voice.engine", "sung by \"festival\""}},
-      {"no such singer", edit_course([](auto& d) { d["song_voice"] = {{"engine", "festival"}, {"name", "rms"}}; }),
-       {"course.json", "song_voice.name", "not a festival singing voice"}},
+      // The songs are sung by flite (festival only counts their syllables): an espeak-ng course
+      // voice needs a flite song_voice, and a song_voice must be flite's.
+      {"songs by an espeak-ng course voice", edit_course([](auto& d) { d["voice"] = {{"name", "en-us"}, {"speed", 120}, {"pitch", 50}}; }),
+       {"course.json", "voice.engine", "sung by a flite voice", "song_voice"}},
+      {"songs by espeak-ng", edit_course([](auto& d) { d["song_voice"] = {{"name", "en-us"}, {"speed", 120}, {"pitch", 50}}; }),
+       {"course.json", "song_voice.engine", "sung by a flite voice"}},
+      {"songs by festival", edit_course([](auto& d) { d["song_voice"] = {{"engine", "festival"}, {"name", "kal_diphone"}}; }),
+       {"course.json", "song_voice.engine", "sung by a flite voice"}},
+      {"no such singer", edit_course([](auto& d) { d["song_voice"] = {{"engine", "flite"}, {"name", "kal_diphone"}}; }),
+       {"course.json", "song_voice.name", "not one of flite's voices"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -42,7 +42,7 @@ std::string bytes_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const VoiceSettings kSinger{"kal_diphone", 0, 0, kFestivalEngine};
+const VoiceSettings kSinger{"rms", 100, 0, kFliteEngine};
 
 TEST(SongAudio, EachLineIsSungOverItsOwnPhraseAndTheSongIsCachedAndRepeatable) {
   if (singing_tools_missing()) GTEST_SKIP() << "sox, festival or flite missing; run scripts/setup";

@@ -93,14 +93,6 @@ VoiceSettings read_voice(const Reader& r, const json& doc, const std::string& ke
   voice.name = r.text(v, key, "name");
   static const std::regex voice_name("[A-Za-z0-9+_-]+");
   if (!std::regex_match(voice.name, voice_name)) fail(r.file, key + ".name", "is not a voice name such as \"en-us\"");
-  if (key == "song_voice") {
-    // Songs are sung by festival's singing mode, which takes pitch and pace from the notes.
-    static const std::set<std::string> singing_voices{"kal_diphone", "ked_diphone"};
-    if (voice.engine != kFestivalEngine) fail(r.file, key + ".engine", "songs are sung by \"festival\"");
-    if (!singing_voices.count(voice.name))
-      fail(r.file, key + ".name", "\"" + voice.name + "\" is not a festival singing voice: kal_diphone, ked_diphone");
-    return voice;
-  }
   if (voice.engine == kEspeakEngine) {
     voice.speed = r.integer(v, key, "speed");
     voice.pitch = r.integer(v, key, "pitch");
@@ -259,7 +251,21 @@ Course load_course(const fs::path& course_dir, const fs::path& twemoji_dir) {
   course.title = r.text(doc, "", "title");
   course.subtitle = r.text(doc, "", "subtitle");
   course.voice = read_voice(r, doc, "voice");
-  course.song_voice = read_voice(r, doc, "song_voice");
+  // The songs are sung by a flite voice, word by word (song_audio.hpp): the course's own unless
+  // song_voice names another.
+  const bool own_song_voice = doc.contains("song_voice");
+  auto refuse_song_engine = [&] {
+    fail(main_file, own_song_voice ? "song_voice.engine" : "voice.engine",
+         "the songs are sung by a flite voice: give \"engine\": \"flite\" here" +
+             std::string(own_song_voice ? "" : ", or a flite song_voice such as {\"engine\": \"flite\", \"name\": \"rms\"}"));
+  };
+  // Checked before the rest of song_voice, so that a festival or espeak-ng singer hears why.
+  const json* singer = own_song_voice ? &doc["song_voice"] : nullptr;
+  if (singer && singer->is_object() && singer->contains("engine") && (*singer)["engine"].is_string() &&
+      (*singer)["engine"].get<std::string>() != kFliteEngine)
+    refuse_song_engine();
+  course.song_voice = own_song_voice ? read_voice(r, doc, "song_voice") : course.voice;
+  if (course.song_voice.engine != kFliteEngine) refuse_song_engine();
   const json& pictures = r.field(doc, "", "pictures");
   if (!pictures.is_object()) fail(main_file, "pictures", "must be an object");
   for (const auto& [role, value] : pictures.items()) {

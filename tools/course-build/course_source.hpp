@@ -60,13 +60,12 @@ struct VoiceSettings {
 
 inline constexpr const char* kEspeakEngine = "espeak-ng";
 inline constexpr const char* kFliteEngine = "flite";
-inline constexpr const char* kFestivalEngine = "festival";  // songs only: sung, not spoken
 
 struct Course {
   std::string title;
   std::string subtitle;
   VoiceSettings voice;
-  VoiceSettings song_voice;
+  VoiceSettings song_voice;                         // a flite voice: `voice` unless course.json names one
   std::map<std::string, std::string> pictures;      // role ("exit", "review", ...) to code point
   std::vector<std::string> intro_pictures;
   std::vector<CourseUnit> units;                    // units 1..45 in order

@@ -12,7 +12,10 @@ extern char** environ;
 
 namespace coursebuild {
 
-ProcessResult run_program(const std::vector<std::string>& argv) {
+namespace {
+
+// Starts argv with its output on `output` ("/dev/null" to discard it) and waits for it.
+ProcessResult run_with_output(const std::vector<std::string>& argv, const char* output) {
   ProcessResult result;
   if (argv.empty()) return result;
   std::vector<char*> args;
@@ -26,7 +29,7 @@ ProcessResult run_program(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
 
   pid_t pid = 0;
@@ -60,6 +63,23 @@ ProcessResult run_program(const std::vector<std::string>& argv) {
   return result;
 }
 
+void throw_unless_ok(const std::vector<std::string>& argv, const ProcessResult& r) {
+  if (!r.started)
+    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
+                      describe_command(argv));
+  if (!r.ok())
+    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
+                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
+}
+
+}  // namespace
+
+ProcessResult run_program(const std::vector<std::string>& argv) { return run_with_output(argv, "/dev/null"); }
+
+ProcessResult run_program(const std::vector<std::string>& argv, const std::filesystem::path& output) {
+  return run_with_output(argv, output.c_str());
+}
+
 std::string describe_command(const std::vector<std::string>& argv) {
   std::string line;
   for (const auto& a : argv) {
@@ -70,14 +90,10 @@ std::string describe_command(const std::vector<std::string>& argv) {
   return line;
 }
 
-void run_or_throw(const std::vector<std::string>& argv) {
-  const ProcessResult r = run_program(argv);
-  if (!r.started)
-    throw CourseError(argv[0] + " cannot be started (is it installed? scripts/setup installs it): " +
-                      describe_command(argv));
-  if (!r.ok())
-    throw CourseError(argv[0] + " failed with status " + std::to_string(r.exit_status) + ": " +
-                      describe_command(argv) + (r.errors.empty() ? "" : "\n" + r.errors));
+void run_or_throw(const std::vector<std::string>& argv) { throw_unless_ok(argv, run_program(argv)); }
+
+void run_or_throw(const std::vector<std::string>& argv, const std::filesystem::path& output) {
+  throw_unless_ok(argv, run_program(argv, output));
 }
 
 }  // namespace coursebuild

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tools/course-build/course_error.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/speech_level.hpp"
-
-extern char** environ;
 
 namespace coursebuild {
 
@@ -34,10 +29,12 @@ constexpr const char* kSongRecipe =
     "song-v5|the spoken voice word by word|psola flat on the note, vowels on its period|two octaves down|word gap 0.25|"
     "consonants at speech length|pluck 0.35 in the lead-in only|-20 LUFS|tail 1.5";
 
-// The songs are sung by the voice the course speaks with (course.json's "voice"), word by word:
-// festival's singing voice lost 67 % of the words the recogniser heard, the spoken voice 37 %.
-// Festival still counts the syllables (its lexicon is the CMU dictionary, as flite's is).
-const VoiceSettings kSpeakingVoice{"rms", 100, 0, kFliteEngine};
+// The songs are sung by a flite voice (the course's own, unless course.json names a song_voice),
+// word by word: festival's singing voice lost 67 % of the words the recogniser heard, the spoken
+// voice 37 %. Festival still counts the syllables, with this voice's lexicon: the CMU dictionary,
+// as flite's is. It is part of the cache key under the singing voice's fields, since its counts
+// shape the song.
+const VoiceSettings kSyllableLexicon{"kal_diphone", 0, 0, "festival"};
 
 // The voice sings two octaves under the melody (C2-C3 for a tune in C4-C5), where the spoken
 // voice talks (80-110 Hz): the less its pitch is moved, the more of its words the recogniser
@@ -64,8 +61,9 @@ std::string tenths_text(double s, int decimals = 1) {
   return out.str();
 }
 
-std::string cache_key(const CourseSong& song, const VoiceSettings& voice) {
-  std::string key = std::string(kSongRecipe) + "|" + voice.engine + "|" + voice.name + "|" +
+std::string cache_key(const CourseSong& song, const VoiceSettings& singer) {
+  std::string key = std::string(kSongRecipe) + "|" + kSyllableLexicon.engine + "|" + kSyllableLexicon.name + "|" +
+                    singer.engine + "|" + singer.name + "|" + std::to_string(singer.speed) + "|" +
                     seconds_text(song.beat_seconds);
   for (const auto& n : song.melody) key += "|" + (n.pitch.empty() ? "-" : n.pitch) + ":" + std::to_string(n.beats);
   for (const auto& line : song.lines) key += "|" + line;
@@ -150,24 +148,6 @@ bool is_vowel(const std::string& phone) {
          std::end(kVowels);
 }
 
-// Runs a program with its standard output written to `output`; throws CourseError.
-void run_into_file(const std::vector<std::string>& argv, const fs::path& output) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawn_error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawn_error != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw CourseError("failed: " + describe_command(argv));
-}
-
 std::vector<float> read_floats(const fs::path& raw) {
   std::ifstream in(raw, std::ios::binary);
   std::vector<float> samples(fs::file_size(raw) / sizeof(float));
@@ -175,17 +155,17 @@ std::vector<float> read_floats(const fs::path& raw) {
   return samples;
 }
 
-// `word` said by the spoken voice, with flite's phone timings (-psdur: "hh:0.212 ax:0.261 ...",
-// each phone's end).
-SpokenWord speak_word(const std::string& word, VoiceCache& cache, ScratchFiles& scratch) {
+// `word` said by the flite voice `singer`, with flite's phone timings (-psdur: "hh:0.212
+// ax:0.261 ...", each phone's end).
+SpokenWord speak_word(const std::string& word, const VoiceSettings& singer, VoiceCache& cache, ScratchFiles& scratch) {
   const fs::path wav = scratch.add(cache.scratch(".wav"));
   const fs::path timings = scratch.add(cache.scratch(".txt"));
   const fs::path raw = scratch.add(cache.scratch(".f32"));
   char stretch[16];
-  std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / kSpeakingVoice.speed);
-  run_into_file({cache.tools().flite, "-voice", kSpeakingVoice.name, "--setf", std::string("duration_stretch=") + stretch,
-                 "-psdur", "-t", word, "-o", wav.string()},
-                timings);
+  std::snprintf(stretch, sizeof stretch, "%.3f", 100.0 / singer.speed);
+  run_or_throw({cache.tools().flite, "-voice", singer.name, "--setf", std::string("duration_stretch=") + stretch,
+                "-psdur", "-t", word, "-o", wav.string()},
+               timings);
   cache.run_sox({wav.string(), "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", raw.string(), "rate",
                  kSongRate});
   SpokenWord spoken{read_floats(raw), {}};
@@ -351,14 +331,14 @@ std::vector<float> sing_syllable(const SpokenWord& word, const PitchMarks& marks
 
 // How many syllables festival's lexicon gives each word of each line: it is the CMU dictionary
 // flite says the words with, so its syllables are the ones that must meet the notes.
-std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, VoiceCache& cache) {
   ScratchFiles scratch;
   const fs::path script = scratch.add(cache.scratch(".scm"));
   const fs::path counts = scratch.add(cache.scratch(".txt"));
   std::vector<std::vector<std::string>> lines;
   {
     std::ofstream out(script);
-    out << "(voice_" << voice.name << ")\n(set! counts (fopen \"" << counts.string() << "\" \"w\"))\n";
+    out << "(voice_" << kSyllableLexicon.name << ")\n(set! counts (fopen \"" << counts.string() << "\" \"w\"))\n";
     for (const auto& line : song.lines) {
       lines.push_back(sung_words(line));
       for (const auto& word : lines.back())
@@ -382,8 +362,8 @@ std::vector<std::vector<int>> lexicon_syllables(const CourseSong& song, const Vo
 }
 
 // The voice track into `wav`, with its scratch files in `scratch`: each word said once by the
-// spoken voice, each of its syllables sung on its note where the note starts.
-void sing_into(const CourseSong& song, const SongScore& score, VoiceCache& cache, ScratchFiles& scratch,
+// flite voice `singer`, each of its syllables sung on its note where the note starts.
+void sing_into(const CourseSong& song, const SongScore& score, const VoiceSettings& singer, VoiceCache& cache, ScratchFiles& scratch,
                const fs::path& wav) {
   const std::string where = song.file.string() + ": ";
   std::vector<float> track(static_cast<std::size_t>((score.lead_seconds + score.singing_seconds) * kRate), 0.0f);
@@ -397,7 +377,7 @@ void sing_into(const CourseSong& song, const SongScore& score, VoiceCache& cache
     for (std::size_t w = 0; w < words.size(); ++w) {
       auto found = said.find(words[w]);
       if (found == said.end()) {
-        SpokenWord spoken = speak_word(words[w], cache, scratch);
+        SpokenWord spoken = speak_word(words[w], singer, cache, scratch);
         PitchMarks marks = pitch_marks(spoken.samples);
         found = said.emplace(words[w], std::pair{std::move(spoken), std::move(marks)}).first;
       }
@@ -433,7 +413,7 @@ double note_frequency(const std::string& pitch) {
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
+SongScore score_song(const CourseSong& song, const VoiceSettings& /*singer*/, VoiceCache& cache) {
   const std::string where = song.file.string() + ": ";
   if (song.lines.empty()) throw CourseError(where + "lines: the song has no lines");
   int total_beats = 0;
@@ -459,7 +439,7 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
     beat += n.beats;
   }
 
-  score.syllables = lexicon_syllables(song, voice, cache);
+  score.syllables = lexicon_syllables(song, cache);
   for (std::size_t i = 0; i < song.lines.size(); ++i) {
     int notes = 0;
     for (const auto& n : score.notes) notes += n.line == i && !n.pitch.empty();
@@ -491,7 +471,7 @@ SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCa
 void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache, const fs::path& wav) {
   const SongScore score = score_song(song, voice, cache);
   ScratchFiles scratch;
-  sing_into(song, score, cache, scratch, wav);
+  sing_into(song, score, voice, cache, scratch, wav);
 }
 
 SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache) {
@@ -509,7 +489,7 @@ SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, Vo
 
   ScratchFiles scratch;
   const fs::path voice_track = scratch.add(cache.scratch(".wav"));
-  sing_into(song, score, cache, scratch, voice_track);
+  sing_into(song, score, voice, cache, scratch, voice_track);
 
   // The melody's first phrase, plucked note by note, alone before the voice comes in; nothing
   // plays under the voice. A melody doubled under it, even a soft sine at a tenth of the voice's

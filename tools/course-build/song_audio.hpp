@@ -50,23 +50,23 @@ double note_frequency(const std::string& pitch);
 
 // The song's timing: the melody cut into as many equal phrases as the rhyme has lines, each line
 // with exactly as many syllables as its phrase has notes (rests aside). A word has the syllables
-// of festival's English lexicon for `voice` (the CMU dictionary, so "hello" 2, "baa" 2, "eyes"
-// 1), since that is how it is sung. Throws CourseError naming the song's file and line when a
+// of festival's English lexicon (the CMU dictionary, so "hello" 2, "baa" 2, "eyes" 1), which is
+// flite's too, whichever flite voice `singer` sings it. Throws CourseError naming the song's file and line when a
 // line and its phrase do not match, and naming the file when the song sings for less than
 // kMinSingingSeconds or more than kMaxSingingSeconds.
-SongScore score_song(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
+SongScore score_song(const CourseSong& song, const VoiceSettings& singer, VoiceCache& cache);
 
-// The voice alone, timed as in the song (lead-in included): each word said by the course's
-// spoken voice (flite `rms`), each of its syllables re-pitched onto its note and its vowels
-// stretched to the note's length by a pitch-synchronous overlap-add, the consonants kept at
-// their spoken length; a 22.05 kHz mono WAV at `wav`. `voice` is the festival voice whose
-// lexicon counts the syllables. Throws CourseError.
-void sing_voice_track(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache,
+// The voice alone, timed as in the song (lead-in included): each word said by the flite voice
+// `singer` (the course's song_voice: its spoken voice, flite `rms`, unless course.json names
+// another) at its speed, each of its syllables re-pitched onto its note and its vowels stretched
+// to the note's length by a pitch-synchronous overlap-add, the consonants kept at their spoken
+// length; a 22.05 kHz mono WAV at `wav`. Throws CourseError.
+void sing_voice_track(const CourseSong& song, const VoiceSettings& singer, VoiceCache& cache,
                       const std::filesystem::path& wav);
 
 // Makes (or finds in the cache) the music of `song`: the melody's first phrase plucked with sox
 // alone, then the rhyme sung as sing_voice_track sings it (a short rest after each word), the
 // whole at the spoken words' loudness (SpeechLevel). Throws CourseError.
-SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& voice, VoiceCache& cache);
+SongAudio make_song_audio(const CourseSong& song, const VoiceSettings& singer, VoiceCache& cache);
 
 }  // namespace coursebuild
