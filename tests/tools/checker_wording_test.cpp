@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "checker_test_support.hpp"
 #include "package_layout.hpp"
 #include "tools/content-check/package_checker.hpp"
 
@@ -17,20 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
-
-void rewrite(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-  text.replace(at, from.size(), to);
-  std::ofstream(file) << text;
-}
+using checker_test::joined;
+using checker_test::rewrite;
 
 TEST(CheckerWording, EachFaultIsSaidInItsOwnWords) {
   const std::string poster = "contents/mainScenes/units/unit1/poster.movie";

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "checker_test_support.hpp"
 #include "media/package_file.hpp"
 #include "package_layout.hpp"
 #include "tools/content-check/package_checker.hpp"
@@ -19,26 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
+using checker_test::joined;
+using checker_test::rewrite;
 
 bool has_line(const std::vector<std::string>& lines, const std::string& fragment) {
   for (const auto& l : lines)
     if (l.find(fragment) != std::string::npos) return true;
   return false;
-}
-
-// Replaces the first `from` in a package file by `to`; fails the test when `from` is not there.
-void rewrite(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-  text.replace(at, from.size(), to);
-  std::ofstream(file) << text;
 }
 
 std::vector<std::string> check(const fs::path& root, const std::string& launcher = "main") {

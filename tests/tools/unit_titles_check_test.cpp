@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checker_test_support.hpp"
 #include "package_layout.hpp"
 #include "shell/content_paths.hpp"
 #include "tools/content-check/package_checker.hpp"
@@ -15,20 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "  " + l + "\n";
-  return out;
-}
-
-void rewrite(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
-  text.replace(at, from.size(), to);
-  std::ofstream(file) << text;
-}
+using checker_test::joined;
+using checker_test::rewrite;
 
 std::string titles_json(int count, const std::string& seventh = "\"Our Pets\"") {
   std::string out = "[";
