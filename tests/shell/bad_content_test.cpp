@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "shell/content_paths.hpp"
@@ -10,13 +8,6 @@
 
 namespace course::testing {
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 constexpr const char* kRootWithoutTabClip = R"({"format": "course-movie", "version": 1, "root": "Root",
   "symbols": {"Root": {"children": [{"name": "art", "shape": {"type": "rect", "width": 50, "height": 50}}]}}})";

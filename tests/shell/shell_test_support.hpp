@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,14 @@ namespace course::testing {
 
 // The shell's fixture package, laid out as the real one.
 inline std::filesystem::path shell_fixtures() { return std::filesystem::path(COURSE_FIXTURES) / "shell"; }
+
+// A file's whole text, as a test reads a fixture movie before writing a broken copy of it.
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // A copy of the fixture package in a fresh temporary folder, for tests that break a file.
 class ScratchPackage {

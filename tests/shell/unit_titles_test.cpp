@@ -2,8 +2,8 @@
 // setting `unitTitles`; without it (every other test's fixture) the built-in titles show.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "shell/content_paths.hpp"
 #include "shell/menu_page_row.hpp"
@@ -12,13 +12,6 @@
 
 namespace course::testing {
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
