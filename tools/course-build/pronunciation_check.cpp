@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "tools/course-build/course_error.hpp"
+#include "tools/course-build/phones.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/voice_cache.hpp"
 
@@ -21,9 +22,6 @@ namespace coursebuild {
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::set<std::string> kVowels = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er",
-                                       "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
 
 std::vector<std::string> split(const std::string& phones) {
   std::istringstream in(phones);
@@ -37,7 +35,7 @@ bool same_phones(const std::string& said, const std::string& listed) {
   const auto a = split(said), b = split(listed);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && !(a[i] == "ax" && kVowels.count(b[i]))) return false;
+    if (a[i] != b[i] && !(a[i] == "ax" && is_vowel_phone(b[i]))) return false;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/course-build/course_error.hpp"
+#include "tools/course-build/phones.hpp"
 #include "tools/course-build/process_runner.hpp"
 #include "tools/course-build/speech_level.hpp"
 
@@ -141,13 +142,6 @@ struct SpokenWord {
   std::vector<Phone> phones;
 };
 
-bool is_vowel(const std::string& phone) {
-  static const char* const kVowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh",
-                                        "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
-  return std::find_if(std::begin(kVowels), std::end(kVowels), [&](const char* v) { return phone == v; }) !=
-         std::end(kVowels);
-}
-
 std::vector<float> read_floats(const fs::path& raw) {
   std::ifstream in(raw, std::ios::binary);
   std::vector<float> samples(fs::file_size(raw) / sizeof(float));
@@ -177,7 +171,7 @@ SpokenWord speak_word(const std::string& word, const VoiceSettings& singer, Voic
     if (colon == std::string::npos) continue;
     const std::string name = token.substr(0, colon);
     const double end = std::stod(token.substr(colon + 1));
-    if (name != "pau") spoken.phones.push_back({previous, end, is_vowel(name)});
+    if (name != "pau") spoken.phones.push_back({previous, end, is_vowel_phone(name)});
     previous = end;
   }
   if (spoken.phones.empty()) throw CourseError("flite said no phones for \"" + word + "\"");
