@@ -35,9 +35,6 @@ class WebRenderer : private RasterSource {
   // The next draw redraws everything: after a resize or a lost canvas.
   void damage_all() { list_.damage_all(); }
 
-  const RasterCache& rasters() const { return rasters_; }
-  std::size_t items() const { return list_.items().size(); }
-
  private:
   std::shared_ptr<const DrawnRaster> find(const RasterCache::Request& request, const RasterJob& job) override;
   std::shared_ptr<const DrawnRaster> make(const RasterCache::Plan& plan, const RasterJob& job);
