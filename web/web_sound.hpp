@@ -20,10 +20,11 @@ namespace media::web {
 // when the movie loaded and plays at once; one of those the load could not have plays nothing
 // and says nothing more, its line given with the load. Any other (a path no declaration gives)
 // is fetched and decoded the first time a movie plays it, under the same rules as every package
-// file, and kept in the page for as long as that movie lives. Channels remember their movie; a channel plays from the call
-// that starts it (while its sound is still on its way too) until the page reports that its
-// source ended, or it is stopped, so playing() is exact. A sound that can't be had or decoded
-// plays nothing and is said once.
+// file, and kept in the page for as long as that movie lives. Channels remember their movie; a
+// channel plays from the call that starts it (while its sound is still on its way too) until the
+// page reports that its source ended, or it is stopped, so playing() is exact. A sound that
+// can't be had or decoded plays nothing and is not asked for again; its line is said in full
+// once, then at most once a screen with its count (Log::again), as on the desktop.
 class WebSound : public SoundBackend {
  public:
   explicit WebSound(Log& log);
