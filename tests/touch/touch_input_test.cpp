@@ -373,6 +373,21 @@ struct TouchScreen {
   PointerInput input;
 };
 
+// The centre of a clip's bounds on the stage: where a finger or the mouse takes hold of it.
+Point centre(const media::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// The match exercise open, with its first word and the target that word belongs on.
+struct MatchDrag {
+  MatchDrag() : driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes) {
+    driver.open("match_lines");
+    item = driver.find("exercise/drag0");
+    target = driver.find("exercise/drop1");
+  }
+  media::testing::Driver driver;
+  media::Clip* item = nullptr;
+  media::Clip* target = nullptr;
+};
+
 TEST(TouchOnScreens, ATapOnAPosterPictureSaysItsWord) {
   media::testing::Driver driver(COURSE_FIXTURES "/poster", course::register_poster_classes);
   auto slot = driver.stage().create_loader_slot("");
@@ -392,14 +407,12 @@ TEST(TouchOnScreens, ATapOnAPosterPictureSaysItsWord) {
 }
 
 TEST(TouchOnScreens, AFingerDragsAMatchItemOntoItsTargetWhateverASecondFingerDoes) {
-  media::testing::Driver driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes);
-  driver.open("match_lines");
-  media::Clip* item = driver.find("exercise/drag0");
-  media::Clip* target = driver.find("exercise/drop1");
-  ASSERT_TRUE(item && target);
-  const media::Rect from = item->stage_bounds(), to = target->stage_bounds();
-  const Point start{from.x + from.width / 2, from.y + from.height / 2};
-  const Point end{to.x + to.width / 2, to.y + to.height / 2};
+  MatchDrag match;
+  ASSERT_TRUE(match.item && match.target);
+  media::testing::Driver& driver = match.driver;
+  media::Clip* item = match.item;
+  media::Clip* target = match.target;
+  const Point start = centre(item->stage_bounds()), end = centre(target->stage_bounds());
 
   TouchScreen screen(driver);
   screen.finger(SDL_FINGERDOWN, start);
@@ -419,14 +432,12 @@ TEST(TouchOnScreens, AFingerDragsAMatchItemOntoItsTargetWhateverASecondFingerDoe
 }
 
 TEST(TouchOnScreens, AFingerTapDuringAMouseDragLeavesTheWordWhereTheMouseDropsIt) {
-  media::testing::Driver driver(std::string(COURSE_FIXTURES) + "/exercises", course::register_exercise_classes);
-  driver.open("match_lines");
-  media::Clip* item = driver.find("exercise/drag0");
-  media::Clip* target = driver.find("exercise/drop1");
-  ASSERT_TRUE(item && target);
-  const media::Rect from = item->stage_bounds(), to = target->stage_bounds();
-  const Point start{from.x + from.width / 2, from.y + from.height / 2};
-  const Point end{to.x + to.width / 2, to.y + to.height / 2};
+  MatchDrag match;
+  ASSERT_TRUE(match.item && match.target);
+  media::testing::Driver& driver = match.driver;
+  media::Clip* item = match.item;
+  media::Clip* target = match.target;
+  const Point start = centre(item->stage_bounds()), end = centre(target->stage_bounds());
 
   TouchScreen screen(driver);
   auto mouse = [&](Uint32 type, Point stage_point) {
