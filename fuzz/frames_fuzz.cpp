@@ -23,6 +23,7 @@
 #include "app/built_publisher.hpp"
 #include "app/course_classes.hpp"
 #include "fuzz/byte_reader.hpp"
+#include "fuzz/course_launcher.hpp"
 #include "media/clip.hpp"
 #include "media/sdl/software_canvas.hpp"
 #include "media/stage.hpp"
@@ -35,20 +36,6 @@ constexpr int kMaxFrames = 240;
 // Small canvases keep a frame quick; the stage is drawn scaled down, as in a small window.
 constexpr int kWidth = 200;
 constexpr int kHeight = 150;
-
-std::filesystem::path content_folder() {
-  if (const char* dir = std::getenv("COURSE_FUZZ_CONTENT"); dir && *dir) return dir;
-  return COURSE_FUZZ_DEFAULT_CONTENT;
-}
-
-void collect_clickable(const media::Clip& clip, std::vector<const media::Clip*>& out) {
-  using media::MouseEventType;
-  if (!clip.visible()) return;
-  if (clip.button_mode() || clip.handler_count(MouseEventType::Press) > 0 ||
-      clip.handler_count(MouseEventType::Release) > 0 || clip.handler_count(MouseEventType::Click) > 0)
-    out.push_back(&clip);
-  for (const auto& child : clip.children()) collect_clickable(*child, out);
-}
 
 // Both drawing paths over one stage, and the check of the compositor against a fresh drawing.
 class Frames {
@@ -109,18 +96,14 @@ class Frames {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const auto launcher = content_folder() / (course_app::built_publisher().launcher_movie + ".movie");
-  if (!std::filesystem::exists(launcher)) {
-    std::fprintf(stderr, "frames_fuzz: no launcher at %s; build the sample course or set COURSE_FUZZ_CONTENT\n",
-                 launcher.c_str());
-    std::exit(1);
-  }
+  fuzz::require_launcher("frames_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader in(data, size);
-  media::testing::Driver driver(content_folder(), course_app::register_course_classes, course_app::built_publisher());
+  media::testing::Driver driver(fuzz::content_folder(), course_app::register_course_classes,
+                                course_app::built_publisher());
   if (!driver.open_launcher()) return 0;
   Frames frames(driver);
   if (!frames.ok()) return 0;
@@ -135,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 1: {
         std::vector<const media::Clip*> clips;
-        collect_clickable(stage.root(), clips);
+        fuzz::collect_clickable(stage.root(), clips);
         if (!clips.empty()) driver.click(*clips[in.byte() % clips.size()]);
         break;
       }

@@ -17,6 +17,7 @@
 #include "app/built_publisher.hpp"
 #include "app/course_classes.hpp"
 #include "fuzz/byte_reader.hpp"
+#include "fuzz/course_launcher.hpp"
 #include "media/clip.hpp"
 #include "media/stage.hpp"
 #include "media/testing/driver.hpp"
@@ -26,20 +27,6 @@ namespace {
 constexpr int kMaxSteps = 48;
 constexpr int kMaxTicks = 1500;
 
-std::filesystem::path content_folder() {
-  if (const char* dir = std::getenv("COURSE_FUZZ_CONTENT"); dir && *dir) return dir;
-  return COURSE_FUZZ_DEFAULT_CONTENT;
-}
-
-// The clips that react to the mouse, in tree order: the ones a click script aims at.
-void collect_clickable(const media::Clip& clip, std::vector<const media::Clip*>& out) {
-  using media::MouseEventType;
-  if (!clip.visible()) return;
-  if (clip.button_mode() || clip.handler_count(MouseEventType::Press) > 0 ||
-      clip.handler_count(MouseEventType::Release) > 0 || clip.handler_count(MouseEventType::Click) > 0)
-    out.push_back(&clip);
-  for (const auto& child : clip.children()) collect_clickable(*child, out);
-}
 // Every named clip that shows, in tree order: the places a dragged clip may be dropped on.
 void collect_named(const media::Clip& clip, std::vector<const media::Clip*>& out) {
   if (!clip.visible()) return;
@@ -54,7 +41,7 @@ const media::Clip* pick(std::vector<const media::Clip*> (*gather)(const media::S
 }
 std::vector<const media::Clip*> clickable(const media::Stage& stage) {
   std::vector<const media::Clip*> out;
-  collect_clickable(stage.root(), out);
+  fuzz::collect_clickable(stage.root(), out);
   return out;
 }
 std::vector<const media::Clip*> named(const media::Stage& stage) {
@@ -66,18 +53,14 @@ std::vector<const media::Clip*> named(const media::Stage& stage) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const auto launcher = content_folder() / (course_app::built_publisher().launcher_movie + ".movie");
-  if (!std::filesystem::exists(launcher)) {
-    std::fprintf(stderr, "screens_fuzz: no launcher at %s; build the sample course or set COURSE_FUZZ_CONTENT\n",
-                 launcher.c_str());
-    std::exit(1);
-  }
+  fuzz::require_launcher("screens_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader in(data, size);
-  media::testing::Driver driver(content_folder(), course_app::register_course_classes, course_app::built_publisher());
+  media::testing::Driver driver(fuzz::content_folder(), course_app::register_course_classes,
+                                course_app::built_publisher());
   if (!driver.open_launcher()) return 0;
   driver.settle();
   // Half the scripts start past the intro, where its skip button leads to the unit menu.
