@@ -102,13 +102,21 @@ void TweenEngine::step(double dt) {
   std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return t->dead; });
 }
 
-std::optional<double> TweenEngine::end_value(const Clip& clip, TweenProperty property) const {
+std::pair<double, double> TweenEngine::end_scale(const Clip& clip) const {
+  std::optional<double> x, y;
   for (const auto& t : tweens_) {
+    if (x && y) break;
     if (t->dead || t->tracks.empty() || t->clip.lock().get() != &clip) continue;
-    for (const auto& tr : t->tracks)
-      if (tr.property == property) return tr.to;
+    // The first tween that moves an axis names its end, as each tween's first track of it does.
+    std::optional<double> tween_x, tween_y;
+    for (const auto& tr : t->tracks) {
+      if (tr.property == TweenProperty::ScaleX && !tween_x) tween_x = tr.to;
+      if (tr.property == TweenProperty::ScaleY && !tween_y) tween_y = tr.to;
+    }
+    if (!x) x = tween_x;
+    if (!y) y = tween_y;
   }
-  return std::nullopt;
+  return {x.value_or(clip.scale_x()), y.value_or(clip.scale_y())};
 }
 
 void TweenEngine::kill_subtree(const Clip& root) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/easing.hpp"
@@ -40,9 +41,10 @@ class TweenEngine {
   // Ends every tween and delay whose clip lies in the subtree of `root`, without completion.
   void kill_subtree(const Clip& root);
   bool active() const { return !tweens_.empty(); }
-  // Where a running tween takes a property of the clip, or nothing when none moves it. The
-  // renderers use it to keep one raster of a picture through its scale tween.
-  std::optional<double> end_value(const Clip& clip, TweenProperty property) const;
+  // The scale running tweens take the clip to, an axis no tween moves at its scale now; found
+  // in one pass over the tweens, as the renderers ask it of every clip of every frame to keep
+  // one raster of a picture through its scale tween.
+  std::pair<double, double> end_scale(const Clip& clip) const;
   std::size_t count() const { return tweens_.size(); }
 
  private:

@@ -92,11 +92,8 @@ void DisplayWalk::collect(const Clip& clip, const Transform& outer, double end_s
   const Transform t = outer.then_inner(clip.local_transform());
   if (t.sx == 0 || t.sy == 0 || !std::isfinite(t.sx) || !std::isfinite(t.sy)) return;
   // The scale a running tween takes this clip to, so its pictures keep one raster through it.
-  double ex = end_sx * clip.scale_x(), ey = end_sy * clip.scale_y();
-  if (tweening_) {
-    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleX)) ex = end_sx * *v;
-    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleY)) ey = end_sy * *v;
-  }
+  const auto [scale_x, scale_y] = tweening_ ? tweens_->end_scale(clip) : std::pair{clip.scale_x(), clip.scale_y()};
+  const double ex = end_sx * scale_x, ey = end_sy * scale_y;
   const Tint tint = clip.brightness() != 0 ? Tint::of_brightness(clip.brightness()).inside(outer_tint) : outer_tint;
   if (clip.graphic()) add_graphic(clip, t, ex, ey, alpha, tint);
   if (const Drawing* d = clip.drawing_if_any(); d && !d->segments().empty()) {

@@ -119,11 +119,8 @@ void SceneRenderer::draw_clip(const Clip& clip, const Transform& outer, double e
   if (alpha <= 0) return;
   const Transform t = outer.then_inner(clip.local_transform());
   if (t.sx == 0 || t.sy == 0 || !std::isfinite(t.sx) || !std::isfinite(t.sy)) return;
-  double ex = end_sx * clip.scale_x(), ey = end_sy * clip.scale_y();
-  if (tweens_) {
-    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleX)) ex = end_sx * *v;
-    if (auto v = tweens_->end_value(clip, TweenProperty::ScaleY)) ey = end_sy * *v;
-  }
+  const auto [scale_x, scale_y] = tweens_ ? tweens_->end_scale(clip) : std::pair{clip.scale_x(), clip.scale_y()};
+  const double ex = end_sx * scale_x, ey = end_sy * scale_y;
   const bool still = same_scale(std::abs(ex), std::abs(t.sx)) && same_scale(std::abs(ey), std::abs(t.sy));
   const Tint tint = clip.brightness() != 0 ? Tint::of_brightness(clip.brightness()).inside(outer_tint) : outer_tint;
   if (clip.graphic()) draw_graphic(clip, t, still, alpha, tint);
