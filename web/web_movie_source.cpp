@@ -136,8 +136,8 @@ void WebMovieSource::unusable(Load& load, Asset& asset, std::string why) {
   const std::string also =
       others == 0 ? std::string()
                   : " (and " + std::to_string(others) + (others == 1 ? " other clip)" : " other clips)");
-  load.warnings.push_back(load.file_name + ": " + asset.played_by.front() + also + ": sound " + asset.path +
-                          " can't be played: " + why);
+  load.warnings.push_back(load.file_name + ": " + asset.played_by.front() + also + ": " +
+                          unplayable_sound(asset.path, why));
 }
 
 void WebMovieSource::give_up(Load& load, Asset* asset, int request, std::string why) {

@@ -72,4 +72,10 @@ std::optional<std::string> mail_link(const std::string& address) {
          percent_encoded(std::string_view(address).substr(at + 1));
 }
 
+std::string unplayable_sound(std::string_view file, std::string_view why) {
+  std::string line = "sound ";
+  line.append(file).append(" can't be played: ").append(why);
+  return line;
+}
+
 }  // namespace media::web

@@ -19,6 +19,10 @@ FileKind asset_kind(std::string_view package_path);
 // package_file's word; anything else says what the server answered.
 std::string http_refusal(int status);
 
+// The line for a sound that can't be played, in the desktop's words: "sound <file> can't be
+// played: <why>".
+std::string unplayable_sound(std::string_view file, std::string_view why);
+
 // The pictures the player draws, as on the desktop, told by the extension (any case).
 enum class PictureFormat { None, Svg, Png };
 PictureFormat picture_format(std::string_view package_path);

@@ -22,7 +22,7 @@ WebSound::~WebSound() {
 }
 
 void WebSound::refuse(const std::string& file, const std::string& why) {
-  log_.again("sound " + file + " can't be played: " + why);
+  log_.again(unplayable_sound(file, why));
 }
 
 int WebSound::holder_of(MovieId movie) {
