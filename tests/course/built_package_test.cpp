@@ -5,6 +5,7 @@
 
 #include "media/movie.hpp"
 #include "media/movie_reader.hpp"
+#include "tests/course/course_build_fixture.hpp"
 #include "tests/course/course_fixture.hpp"
 #include "tools/course-build/course_builder.hpp"
 #include "tools/course-build/course_error.hpp"
@@ -13,18 +14,6 @@ namespace {
 
 using namespace course_test;
 using namespace coursebuild;
-
-// A build of the sample course's source, or a broken copy of it, into `out`. The voice cache is
-// the one the shared package was built with, so every sound is found in it.
-BuildOptions options_for(const fs::path& course, const fs::path& out) {
-  BuildOptions o;
-  o.course_dir = course;
-  o.picture_dir = COURSE_PICTURES_DIR;
-  o.out_dir = out;
-  o.cache_dir = COURSE_VOICE_CACHE;
-  o.launcher_name = COURSE_LAUNCHER;
-  return o;
-}
 
 // The files of a package by their path inside it, with their sizes.
 std::map<std::string, std::uintmax_t> files_of(const fs::path& package) {
@@ -139,7 +128,7 @@ TEST_F(BuiltPackage, ThePreloaderShowsEachPercentOnItsOwnFrame) {
 // A second build from the same source and cache makes no sound and writes the same files.
 TEST_F(BuiltPackage, ARebuildMakesNoSoundAndTheSamePackage) {
   const fs::path out = fresh_folder("package-again") / "content";
-  const auto again = build_course(options_for(COURSE_SOURCE_DIR, out));
+  const auto again = build_course(build_options(COURSE_SOURCE_DIR, out));
   EXPECT_EQ(again.sounds_made, 0);
   const auto built = files_of(kPackage), rebuilt = files_of(out);
   EXPECT_EQ(rebuilt, built);
@@ -162,7 +151,7 @@ TEST_F(BuiltPackage, ABrokenSourceStopsTheBuildAndKeepsTheGoodPackage) {
   unit["words"][1]["picture"] = "1f9ff9";
   write_json(broken / "units/unit7.json", unit);
   try {
-    build_course(options_for(broken, out));
+    build_course(build_options(broken, out));
     ADD_FAILURE() << "the build went on";
   } catch (const CourseError& e) {
     EXPECT_NE(std::string(e.what()).find("unit7.json: words[1].picture"), std::string::npos) << e.what();

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,12 +56,28 @@ inline fs::path copy_of_course(const std::string& name) {
   return dir;
 }
 
+// A step that breaks a copy of the course: it edits one JSON file of it, named by its path inside
+// the course's folder. Tables of broken cases hold these, each applied to a fresh copy.
+inline std::function<void(const fs::path&)> edit_json(fs::path relative, std::function<void(nlohmann::json&)> edit) {
+  return [relative = std::move(relative), edit = std::move(edit)](const fs::path& dir) {
+    const fs::path f = dir / relative;
+    auto doc = read_json(f);
+    edit(doc);
+    write_json(f, doc);
+  };
+}
+
+// The same for unit `n`'s file.
+inline std::function<void(const fs::path&)> edit_unit(int n, std::function<void(nlohmann::json&)> edit) {
+  return edit_json(fs::path("units") / ("unit" + std::to_string(n) + ".json"), std::move(edit));
+}
+
 inline bool have_pictures() { return fs::is_regular_file(fs::path(COURSE_PICTURES_DIR) / "1f431.svg"); }
 
-// The package the build made, shared by the tests of the run (read only), opened from its
-// launcher with every class of the program and walked past the intro to the unit menu.
-inline std::unique_ptr<media::testing::Driver> open_built_course_at_menu() {
-  auto d = std::make_unique<media::testing::Driver>(COURSE_PACKAGE, [](media::ClassRegistry& r) {
+// A built package opened from its launcher with every class of the program and walked past the
+// intro to the unit menu; null when it doesn't get there.
+inline std::unique_ptr<media::testing::Driver> open_course_at_menu(const fs::path& package) {
+  auto d = std::make_unique<media::testing::Driver>(package, [](media::ClassRegistry& r) {
     course::register_shell_classes(r);
     course::register_poster_classes(r);
     course::register_exercise_classes(r);
@@ -70,6 +88,11 @@ inline std::unique_ptr<media::testing::Driver> open_built_course_at_menu() {
   if (!d->click("mainIntro_mc/skip_btn")) return nullptr;
   d->settle();
   return d;
+}
+
+// The package the build made, shared by the tests of the run (read only), at its unit menu.
+inline std::unique_ptr<media::testing::Driver> open_built_course_at_menu() {
+  return open_course_at_menu(COURSE_PACKAGE);
 }
 
 }  // namespace course_test

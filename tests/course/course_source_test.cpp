@@ -49,21 +49,7 @@ struct BrokenCase {
 
 TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
   if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-  auto edit_unit = [](int n, std::function<void(nlohmann::json&)> edit) {
-    return [n, edit](const fs::path& dir) {
-      const fs::path f = dir / "units" / ("unit" + std::to_string(n) + ".json");
-      auto doc = read_json(f);
-      edit(doc);
-      write_json(f, doc);
-    };
-  };
-  auto edit_course = [](std::function<void(nlohmann::json&)> edit) {
-    return [edit](const fs::path& dir) {
-      auto doc = read_json(dir / "course.json");
-      edit(doc);
-      write_json(dir / "course.json", doc);
-    };
-  };
+  auto edit_course = [](std::function<void(nlohmann::json&)> edit) { return edit_json("course.json", std::move(edit)); };
   const std::vector<BrokenCase> cases = {
       {"unknown picture", edit_unit(7, [](auto& d) { d["words"][2]["picture"] = "1f9ff9"; }),
        {"unit7.json", "words[2].picture", "unknown picture \"1f9ff9\""}},

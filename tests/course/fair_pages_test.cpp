@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/course/course_build_fixture.hpp"
 #include "tools/course-build/course_source.hpp"
 #include "tools/course-build/pages/pages.hpp"
 
@@ -37,14 +38,8 @@ std::map<std::string, Placed> placements(const json& symbols, const json& exerci
 }
 
 const std::vector<PackageMovie>& course_pages() {
-  static const std::vector<PackageMovie> movies = [] {
-    const auto course = coursebuild::load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
-    std::vector<PackageMovie> out;
-    for (const auto& unit : course.units)
-      if (unit.number != 25) out.push_back(coursebuild::build_workbook(unit, course.units));
-    for (int review = 1; review <= 8; ++review) out.push_back(coursebuild::build_review(review, course.units));
-    return out;
-  }();
+  static const std::vector<PackageMovie> movies =
+      course_test::workbooks_and_reviews(coursebuild::load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR));
   return movies;
 }
 

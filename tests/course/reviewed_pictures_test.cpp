@@ -18,9 +18,10 @@
 namespace {
 
 using course_test::copy_of_course;
+using course_test::edit_json;
+using course_test::edit_unit;
 using course_test::have_pictures;
 using course_test::read_json;
-using course_test::write_json;
 using coursebuild::CourseError;
 using coursebuild::load_course;
 namespace fs = std::filesystem;
@@ -116,21 +117,7 @@ struct BrokenCase {
 
 TEST(ReviewedPictures, AWordOffItsListedPictureStopsTheBuildNamingUnitAndWord) {
   if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
-  auto edit_unit = [](int n, std::function<void(nlohmann::json&)> edit) {
-    return [n, edit](const fs::path& dir) {
-      const fs::path f = dir / "units" / ("unit" + std::to_string(n) + ".json");
-      auto doc = read_json(f);
-      edit(doc);
-      write_json(f, doc);
-    };
-  };
-  auto edit_list = [](std::function<void(nlohmann::json&)> edit) {
-    return [edit](const fs::path& dir) {
-      auto doc = read_json(dir / kListName);
-      edit(doc);
-      write_json(dir / kListName, doc);
-    };
-  };
+  auto edit_list = [](std::function<void(nlohmann::json&)> edit) { return edit_json(kListName, std::move(edit)); };
   auto word_index = [](const nlohmann::json& unit, const std::string& word) {
     for (std::size_t i = 0; i < unit["words"].size(); ++i)
       if (unit["words"][i]["word"] == word) return i;

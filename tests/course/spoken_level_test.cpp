@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "media/sdl/mp3_decoder.hpp"
+#include "tests/course/course_build_fixture.hpp"
 #include "tests/course/course_fixture.hpp"
 #include "tools/course-build/course_source.hpp"
 #include "tools/course-build/pages/pages.hpp"
@@ -56,10 +57,7 @@ TEST(SpokenLevel, EveryWordAndSentenceSitsAtOneLoudnessAndFadesOut) {
 TEST(SpokenLevel, ButtonsCarryIconsAndInstructionsSayWhatToPress) {
   if (!course_test::have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
   const Course course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
-  std::vector<PackageMovie> movies;
-  for (const auto& unit : course.units)
-    if (unit.number != 25) movies.push_back(build_workbook(unit, course.units));
-  for (int r = 1; r <= 8; ++r) movies.push_back(build_review(r, course.units));
+  const std::vector<PackageMovie> movies = course_test::workbooks_and_reviews(course);
   for (const auto& movie : movies) {
     SCOPED_TRACE(movie.path);
     const auto& symbols = movie.document.at("symbols");

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "course_build_fixture.hpp"
 #include "course_fixture.hpp"
 #include "media/movie.hpp"
 #include "media/movie_reader.hpp"
@@ -33,10 +34,7 @@ bool has_match_with_lines(const media::Movie& movie) {
 TEST(TryAgain, TheLastFrameSaysWhatTheExercisesOfItsMovieDoThere) {
   if (!course_test::have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
   const Course course = load_course(COURSE_SOURCE_DIR, COURSE_PICTURES_DIR);
-  std::vector<PackageMovie> movies;
-  for (const auto& unit : course.units)
-    if (unit.number != 25) movies.push_back(build_workbook(unit, course.units));
-  for (int r = 1; r <= 8; ++r) movies.push_back(build_review(r, course.units));
+  const std::vector<PackageMovie> movies = course_test::workbooks_and_reviews(course);
   int revealing = 0;
   for (const auto& built : movies) {
     SCOPED_TRACE(built.path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/unit_titles.hpp"
+#include "tests/course/course_build_fixture.hpp"
 #include "tests/course/course_fixture.hpp"
 #include "tools/course-build/course_builder.hpp"
 #include "tools/course-build/course_error.hpp"
@@ -15,20 +16,6 @@ namespace {
 
 using namespace course_test;
 using namespace coursebuild;
-
-std::unique_ptr<media::testing::Driver> open_at_menu(const fs::path& package) {
-  auto d = std::make_unique<media::testing::Driver>(package, [](media::ClassRegistry& r) {
-    course::register_shell_classes(r);
-    course::register_poster_classes(r);
-    course::register_exercise_classes(r);
-  });
-  if (!d->open(COURSE_LAUNCHER)) return nullptr;
-  d->settle();
-  d->advance(7);
-  if (!d->click("mainIntro_mc/skip_btn")) return nullptr;
-  d->settle();
-  return d;
-}
 
 // Opens a unit from the menu page shown and returns the title its tab screen shows, then goes
 // back to the menu.
@@ -55,15 +42,9 @@ TEST(UnitTitlesBuild, AUnitRetitledInItsFileShowsOnTheMenuAndOnItsTabScreen) {
   // A title of the menu's own: the tab screen keeps the unit's title.
   retitle(source, 17, "menu_title", "My Best Friends");
   const fs::path out = fresh_folder("retitled-package") / "content";
-  BuildOptions o;
-  o.course_dir = source;
-  o.picture_dir = COURSE_PICTURES_DIR;
-  o.out_dir = out;
-  o.cache_dir = COURSE_VOICE_CACHE;
-  o.launcher_name = COURSE_LAUNCHER;
-  build_course(o);
+  build_course(build_options(source, out));
 
-  auto d = open_at_menu(out);
+  auto d = open_course_at_menu(out);
   ASSERT_NE(d, nullptr) << "the built course does not reach its menu";
   EXPECT_EQ(d->text("mainMenu_mc/btnUnit6/unitTxt"), "Our Pets");
   EXPECT_EQ(d->text("mainMenu_mc/btnUnit5/unitTxt"), "In the Field");
