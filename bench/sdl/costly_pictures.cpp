@@ -22,6 +22,7 @@
 
 #include "app/built_publisher.hpp"
 #include "app/headless_root.hpp"
+#include "bench_figures.hpp"
 #include "media/clip.hpp"
 #include "media/loader_slot.hpp"
 #include "media/log.hpp"
@@ -31,16 +32,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double resident_mib() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
+using bench::Clock;
+using bench::ms_since;
+using bench::resident_mib;
 
 double peak_mib() {
   rusage u{};
