@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "baseline_window.hpp"
 #include "media/content_package.hpp"
 #include "media/log.hpp"
 #include "media/sdl/picture_library.hpp"
@@ -40,12 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_bare_surface_loop PACKAGE_DIR\n");
     return 2;
   }
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-  SDL_DisplayMode desktop{};
-  SDL_GetDesktopDisplayMode(0, &desktop);
-  SDL_Window* w = SDL_CreateWindow("baseline", 0, 0, desktop.w, desktop.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* w = bench::open_baseline_window();
   SDL_Surface* screen = w ? SDL_GetWindowSurface(w) : nullptr;
   if (!screen) return 1;
   const double scale = std::min(screen->w / 1280.0, screen->h / 720.0);

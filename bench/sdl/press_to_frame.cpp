@@ -33,6 +33,7 @@
 #include "app/built_publisher.hpp"
 #include "app/desktop_root.hpp"
 #include "app/event_loop.hpp"
+#include "baseline_window.hpp"
 #include "media/clip.hpp"
 #include "media/log.hpp"
 #include "media/movie.hpp"
@@ -374,12 +375,7 @@ int run_program(const char* package, bool intro, int poster_presses) {
 
 // The baseline's loop: a square of the window surface changes colour at every press.
 int run_minimal(int presses) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-  SDL_DisplayMode desktop{};
-  SDL_GetDesktopDisplayMode(0, &desktop);
-  SDL_Window* w = SDL_CreateWindow("baseline", 0, 0, desktop.w, desktop.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* w = bench::open_baseline_window();
   if (!w) return 1;
   SDL_Surface* s = SDL_GetWindowSurface(w);
   if (!s) return 1;
