@@ -43,10 +43,8 @@ int cpus_to_run_on() {
 std::optional<double> quota_cpus_v2(std::string_view cpu_max) {
   const std::size_t space = cpu_max.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
-  const std::optional<long long> quota = whole_number(cpu_max.substr(0, space));
-  const std::optional<long long> period = whole_number(cpu_max.substr(space + 1));
-  if (!quota || !period || *quota <= 0 || *period <= 0) return std::nullopt;
-  return static_cast<double>(*quota) / static_cast<double>(*period);
+  // "quota period", the two numbers cgroup v1 keeps in two files.
+  return quota_cpus_v1(cpu_max.substr(0, space), cpu_max.substr(space + 1));
 }
 
 std::optional<double> quota_cpus_v1(std::string_view quota_us, std::string_view period_us) {
