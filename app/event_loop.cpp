@@ -150,10 +150,7 @@ void EventLoop::run() {
       stage_.deliver_loads();
       sound_.update();
     }
-    platform_.reap();
-    window_.show_hand_cursor(stage_.hand_cursor());
-    bool presented = false;
-    if (redraw_ || stage_.revision() != drawn_revision_) presented = render();
+    const bool presented = show_changes();
     if (wake.pressed && !presented && busy()) answer_press();
     // Closing the sound device makes SDL wait: never on a wake-up that brought a press.
     if (!wake.pressed) sound_.rest_if_quiet();
@@ -169,9 +166,13 @@ void EventLoop::answer_press() {
   const double now = now_ms();
   tick(std::clamp(now - last_tick_, 0.0, frame_ms_) / 1000.0);
   next_tick_ = now + frame_ms_;
+  show_changes();
+}
+
+bool EventLoop::show_changes() {
   platform_.reap();
   window_.show_hand_cursor(stage_.hand_cursor());
-  if (redraw_ || stage_.revision() != drawn_revision_) render();
+  return (redraw_ || stage_.revision() != drawn_revision_) && render();
 }
 
 }  // namespace course_app

@@ -63,6 +63,9 @@ class EventLoop {
   void answer_press();
   // True when something was presented.
   bool render();
+  // After a tick: ended processes reaped, the cursor set, and the frame drawn if it changed;
+  // true when something was presented.
+  bool show_changes();
 
   media::Stage& stage_;
   media::sdl::StageWindow& window_;
