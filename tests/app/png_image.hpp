@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace app_test {
@@ -29,5 +30,15 @@ class PngImage {
  private:
   cairo_surface_t* surface_;
 };
+
+// Whether a screenshot's pixel is `want` give or take `steps` in each of red, green and blue:
+// what reaches the screen may differ from the exact colours by a few steps.
+inline bool near_colour(std::uint32_t got, std::uint32_t want, int steps) {
+  for (int shift : {0, 8, 16}) {
+    const int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
+    if (std::abs(g - w) > steps) return false;
+  }
+  return true;
+}
 
 }  // namespace app_test

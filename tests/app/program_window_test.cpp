@@ -20,14 +20,8 @@ using app_test::on_path;
 using app_test::PngImage;
 using app_test::read_file;
 
-bool near(std::uint32_t got, std::uint32_t want) {
-  // Either renderer may differ from exact colours by a few steps (GL samples scaled textures).
-  for (int shift : {0, 8, 16}) {
-    int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
-    if (std::abs(g - w) > 6) return false;
-  }
-  return true;
-}
+// Either renderer may differ from exact colours by a few steps (GL samples scaled textures).
+bool near(std::uint32_t got, std::uint32_t want) { return app_test::near_colour(got, want, 6); }
 
 // The real program in a real window under Xvfb, clicked with xdotool, seen by screenshots.
 // The fixture's stage is 640 x 360 on a 1280 x 720 screen: everything shows at twice its size.

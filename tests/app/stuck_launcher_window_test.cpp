@@ -25,13 +25,7 @@ using app_test::on_path;
 using app_test::PngImage;
 using app_test::read_file;
 
-bool near(std::uint32_t got, std::uint32_t want) {
-  for (int shift : {0, 8, 16}) {
-    int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
-    if (std::abs(g - w) > 8) return false;
-  }
-  return true;
-}
+bool near(std::uint32_t got, std::uint32_t want) { return app_test::near_colour(got, want, 8); }
 
 struct StuckLauncherWindow : ::testing::TestWithParam<std::string> {
   fs::path dir;
