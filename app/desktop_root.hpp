@@ -16,18 +16,12 @@
 #include "media/sdl/desktop_backends.hpp"
 #include "media/sdl/stage_window.hpp"
 
+// media::sdl's Compositor, MixerSound, SdlPlatform and WindowRenderer are declared by
+// media/sdl/desktop_backends.hpp, whose parts they are.
 namespace media {
-class Log;
 class Stage;
 class ThreadedMovieSource;
 }  // namespace media
-
-namespace media::sdl {
-class Compositor;
-class MixerSound;
-class SdlPlatform;
-class WindowRenderer;
-}  // namespace media::sdl
 
 namespace course_app {
 
