@@ -157,13 +157,20 @@ def spread(values, fmt):
             f"max {fmt.format(max(values))}")
 
 
-def main():
+def program_arguments(only):
+    """The arguments of a bench of the program: the build, the course (else the build's sample
+    course), the runs of each part, the window size, and the parts to run (`only` unless given)."""
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--content")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--size", default="1920x1080")
-    ap.add_argument("--only", default="start-up,intro,still")
+    ap.add_argument("--only", default=only)
+    return ap
+
+
+def main():
+    ap = program_arguments("start-up,intro,still")
     ap.add_argument("--baseline", help="another build whose bench_click_to_screen is the click's baseline")
     ap.add_argument("--clicks", type=int, default=10)
     a = ap.parse_args()

@@ -15,7 +15,6 @@ texture at every update) and --renderer=gl.
 
 usage: wayland_bench.py BUILD_DIR [--content DIR] [--runs N] [--size WxH] [--only PART,...]
 """
-import argparse
 import os
 import shutil
 import statistics
@@ -25,7 +24,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_benches import cpu_seconds, spread, start_xvfb, stop, threads, time_to_first_frame  # noqa: E402
+from program_benches import (cpu_seconds, program_arguments, spread, start_xvfb, stop, threads,  # noqa: E402
+                            time_to_first_frame)
 
 
 def start_weston(size):
@@ -65,13 +65,7 @@ def watch_with_server(argv, env, server_pids, settle, seconds):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("build")
-    ap.add_argument("--content")
-    ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--size", default="1920x1080")
-    ap.add_argument("--only", default="start-up,intro")
-    a = ap.parse_args()
+    a = program_arguments("start-up,intro").parse_args()
     if not shutil.which("weston"):
         sys.exit("weston is not installed (scripts/setup installs it)")
     parts = a.only.split(",")
