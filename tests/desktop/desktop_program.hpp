@@ -29,13 +29,7 @@ struct ScratchFolder {
 };
 
 // Either renderer may differ from exact colours by a few steps (GL samples scaled textures).
-inline bool near(std::uint32_t got, std::uint32_t want) {
-  for (int shift : {0, 8, 16}) {
-    const int g = static_cast<int>((got >> shift) & 0xff), w = static_cast<int>((want >> shift) & 0xff);
-    if (std::abs(g - w) > 6) return false;
-  }
-  return true;
-}
+inline bool near(std::uint32_t got, std::uint32_t want) { return app_test::near_colour(got, want, 6); }
 
 // Runs an X11 tool on `display`; whether it succeeded.
 inline bool run_x_tool(const std::string& display, const std::string& command) {
