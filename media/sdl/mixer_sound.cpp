@@ -189,7 +189,7 @@ ChannelId MixerSound::start(const std::string& file, MovieId movie, bool streame
 
   // Decoded at the file's own rate and channels, then converted by SDL: libmpg123's own
   // resampler can take tens of seconds on a damaged file of a few hundred bytes.
-  const DecodedMp3 decoded = decode_mp3(*bytes, {.max_seconds = options_.max_decoded_seconds});
+  const DecodedMp3 decoded = decode_mp3(*bytes, probe, {.max_seconds = options_.max_decoded_seconds});
   if (decoded.too_long && !music_) return play_streamed(file, bytes, movie);
   if (decoded.too_long) return refuse(stream_taken(probe.estimated_seconds));
   if (!decoded.ok()) return refuse(decoded.error);

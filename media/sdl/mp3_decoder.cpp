@@ -198,8 +198,11 @@ class DecodeRun {
 }  // namespace
 
 DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options) {
+  return decode_mp3(bytes, probe_mp3(bytes), options);
+}
+
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3Probe& probe, const Mp3DecodeOptions& options) {
   DecodedMp3 out;
-  const Mp3Probe probe = probe_mp3(bytes);
   if (!probe.ok()) {
     out.error = probe.error;
     return out;

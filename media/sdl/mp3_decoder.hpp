@@ -46,5 +46,7 @@ struct Mp3DecodeOptions {
 // once the output passes it, so the output is bounded whatever the file claims. A stream
 // that changes its rate or channels midway ends there. Nothing here throws or prints.
 DecodedMp3 decode_mp3(std::string_view bytes, const Mp3DecodeOptions& options = {});
+// The same, for bytes the caller has probed already: the probe is not made twice.
+DecodedMp3 decode_mp3(std::string_view bytes, const Mp3Probe& probe, const Mp3DecodeOptions& options = {});
 
 }  // namespace media::sdl
