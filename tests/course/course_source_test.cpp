@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/course/course_build_fixture.hpp"
 #include "tests/course/course_fixture.hpp"
-#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_source.hpp"
 
 namespace {
 
 using namespace course_test;
-using coursebuild::CourseError;
 using coursebuild::load_course;
 
 TEST(CourseSource, TheSampleCourseHoldsEveryPosterSize) {
@@ -40,12 +39,6 @@ TEST(CourseSource, SongsAreSungByTheCourseVoiceOrTheSongVoice) {
   EXPECT_EQ(own.song_voice.speed, 90);
   EXPECT_EQ(own.voice.name, course.voice.name) << "the words keep the course's voice";
 }
-
-struct BrokenCase {
-  const char* what;
-  std::function<void(const fs::path&)> break_it;
-  std::vector<std::string> message_holds;
-};
 
 TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
   if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
@@ -101,17 +94,7 @@ TEST(CourseSource, BrokenSourceIsReportedWithFileAndEntry) {
       {"no such singer", edit_course([](auto& d) { d["song_voice"] = {{"engine", "flite"}, {"name", "kal_diphone"}}; }),
        {"course.json", "song_voice.name", "not one of flite's voices"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path dir = copy_of_course("broken-source");
-    c.break_it(dir);
-    try {
-      load_course(dir, COURSE_PICTURES_DIR);
-      ADD_FAILURE() << "no error";
-    } catch (const CourseError& e) {
-      for (const auto& part : c.message_holds) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-    }
-  }
+  expect_each_refused(cases, "broken-source");
 }
 
 }  // namespace

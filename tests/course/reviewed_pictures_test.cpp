@@ -10,19 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/course/course_build_fixture.hpp"
 #include "tests/course/course_fixture.hpp"
-#include "tools/course-build/course_error.hpp"
 #include "tools/course-build/course_source.hpp"
 #include "tools/course-build/process_runner.hpp"
 
 namespace {
 
-using course_test::copy_of_course;
+using course_test::BrokenCase;
 using course_test::edit_json;
 using course_test::edit_unit;
+using course_test::expect_each_refused;
 using course_test::have_pictures;
 using course_test::read_json;
-using coursebuild::CourseError;
 using coursebuild::load_course;
 namespace fs = std::filesystem;
 
@@ -109,12 +109,6 @@ TEST(ReviewedPictures, TheOwnPicturesAreWhatTheirRecipesMake) {
   for (const auto& name : kept) EXPECT_EQ(file_text(made / name), file_text(own_dir / name)) << name;
 }
 
-struct BrokenCase {
-  std::string what;
-  std::function<void(const fs::path&)> break_it;
-  std::vector<std::string> message_holds;
-};
-
 TEST(ReviewedPictures, AWordOffItsListedPictureStopsTheBuildNamingUnitAndWord) {
   if (!have_pictures()) GTEST_SKIP() << "Twemoji pictures missing; run scripts/setup";
   auto edit_list = [](std::function<void(nlohmann::json&)> edit) { return edit_json(kListName, std::move(edit)); };
@@ -150,17 +144,7 @@ TEST(ReviewedPictures, AWordOffItsListedPictureStopsTheBuildNamingUnitAndWord) {
       {"own picture in the list missing", edit_list([](auto& d) { d["pictures"][0]["picture"] = "nowhere-picture"; }),
        {"reviewed_pictures.json", "pictures[0].picture", "unknown picture \"nowhere-picture\""}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path dir = copy_of_course("reviewed-pictures");
-    c.break_it(dir);
-    try {
-      load_course(dir, COURSE_PICTURES_DIR);
-      ADD_FAILURE() << "no error";
-    } catch (const CourseError& e) {
-      for (const auto& part : c.message_holds) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-    }
-  }
+  expect_each_refused(cases, "reviewed-pictures");
 }
 
 }  // namespace
