@@ -1,6 +1,7 @@
 #include "shell/shell_behaviour.hpp"
 
 #include "media/tween_engine.hpp"
+#include "shell/unit_titles.hpp"
 
 namespace course {
 
@@ -47,6 +48,15 @@ std::shared_ptr<media::LoaderSlot> ShellBehaviour::add_slot(std::string_view nam
   slot->set_name(std::string(name));
   clip().add_child(slot);
   return slot;
+}
+
+std::optional<std::vector<std::string>> ShellBehaviour::authored_unit_titles() const {
+  const media::Value& authored = setting(kUnitTitlesSetting);
+  if (authored.is_null()) return std::nullopt;
+  AuthoredUnitTitles read = read_unit_titles(authored);
+  if (read.problem.empty()) return std::move(read.titles);
+  report("setting " + std::string(kUnitTitlesSetting) + " " + read.problem + "; the built-in titles show");
+  return std::nullopt;
 }
 
 }  // namespace course

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/behaviour.hpp"
 #include "media/clip.hpp"
@@ -22,6 +24,10 @@ class ShellBehaviour : public media::Behaviour {
   static void undim(media::Clip& button);
   // Tweens both scales of a control with the elastic ease-out (the menu's roll-over growth).
   void grow(media::Clip& control, double scale, double seconds) const;
+
+  // The unit titles the clip's `unitTitles` setting gives, unit 1 first; nothing when it has none
+  // or they can't be used (said in one line: the built-in titles show).
+  std::optional<std::vector<std::string>> authored_unit_titles() const;
 
   // Unloads, stops and removes `slot` from its parent if it still exists, and forgets it.
   static void discard_slot(std::weak_ptr<media::LoaderSlot>& slot);

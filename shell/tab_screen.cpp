@@ -105,15 +105,10 @@ void TabScreen::read_settings() {
 }
 
 std::vector<std::string> TabScreen::unit_titles() const {
-  const media::Value& authored = setting(kUnitTitlesSetting);
-  if (!authored.is_null()) {
-    AuthoredUnitTitles read = read_unit_titles(authored);
-    if (read.problem.empty()) {
-      // Looked up by unit number: position 0 stands for no unit.
-      read.titles.insert(read.titles.begin(), std::string());
-      return read.titles;
-    }
-    report("setting " + std::string(kUnitTitlesSetting) + " " + read.problem + "; the built-in titles show");
+  if (std::optional<std::vector<std::string>> titles = authored_unit_titles()) {
+    // Looked up by unit number: position 0 stands for no unit.
+    titles->insert(titles->begin(), std::string());
+    return std::move(*titles);
   }
   return tab_unit_titles();
 }

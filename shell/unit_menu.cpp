@@ -113,12 +113,8 @@ void UnitMenu::enter_page(const MenuPageRow& row) {
 
 const std::vector<std::string>& UnitMenu::course_titles() {
   if (!course_titles_.empty()) return course_titles_;
-  const media::Value& authored = setting(kUnitTitlesSetting);
-  if (!authored.is_null()) {
-    AuthoredUnitTitles read = read_unit_titles(authored);
-    if (read.problem.empty()) return course_titles_ = std::move(read.titles);
-    report("setting " + std::string(kUnitTitlesSetting) + " " + read.problem + "; the built-in titles show");
-  }
+  if (std::optional<std::vector<std::string>> titles = authored_unit_titles())
+    return course_titles_ = std::move(*titles);
   return course_titles_ = menu_unit_titles();
 }
 
