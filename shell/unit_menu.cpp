@@ -146,7 +146,8 @@ void UnitMenu::set_up_page(const MenuPageRow& row) {
   for (int k = row.first_index; k < p.unit_num; ++k) {
     media::Clip* button = bound(button_name(row, k));
     if (!button) continue;
-    wire_click(*button, per_page("open_unit", row), [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
+    wire_click(*button, per_page("open_unit", row),
+               [this, &row](const media::MouseEvent& e) { on_unit_click(row, e); });
     wire_growth(*button, row);
   }
 
@@ -325,7 +326,8 @@ void UnitMenu::wire_paging() {
   if (back && shown == kFirstPage) dim(*back);
   if (next && shown == kLastPage) dim(*next);
   if (next) next->on(media::MouseEventType::Click, key("next_page"), [this](const media::MouseEvent&) { next_page(); });
-  if (back) back->on(media::MouseEventType::Click, key("previous_page"), [this](const media::MouseEvent&) { previous_page(); });
+  if (back)
+    back->on(media::MouseEventType::Click, key("previous_page"), [this](const media::MouseEvent&) { previous_page(); });
 }
 
 void UnitMenu::next_page() {
