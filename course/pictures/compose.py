@@ -62,18 +62,6 @@ def recipes(t):
             stroke("M12.5 4.5c0-2 4-2 4 0 0 2-4 4-4 6.5h4", "#3B88C3", 1.6),
             stroke("M21.5 3.5h4l-2.5 3c2.5 0 3 1.5 3 2.2 0 2.5-3.8 2.6-4.6 1", "#3B88C3", 1.6),
         ],
-        # A child at play, stacking toy blocks into a tower.
-        "child-playing": [
-            part(t, "1f9d2", 0, 4, 22),
-            '<rect x="15" y="26" width="10" height="10" rx="1.3" fill="#DD2E44"/>',
-            '<rect x="25.5" y="26" width="10" height="10" rx="1.3" fill="#77B255"/>',
-            '<rect x="20" y="15.5" width="10" height="10" rx="1.3" fill="#3B88C3"/>',
-            '<rect x="24" y="3" width="10" height="10" rx="1.3" fill="#FDCB58" transform="rotate(15 29 8)"/>',
-            stroke("M17.8 34l2.2-6 2.2 6M18.6 32h2.8", "#FFFFFF", 1.1),
-            stroke("M28.3 28v6M28.3 28h2a1.5 1.5 0 0 1 0 3h-2h2.3a1.5 1.5 0 0 1 0 3h-2.3", "#FFFFFF", 1.1),
-            stroke("M27 18.2a3 3 0 1 0 0 4.6", "#FFFFFF", 1.1),
-            stroke("M13 2.5l1.5 1.5M11 6h2M20 1l-.5 2", "#FFAC33", 1),
-        ],
         # A magician's top hat, a wand over it and sparkles.
         "magic-hat": [part(t, "1f3a9", 2, 10, 26), part(t, "1fa84", 14, 0, 22), part(t, "2728", 0, 0, 13)],
         # The sofa without the lamp beside it.
