@@ -74,6 +74,8 @@ void DesktopRoot::warm_up_compositor(double scale) {
       auto compositor = std::make_unique<media::sdl::Compositor>(package_, early_log_);
       compositor->expect_scale(scale);
       compositor->warm_up(*launcher_);
+      // The sound opens right after the window: its library is loaded here meanwhile.
+      media::sdl::MixerSound::open_library();
       return compositor;
     });
   } catch (const std::system_error&) {

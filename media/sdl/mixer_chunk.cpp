@@ -1,11 +1,11 @@
 #include "media/sdl/mixer_chunk.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstring>
 #include <vector>
 
+#include "media/sdl/mixer_library.hpp"
 #include "media/sdl/mp3_decoder.hpp"
 #include "media/sdl/sample_conversion.hpp"
 
@@ -25,7 +25,9 @@ struct StreamCloser {
 Mix_Chunk* chunk_for_mixer(const DecodedMp3& sound, std::string& why) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels)) {
+  const MixerLibrary* mix = MixerLibrary::get(&why);
+  if (!mix) return nullptr;
+  if (!mix->query_spec(&rate, &format, &channels)) {
     why = "the mixer is not open";
     return nullptr;
   }
@@ -75,13 +77,13 @@ Mix_Chunk* chunk_for_mixer(const DecodedMp3& sound, std::string& why) {
     why = "there is not enough memory for it";
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, length);
+  Mix_Chunk* chunk = mix->quick_load_raw(buffer, length);
   if (!chunk) {
     SDL_free(buffer);
-    why = std::string("the mixer refused it: ") + Mix_GetError();
+    why = std::string("the mixer refused it: ") + SDL_GetError();
     return nullptr;
   }
-  // The chunk owns the samples from here: Mix_FreeChunk releases both with SDL_free.
+  // The chunk owns the samples from here: the mixer's Mix_FreeChunk releases both with SDL_free.
   chunk->allocated = 1;
   return chunk;
 }

@@ -1,7 +1,6 @@
 #include "media/sdl/mixer_sound.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "media/package_file.hpp"
 #include "media/shortest_decimal.hpp"
 #include "media/sdl/mixer_chunk.hpp"
+#include "media/sdl/mixer_library.hpp"
 
 namespace media::sdl {
 
@@ -31,18 +31,25 @@ std::atomic<bool> g_music_finished{false};
 
 void on_channel_finished(int channel) {
   std::lock_guard lock(g_finished_mutex);
-  g_finished_channels.emplace_back(channel, Mix_GetChunk(channel));
+  g_finished_channels.emplace_back(channel, MixerLibrary::get()->get_chunk(channel));
 }
 
 void on_music_finished() { g_music_finished = true; }
 
 }  // namespace
 
+void MixerSound::open_library() { MixerLibrary::get(); }
+
 MixerSound::MixerSound(const ContentPackage& package, Log& log) : MixerSound(package, log, Options{}) {}
 
 MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
     : package_(package), log_(log), options_(options) {
   std::string why;
+  mix_ = MixerLibrary::get(&why);
+  if (!mix_) {
+    log_.line("sound: " + why + "; sounds are skipped");
+    return;
+  }
   open_ = open_audio(options_, why);
   if (!open_ && driver_ != "dummy") {
     // No sound card: the course still runs, silent, on SDL's dummy driver.
@@ -59,9 +66,9 @@ MixerSound::MixerSound(const ContentPackage& package, Log& log, Options options)
     g_finished_channels.clear();
   }
   g_music_finished = false;
-  Mix_ChannelFinished(on_channel_finished);
-  Mix_HookMusicFinished(on_music_finished);
-  allocated_ = Mix_AllocateChannels(std::max(1, options_.channels));
+  mix_->channel_finished(on_channel_finished);
+  mix_->hook_music_finished(on_music_finished);
+  allocated_ = mix_->allocate_channels(std::max(1, options_.channels));
   quiet_since_ms_ = SDL_GetTicks64();
 }
 
@@ -72,10 +79,10 @@ bool MixerSound::open_audio(const Options& o, std::string& why) {
   }
   const char* d = SDL_GetCurrentAudioDriver();
   driver_ = d ? d : "";
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(o.sample_rate, MIX_DEFAULT_FORMAT, 2, o.buffer_frames) != 0) {
-    why = Mix_GetError();
-    Mix_Quit();
+  mix_->init(MIX_INIT_MP3);
+  if (mix_->open_audio(o.sample_rate, MIX_DEFAULT_FORMAT, 2, o.buffer_frames) != 0) {
+    why = SDL_GetError();
+    mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -84,20 +91,20 @@ bool MixerSound::open_audio(const Options& o, std::string& why) {
 
 MixerSound::~MixerSound() {
   if (!open_) return;
-  Mix_ChannelFinished(nullptr);
-  Mix_HookMusicFinished(nullptr);
+  mix_->channel_finished(nullptr);
+  mix_->hook_music_finished(nullptr);
   if (!resting_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->halt_channel(-1);
+    mix_->halt_music();
   }
-  for (auto& [id, v] : voices_) Mix_FreeChunk(v.chunk);
+  for (auto& [id, v] : voices_) mix_->free_chunk(v.chunk);
   voices_.clear();
   free_music();
   if (!resting_) {
-    Mix_CloseAudio();
+    mix_->close_audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  Mix_Quit();
+  mix_->quit();
 }
 
 void MixerSound::release_finished() {
@@ -109,7 +116,7 @@ void MixerSound::release_finished() {
   for (auto [ch, chunk] : done) {
     for (auto it = voices_.begin(); it != voices_.end(); ++it) {
       if (it->second.channel == ch && it->second.chunk == chunk) {
-        Mix_FreeChunk(it->second.chunk);
+        mix_->free_chunk(it->second.chunk);
         voices_.erase(it);
         break;
       }
@@ -125,17 +132,17 @@ bool MixerSound::wake_device() {
     log_.once("sound: the audio device can't be opened again (" + why + "); sounds are skipped");
     return false;
   }
-  Mix_ChannelFinished(on_channel_finished);
-  Mix_HookMusicFinished(on_music_finished);
-  allocated_ = Mix_AllocateChannels(std::max(1, allocated_));
+  mix_->channel_finished(on_channel_finished);
+  mix_->hook_music_finished(on_music_finished);
+  allocated_ = mix_->allocate_channels(std::max(1, allocated_));
   resting_ = false;
   return true;
 }
 
 void MixerSound::rest_if_quiet() {
   if (ms_until_rest() != 0) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  mix_->halt_channel(-1);
+  mix_->close_audio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   resting_ = true;
 }
@@ -147,7 +154,7 @@ std::int64_t MixerSound::ms_until_rest() const {
 }
 
 void MixerSound::release_music_if_done() {
-  if (music_ && (g_music_finished.exchange(false) || !Mix_PlayingMusic())) free_music();
+  if (music_ && (g_music_finished.exchange(false) || !mix_->playing_music())) free_music();
 }
 
 ChannelId MixerSound::play(const std::string& file, MovieId movie, bool streamed, SoundBytes bytes) {
@@ -209,25 +216,25 @@ std::string MixerSound::stream_taken(double seconds) const {
 
 ChannelId MixerSound::play_chunk(const std::string& file, Mix_Chunk* chunk, MovieId movie) {
   if (!wake_device()) {
-    Mix_FreeChunk(chunk);
+    mix_->free_chunk(chunk);
     return 0;
   }
   release_finished();
-  int ch = Mix_PlayChannel(-1, chunk, 0);
+  int ch = mix_->play_channel(-1, chunk, 0);
   // More channels only when every one is busy, and never past a bound: a chunk the mixer
   // refuses for another reason must not double them on every press.
-  if (ch < 0 && Mix_Playing(-1) >= allocated_ && allocated_ < kMaxChannels) {
-    allocated_ = Mix_AllocateChannels(std::min(allocated_ * 2, kMaxChannels));
-    ch = Mix_PlayChannel(-1, chunk, 0);
+  if (ch < 0 && mix_->playing(-1) >= allocated_ && allocated_ < kMaxChannels) {
+    allocated_ = mix_->allocate_channels(std::min(allocated_ * 2, kMaxChannels));
+    ch = mix_->play_channel(-1, chunk, 0);
   }
   if (ch >= 0) {
-    Mix_Volume(ch, MIX_MAX_VOLUME);
+    mix_->volume(ch, MIX_MAX_VOLUME);
     ChannelId id = ++next_id_;
     voices_[id] = Voice{ch, chunk, movie};
     return id;
   }
-  log_.once("sound " + file + " can't start: " + Mix_GetError());
-  Mix_FreeChunk(chunk);
+  log_.once("sound " + file + " can't start: " + SDL_GetError());
+  mix_->free_chunk(chunk);
   return 0;
 }
 
@@ -235,22 +242,22 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
   // Read from the bytes in memory, which stay held while the song plays; the type is given,
   // never guessed from the content.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  Mix_Music* m = rw ? Mix_LoadMUSType_RW(rw, MUS_MP3, 1) : nullptr;
+  Mix_Music* m = rw ? mix_->load_mus_type_rw(rw, MUS_MP3, 1) : nullptr;
   if (!m) {
-    log_.again("sound " + file + " can't be played: " + Mix_GetError());
+    log_.again("sound " + file + " can't be played: " + SDL_GetError());
     return 0;
   }
   g_music_finished = false;
   if (!wake_device()) {
-    Mix_FreeMusic(m);
+    mix_->free_music(m);
     return 0;
   }
-  if (Mix_PlayMusic(m, 0) != 0) {
-    log_.once("sound " + file + " can't start: " + Mix_GetError());
-    Mix_FreeMusic(m);
+  if (mix_->play_music(m, 0) != 0) {
+    log_.once("sound " + file + " can't start: " + SDL_GetError());
+    mix_->free_music(m);
     return 0;
   }
-  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  mix_->volume_music(MIX_MAX_VOLUME);
   music_ = m;
   music_file_ = file;
   music_bytes_ = std::move(bytes);
@@ -260,7 +267,7 @@ ChannelId MixerSound::play_streamed(const std::string& file, SoundBytes bytes, M
 }
 
 void MixerSound::free_music() {
-  if (music_) Mix_FreeMusic(music_);
+  if (music_) mix_->free_music(music_);
   music_ = nullptr;
   music_file_.clear();
   music_bytes_.reset();
@@ -271,14 +278,14 @@ void MixerSound::free_music() {
 void MixerSound::halt_voice(const Voice& v) {
   // Only while the channel still plays this voice's chunk: a voice that ended may have lent
   // its channel to another sound already. The halt reports the channel as finished at once.
-  if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
+  if (mix_->playing(v.channel) && mix_->get_chunk(v.channel) == v.chunk) mix_->halt_channel(v.channel);
 }
 
 // While the device rests nothing plays, and the mixer has no channels to halt.
 void MixerSound::stop(ChannelId channel) {
   if (!open_ || resting_ || channel == 0) return;
   if (channel == music_id_ && music_) {
-    Mix_HaltMusic();
+    mix_->halt_music();
     release_music_if_done();
     return;
   }
@@ -288,10 +295,10 @@ void MixerSound::stop(ChannelId channel) {
 
 void MixerSound::stop_all() {
   if (!open_ || resting_) return;
-  Mix_HaltChannel(-1);
+  mix_->halt_channel(-1);
   release_finished();
   if (music_) {
-    Mix_HaltMusic();
+    mix_->halt_music();
     release_music_if_done();
   }
 }
@@ -302,7 +309,7 @@ void MixerSound::stop_movie(MovieId movie) {
     if (v.movie == movie) halt_voice(v);
   release_finished();
   if (music_ && music_movie_ == movie) {
-    Mix_HaltMusic();
+    mix_->halt_music();
     release_music_if_done();
   }
 }
@@ -314,9 +321,9 @@ std::string MixerSound::problem(const std::string& file) const {
 
 bool MixerSound::playing(ChannelId channel) const {
   if (!open_ || channel == 0) return false;
-  if (channel == music_id_) return music_ && Mix_PlayingMusic();
+  if (channel == music_id_) return music_ && mix_->playing_music();
   auto it = voices_.find(channel);
-  return it != voices_.end() && Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk;
+  return it != voices_.end() && mix_->playing(it->second.channel) && mix_->get_chunk(it->second.channel) == it->second.chunk;
 }
 
 void MixerSound::update() {

@@ -18,6 +18,8 @@ class Log;
 
 namespace media::sdl {
 
+struct MixerLibrary;
+
 // MP3 playback through SDL2_mixer. A sound is accepted only as MP3, checked by its frame
 // headers before anything decodes it, so no other format's decoder is ever picked by content.
 // A word is decoded with libmpg123 (at most kMaxDecodedSeconds of it), converted to the
@@ -41,6 +43,10 @@ class MixerSound : public SoundBackend {
     // sound: while open, SDL's audio thread wakes about 90 times a second even when paused.
     std::uint64_t close_after_ms = 2000;
   };
+
+  // Opens SDL_mixer on the calling thread (a helper's, while the window opens), so that the
+  // first MixerSound finds it open; it is opened by the constructor otherwise.
+  static void open_library();
 
   MixerSound(const ContentPackage& package, Log& log);
   MixerSound(const ContentPackage& package, Log& log, Options options);
@@ -102,6 +108,7 @@ class MixerSound : public SoundBackend {
   const ContentPackage& package_;
   Log& log_;
   Options options_;
+  const MixerLibrary* mix_ = nullptr;  // null when SDL_mixer can't be loaded: nothing opens
   bool open_ = false;
   std::string driver_;
   bool resting_ = false;

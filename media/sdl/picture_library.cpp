@@ -1,6 +1,5 @@
 #include "media/sdl/picture_library.hpp"
 
-#include <librsvg/rsvg.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "media/movie.hpp"
 #include "media/package_file.hpp"
 #include "media/sdl/cairo_canvas.hpp"
+#include "media/sdl/svg_library.hpp"
 #include "media/compose/picture_limits.hpp"
 
 namespace media::sdl {
@@ -31,7 +31,8 @@ struct PictureLibrary::Decoded {
   Decoded& operator=(const Decoded&) = delete;
   ~Decoded() { reset(); }
   void reset() {
-    if (svg) g_object_unref(svg);
+    // A handle was made by the library, which is open from then on.
+    if (svg) SvgLibrary::get()->object_unref(svg);
     if (png) cairo_surface_destroy(png);
     svg = nullptr;
     png = nullptr;
@@ -212,14 +213,16 @@ std::string PictureLibrary::decode(const std::string& path, std::string_view byt
   if (bytes.empty()) {
     why = "it is empty";
   } else if (ends_with_ci(path, ".svg")) {
+    const SvgLibrary* rsvg = SvgLibrary::get(&why);
+    if (!rsvg) return why;
     // librsvg's own limits on the document stay on (no RSVG_HANDLE_FLAG_UNLIMITED).
     GError* error = nullptr;
-    d.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    d.svg = rsvg->handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!d.svg) why = "it is not an SVG document" + library_says(error);
-    if (error) g_error_free(error);
+    if (error) rsvg->error_free(error);
     if (!d.svg) return why;
     double w = 0, h = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(d.svg, &w, &h)) why = svg_size_refusal(w, h);
+    if (rsvg->handle_get_intrinsic_size_in_pixels(d.svg, &w, &h)) why = svg_size_refusal(w, h);
   } else if (ends_with_ci(path, ".png")) {
     why = png_refusal(bytes);
     if (!why.empty()) return why;
@@ -356,9 +359,10 @@ Bitmap PictureLibrary::draw(const Decoded& d, const ImageGraphic& image, const R
     // The document fitted into the image's box by its own viewBox rules.
     RsvgRectangle viewport{0, 0, image.width, image.height};
     cairo_save(cr);
+    const SvgLibrary* rsvg = SvgLibrary::get();
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(d.svg, cr, &viewport, &error)) failure = "rendering it failed" + library_says(error);
-    if (error) g_error_free(error);
+    if (!rsvg->handle_render_document(d.svg, cr, &viewport, &error)) failure = "rendering it failed" + library_says(error);
+    if (error) rsvg->error_free(error);
     cairo_restore(cr);
   } else {
     int w = cairo_image_surface_get_width(d.png), h = cairo_image_surface_get_height(d.png);

@@ -50,7 +50,7 @@ TEST_F(DebPackage, HoldsTheProgramItsContentAndItsDesktopFiles) {
   }
 }
 
-TEST_F(DebPackage, DependsOnTheLibrariesItLinksAndTheFont) {
+TEST_F(DebPackage, DependsOnTheLibrariesItLinksOrOpensAndTheFont) {
   ASSERT_FALSE(deb.empty()) << "no .deb in " << COURSE_DEB_DIR;
   auto [ok, depends] = run("dpkg-deb --field " + deb.string() + " Depends");
   ASSERT_TRUE(ok) << depends;
