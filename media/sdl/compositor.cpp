@@ -15,6 +15,7 @@
 #include "media/drawing.hpp"
 #include "media/log.hpp"
 #include "media/stage.hpp"
+#include "media/compose/graphic_key.hpp"
 #include "media/sdl/cairo_canvas.hpp"
 #include "media/sdl/picture_preparer.hpp"
 #include "media/sdl/shape_rasteriser.hpp"
@@ -32,11 +33,27 @@ pixman_color_t colour_of(std::uint32_t premultiplied) {
           wide(premultiplied >> 24)};
 }
 
-void fill_background(pixman_image_t* target, const Color& background, std::vector<pixman_box32_t>& boxes) {
+// The background over the damaged boxes but for `covered`, which an opaque item fills whole: a
+// screen's own full-size background would otherwise be drawn over a filled window every time.
+void fill_background(pixman_image_t* target, const Color& background, std::vector<pixman_box32_t>& boxes,
+                     const PixelRect& covered) {
   pixman_color_t bg = colour_of(0xff000000u | static_cast<std::uint32_t>(background.r) << 16 |
                                 static_cast<std::uint32_t>(background.g) << 8 | background.b);
   pixman_image_set_clip_region32(target, nullptr);
-  pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &bg, static_cast<int>(boxes.size()), boxes.data());
+  if (covered.empty()) {
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &bg, static_cast<int>(boxes.size()), boxes.data());
+    return;
+  }
+  pixman_region32_t bare, cover;
+  pixman_region32_init_rects(&bare, boxes.data(), static_cast<int>(boxes.size()));
+  pixman_region32_init_rect(&cover, covered.x, covered.y, static_cast<unsigned>(covered.w),
+                            static_cast<unsigned>(covered.h));
+  pixman_region32_subtract(&bare, &bare, &cover);
+  int count = 0;
+  const pixman_box32_t* left = pixman_region32_rectangles(&bare, &count);
+  if (count > 0) pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &bg, count, left);
+  pixman_region32_fini(&cover);
+  pixman_region32_fini(&bare);
 }
 
 // The damaged boxes within the stage's pixels: where the items are drawn again.
@@ -129,9 +146,22 @@ void Compositor::warm_up(const Movie& movie) {
   const double scale = prepared_->scale();
   if (scale <= 0) return;
   PicturePreparer(prepared_).prepare(movie, [] { return false; });
+  // The first texts are kept as the first frame will ask for them (the field's own text, no
+  // tint), so that frame only composites; a text the launcher's code changes first is drawn
+  // again then, its fonts open.
   const auto texts = PicturePreparer::texts_shown(movie);
-  for (std::size_t i = 0; i < texts.size() && i < kWarmTexts; ++i)
-    text_.rasterise(*texts[i].text, texts[i].text->text, texts[i].sx * scale, texts[i].sy * scale);
+  for (std::size_t i = 0; i < texts.size() && i < kWarmTexts; ++i) {
+    const TextGraphic& field = *texts[i].text;
+    if (field.text.empty()) continue;
+    const double sx = std::abs(texts[i].sx) * scale, sy = std::abs(texts[i].sy) * scale;
+    const RasterCache::Plan plan = RasterCache::plan({content_key(Graphic{field}, field.text), sx, sy, sx, sy, Tint{}});
+    if (rasters_.holds(plan)) continue;
+    const auto start = std::chrono::steady_clock::now();
+    auto made = build_composite_raster(
+        plan, [this, &field](double rx, double ry) { return text_.rasterise(field, field.text, rx, ry); });
+    rasters_.keep(plan, std::move(made),
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
 }
 
 void Compositor::take_prepared(const RasterCache::Request& request, const std::string& path) {
@@ -281,15 +311,19 @@ void Compositor::redraw(const PixelRect& stage) {
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(rects.size());
   for (const auto& r : rects) boxes.push_back({r.x, r.y, r.right(), r.bottom()});
-  // The bars and the stage's background first.
-  fill_background(target_image_, background_, boxes);
-
   pixman_region32_t region = damaged_stage(boxes, stage);
-  if (pixman_region32_not_empty(&region)) {
-    const pixman_box32_t* e = pixman_region32_extents(&region);
-    const PixelRect extents{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1};
+  const bool on_stage = pixman_region32_not_empty(&region);
+  const pixman_box32_t* e = pixman_region32_extents(&region);
+  const PixelRect extents{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1};
+  // Drawn from the topmost item that covers every damaged pixel of the stage, if one does.
+  const std::size_t first = on_stage ? list_.first_shown(extents) : items.size();
+  const bool covered = first < items.size() && items[first].solid.contains(extents);
+  // The bars and the stage's background first, where they show.
+  fill_background(target_image_, background_, boxes, covered ? items[first].solid : PixelRect{});
+
+  if (on_stage) {
     pixman_image_set_clip_region32(target_image_, &region);
-    for (std::size_t i = list_.first_shown(extents); i < items.size(); ++i) {
+    for (std::size_t i = first; i < items.size(); ++i) {
       const PixelRect area = items[i].footprint.intersected(extents);
       if (!area.empty() && list_.damaged(area)) composite(target_image_, items[i], area);
     }

@@ -75,9 +75,9 @@ class Compositor : private RasterSource {
   // prepared for them. Each frame drawn says it again.
   void expect_scale(double scale) { prepared_->set_scale(scale); }
   // Before the window opens, at the scale expected: draws the pictures of the movie's first
-  // frame as the loader's thread does (for the first frame to take) and opens the fonts of its
-  // first texts at their sizes, drawing them once, so the first frame finds them open. Any
-  // thread, while no other uses the compositor.
+  // frame as the loader's thread does (for the first frame to take) and its first texts, kept
+  // as that frame asks for them, so it only composites them. Any thread, while no other uses
+  // the compositor.
   void warm_up(const Movie& movie);
   // Texts drawn by warm_up() at most.
   static constexpr std::size_t kWarmTexts = 8;

@@ -296,6 +296,27 @@ TEST_P(CompositorScene, AStillScreenDrawsNothingAndAnExposeDrawsAll) {
   EXPECT_EQ(c->draw(driver->stage()), std::vector<PixelRect>{all}) << "an expose redraws everything";
 }
 
+// The white ground covers the whole stage, so the background is filled only in the bars beside
+// it (620 x 480 has bars above and below the 4:3 stage; 400 x 300 none), on every frame.
+TEST_P(CompositorScene, TheGroundHidesTheBackgroundAndTheBarsShowIt) {
+  auto c = canvas();
+  const double scale = std::min(c->width() / 400.0, c->height() / 300.0);
+  const int top = static_cast<int>((c->height() - 300 * scale) / 2);
+  auto at_stage = [&](double x, double y) {
+    return c->pixel(static_cast<int>(x * scale), top + static_cast<int>(y * scale));
+  };
+  for (const char* step : {"first frame", "after the ball moved"}) {
+    c->draw(driver->stage());
+    EXPECT_EQ(at_stage(395, 290), 0xffffffu) << step << ": the ground, in a corner of the stage";
+    EXPECT_EQ(at_stage(50, 50), std::string(step) == "first frame" ? 0xe04080u : 0xffffffu) << step << ": the ball's first place";
+    if (top > 0) {
+      EXPECT_EQ(c->pixel(c->width() / 2, 0), 0x203040u) << step << ": the bar above the stage";
+      EXPECT_EQ(c->pixel(c->width() / 2, c->height() - 1), 0x203040u) << step << ": the bar below it";
+    }
+    child("ball").set_position(150, 120);
+  }
+}
+
 TEST_P(CompositorScene, AMovingPictureRedrawsItsOldAndNewPlaces) {
   auto c = canvas();
   c->draw(driver->stage());

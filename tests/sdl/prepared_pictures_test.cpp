@@ -132,10 +132,11 @@ TEST_F(PreparedScreen, AWarmedUpCompositorTakesItsPicturesAndDrawsTheFirstFrameA
   std::thread helper([&] { compositor.warm_up(*read.movie); });
   helper.join();
   EXPECT_EQ(compositor.prepared().count(), 1u);
+  EXPECT_EQ(compositor.rasters().rasterised(), 2u) << "the two texts, drawn on the helper thread";
 
   warm.draw(driver.stage());
   EXPECT_EQ(compositor.rasters().adopted(), 1u) << "the picture drawn on the helper thread";
-  EXPECT_EQ(compositor.rasters().rasterised(), 2u) << "the two texts, in fonts already open";
+  EXPECT_EQ(compositor.rasters().rasterised(), 2u) << "the first frame finds both texts made";
   cold.draw(driver.stage());
   for (int y = 0; y < 450; ++y)
     for (int x = 0; x < 600; ++x)
