@@ -34,9 +34,13 @@ fs::path program_folder(const std::string& program_path) {
   return self.parent_path();
 }
 
-// SDL is started once for the program and stopped on every way out.
+// SDL is started once for the program and stopped on every way out. Events only: the program
+// sets no SDL timers, and SDL's timer subsystem starts a thread. The process must still have
+// one thread when the video starts: X11's input method reads its locale's compose table a
+// character at a time with getc, which locks the file on every call once a second thread has
+// ever run, and took twice the CPU of SDL's whole video start then.
 struct SdlRuntime {
-  SdlRuntime() { ok = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0; }
+  SdlRuntime() { ok = SDL_Init(SDL_INIT_EVENTS) == 0; }
   ~SdlRuntime() { SDL_Quit(); }
   bool ok = false;
 };
