@@ -9,7 +9,8 @@ change of load falls on all:
              (cgroup v1 cpu controller, PERCENT ms of CPU in each 100 ms for all its threads
              together, as a netbook's share), made before the runs and removed after them, and
              the time each spent throttled to its first frame is printed beside it; with
-             --threads the CPU each thread used to the first frame
+             --threads the CPU each thread used to the first frame; each start comes after
+             --settle seconds of rest (0.3 s), so none waits for the last one's teardown
   press      bench_press_to_frame: a click's release to the first changed frame on the unit menu
              and on a poster picture, to the tab screen and to the poster settled, the first
              unit opened after a page change apart; the minimal SDL loop's press to its frame
@@ -19,7 +20,7 @@ change of load falls on all:
 
 usage: answer_benches.py BUILD_DIR [--baseline BUILD_DIR] [--content DIR] [--runs N]
                          [--only PART,...] [--clicks N] [--presses N] [--cpu-quota PERCENT]
-                         [--threads]
+                         [--threads] [--settle SECONDS]
 The content is the sample course (BUILD_DIR/app/content) unless --content names another.
 """
 import argparse
@@ -136,6 +137,10 @@ def start_up(a, env, quota=None):
     threads = {name: [] for name in runs}
     for _ in range(a.runs):
         for name, argv in subjects.items():
+            # Each start begins on an idle display, as a child's does: the X server is still
+            # tearing down the last program's full-screen window and its shared memory for some
+            # milliseconds after it ends, and a start that connects meanwhile waits for it.
+            time.sleep(a.settle)
             before = quota.throttled_ms() if quota else 0
             seen = {}
 
@@ -222,6 +227,7 @@ def main():
     ap.add_argument("--presses", type=int, default=10)
     ap.add_argument("--cpu-quota", type=float, help="start-up in a cgroup of PERCENT of one CPU")
     ap.add_argument("--threads", action="store_true", help="start-up: CPU to the first frame by thread")
+    ap.add_argument("--settle", type=float, default=0.3, help="start-up: seconds of rest before each start")
     a = ap.parse_args()
     a.content = a.content or os.path.join(a.build, "app", "content")
     parts = a.only.split(",")

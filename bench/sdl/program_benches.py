@@ -65,10 +65,10 @@ def stop(p):
         p.wait()
 
 
-def time_to_first_frame(argv, env, before_exec=None, at_frame=None):
+def time_to_first_frame(argv, env, before_exec=None, at_frame=None, said=None):
     """Seconds from the start of argv to its "first frame presented" line; before_exec runs in
     the child between fork and exec (such as to join it to a cgroup), at_frame(pid) when the
-    line has come, before the process is ended."""
+    line has come, before the process is ended; said, a list, gets what it wrote to stderr."""
     t0 = time.perf_counter()
     p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          preexec_fn=before_exec)
@@ -90,6 +90,8 @@ def time_to_first_frame(argv, env, before_exec=None, at_frame=None):
                     break
     finally:
         stop(p)
+    if said is not None:
+        said.append(buf.decode(errors="replace"))
     return elapsed
 
 
