@@ -9,14 +9,8 @@ namespace {
 // The library of the SDL_mixer 2 the program is built against.
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
-struct LoadedMixer {
-  MixerLibrary functions;
-  bool ok = false;
-  std::string why;
-};
-
-LoadedMixer load() {
-  LoadedMixer loaded;
+LoadedTable<MixerLibrary> load() {
+  LoadedTable<MixerLibrary> loaded;
   SharedLibrary library(kMixerLibrary);
   MixerLibrary& f = loaded.functions;
   loaded.ok = library.ok() && library.find("Mix_Init", f.init) && library.find("Mix_Quit", f.quit) &&
@@ -39,9 +33,8 @@ LoadedMixer load() {
 }  // namespace
 
 const MixerLibrary* MixerLibrary::get(std::string* why) {
-  static const LoadedMixer loaded = load();
-  if (!loaded.ok && why) *why = loaded.why;
-  return loaded.ok ? &loaded.functions : nullptr;
+  static const LoadedTable<MixerLibrary> loaded = load();
+  return loaded.get(why);
 }
 
 }  // namespace media::sdl

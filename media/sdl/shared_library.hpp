@@ -36,4 +36,18 @@ class SharedLibrary {
   std::string why_;
 };
 
+// A table of a library's functions, filled once for the program's life (see MixerLibrary):
+// the table, or why it could not be filled.
+template <class Table>
+struct LoadedTable {
+  Table functions;
+  bool ok = false;
+  std::string why;
+
+  const Table* get(std::string* reason) const {
+    if (!ok && reason) *reason = why;
+    return ok ? &functions : nullptr;
+  }
+};
+
 }  // namespace media::sdl

@@ -9,14 +9,8 @@ namespace {
 // The library of the librsvg 2 the program is built against.
 constexpr const char* kSvgLibrary = "librsvg-2.so.2";
 
-struct LoadedSvg {
-  SvgLibrary functions;
-  bool ok = false;
-  std::string why;
-};
-
-LoadedSvg load() {
-  LoadedSvg loaded;
+LoadedTable<SvgLibrary> load() {
+  LoadedTable<SvgLibrary> loaded;
   SharedLibrary library(kSvgLibrary);
   SvgLibrary& f = loaded.functions;
   loaded.ok = library.ok() && library.find("rsvg_handle_new_from_data", f.handle_new_from_data) &&
@@ -30,9 +24,8 @@ LoadedSvg load() {
 }  // namespace
 
 const SvgLibrary* SvgLibrary::get(std::string* why) {
-  static const LoadedSvg loaded = load();
-  if (!loaded.ok && why) *why = loaded.why;
-  return loaded.ok ? &loaded.functions : nullptr;
+  static const LoadedTable<SvgLibrary> loaded = load();
+  return loaded.get(why);
 }
 
 }  // namespace media::sdl

@@ -1,13 +1,12 @@
 #include "media/sdl/text_rasteriser.hpp"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "media/log.hpp"
 #include "media/sdl/font_lookup.hpp"
+#include "media/sdl/ttf_library.hpp"
 
 namespace media::sdl {
 
@@ -26,9 +25,15 @@ struct TextRasteriser::Rendered {
 };
 
 TextRasteriser::TextRasteriser(const std::filesystem::path& package_root, Log& log) : log_(log) {
+  std::string why;
+  ttf_ = TtfLibrary::get(&why);
+  if (!ttf_) {
+    log_.once("text can't be drawn: " + why);
+    return;
+  }
   // SDL2_ttf counts its starts, so every rasteriser starts and stops it once.
-  if (TTF_Init() != 0) {
-    log_.once(std::string("text can't be drawn: SDL2_ttf failed to start: ") + TTF_GetError());
+  if (ttf_->init() != 0) {
+    log_.once(std::string("text can't be drawn: SDL2_ttf failed to start: ") + SDL_GetError());
     return;
   }
   ttf_started_ = true;
@@ -54,9 +59,9 @@ TextRasteriser::TextRasteriser(const std::filesystem::path& package_root, Log& l
 }
 
 TextRasteriser::~TextRasteriser() {
-  for (auto& f : fonts_) TTF_CloseFont(f.font);
+  for (auto& f : fonts_) ttf_->close_font(f.font);
   fonts_.clear();
-  if (ttf_started_) TTF_Quit();
+  if (ttf_started_) ttf_->quit();
 }
 
 TTF_Font* TextRasteriser::font(int pixels, bool bold) {
@@ -67,15 +72,15 @@ TTF_Font* TextRasteriser::font(int pixels, bool bold) {
     }
   }
   const std::string& file = bold ? bold_ : regular_;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+  TTF_Font* f = ttf_->open_font(file.c_str(), pixels);
   if (!f) {
-    log_.once("text can't be drawn: font " + file + " doesn't open: " + TTF_GetError());
+    log_.once("text can't be drawn: font " + file + " doesn't open: " + SDL_GetError());
     return nullptr;
   }
-  if (bold && bold_is_synthetic_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  if (bold && bold_is_synthetic_) ttf_->set_font_style(f, TTF_STYLE_BOLD);
   fonts_.push_front({pixels, bold, f});
   if (fonts_.size() > kMaxOpenFonts) {
-    TTF_CloseFont(fonts_.back().font);
+    ttf_->close_font(fonts_.back().font);
     fonts_.pop_back();
   }
   return f;
@@ -91,15 +96,15 @@ TextRasteriser::Rendered TextRasteriser::render(const TextGraphic& field, const 
   TTF_Font* f = font(pixels, field.bold);
   if (!f) return out;
   switch (field.align) {
-    case TextGraphic::Align::Left: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_LEFT); break;
-    case TextGraphic::Align::Center: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER); break;
-    case TextGraphic::Align::Right: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_RIGHT); break;
+    case TextGraphic::Align::Left: ttf_->set_font_wrapped_align(f, TTF_WRAPPED_ALIGN_LEFT); break;
+    case TextGraphic::Align::Center: ttf_->set_font_wrapped_align(f, TTF_WRAPPED_ALIGN_CENTER); break;
+    case TextGraphic::Align::Right: ttf_->set_font_wrapped_align(f, TTF_WRAPPED_ALIGN_RIGHT); break;
   }
   SDL_Color colour{field.color.r, field.color.g, field.color.b, field.color.a};
   // Lines break at the box's width; a single word wider than the box stays whole.
   // Clamped first: a huge box (or scale) must not overflow the pixel count.
   auto wrap = static_cast<Uint32>(std::clamp(std::floor(field.width * sx), 1.0, 16384.0));
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, wrap);
+  SDL_Surface* s = ttf_->render_utf8_blended_wrapped(f, text.c_str(), colour, wrap);
   if (!s) return out;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -16,6 +16,8 @@ class Log;
 
 namespace media::sdl {
 
+struct TtfLibrary;
+
 // Text fields in the Andika font through SDL2_ttf. The font file is found through fontconfig,
 // or in the package's "fonts/" folder; without either, text draws nothing and the log says so
 // once. Fonts are opened per pixel size and kept for a while, so a text that grows in a tween
@@ -47,6 +49,7 @@ class TextRasteriser {
     TTF_Font* font;
   };
   std::list<OpenFont> fonts_;   // most recently used first
+  const TtfLibrary* ttf_ = nullptr;   // null when SDL_ttf can't be loaded: no text is drawn
   bool ttf_started_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "media/sdl/mixer_library.hpp"
 #include "media/sdl/shared_library.hpp"
 #include "media/sdl/svg_library.hpp"
+#include "media/sdl/ttf_library.hpp"
 
 using media::sdl::SharedLibrary;
 
@@ -26,10 +27,11 @@ TEST(SharedLibrary, FindsWhatIsThereAndSaysWhatIsNot) {
   EXPECT_FALSE(absent.find("cos", cosine)) << "nothing is found in a library that didn't open";
 }
 
-// The names in the tables are the libraries' own: a misspelt one would leave the course silent
-// or without pictures, with only a line in the log.
-TEST(SharedLibrary, TheMixerAndLibrsvgOpenWithEveryFunctionTheProgramCalls) {
+// The names in the tables are the libraries' own: a misspelt one would leave the course silent,
+// without pictures or without text, with only a line in the log.
+TEST(SharedLibrary, TheMixerLibrsvgAndSdlTtfOpenWithEveryFunctionTheProgramCalls) {
   std::string why;
   EXPECT_NE(media::sdl::MixerLibrary::get(&why), nullptr) << why;
   EXPECT_NE(media::sdl::SvgLibrary::get(&why), nullptr) << why;
+  EXPECT_NE(media::sdl::TtfLibrary::get(&why), nullptr) << why;
 }
