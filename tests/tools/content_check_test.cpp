@@ -14,6 +14,7 @@
 #include "checker_test_support.hpp"
 #include "media/package_file.hpp"
 #include "package_layout.hpp"
+#include "tools/content-check/course_classes.hpp"
 #include "tools/content-check/package_checker.hpp"
 
 namespace fs = std::filesystem;
@@ -249,8 +250,21 @@ TEST(ContentCheckCommand, ExitStatusTellsCleanFromProblemsFromMisuse) {
       << problems.out;
 
   for (const std::string& args : {std::string(""), std::string("--bogus ") + broken, broken + " " + broken,
-                                 std::string("--launcher"), std::string("'/no/such/package'")})
+                                 std::string("--launcher"), std::string("--family"), std::string("'/no/such/package'")})
     EXPECT_EQ(run(args).status, 2) << args;
+}
+
+// The browser tests ask it which classes are exercises rather than guess by their names.
+TEST(ContentCheckCommand, NamesTheClassesOfAFamilyOneALine) {
+  std::string registered;
+  for (const std::string& name : content_check::course_classes().family("exercise")) registered += name + "\n";
+  EXPECT_NE(registered.find("ChoiceExercise\n"), std::string::npos);
+  const CommandRun exercises = run("--family exercise");
+  EXPECT_EQ(exercises.status, 0);
+  EXPECT_EQ(exercises.out, registered);
+  const CommandRun none = run("--family nothing-of-the-kind");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
 }
 
 }  // namespace

@@ -1,8 +1,26 @@
 // Reads the built sample course's movies, as the desktop course walk does through its driver,
 // to find out which answers are right and which names a screen's clips have.
 
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+
+import { kRepoRoot } from './harness.mjs';
+
+let exerciseClasses = null;
+
+// The classes of the family "exercise", as the program's class registry names them (the
+// desktop build's content-check, COURSE_CONTENT_CHECK naming another), asked once.
+function isExercise(className) {
+  if (!exerciseClasses) {
+    const tool = process.env.COURSE_CONTENT_CHECK || path.join(kRepoRoot, 'build/tools/content-check/content-check');
+    if (!fs.existsSync(tool))
+      throw new Error(`no content-check at ${tool}: build it with cmake --build build --target content-check (or set COURSE_CONTENT_CHECK)`);
+    exerciseClasses = new Set(execFileSync(tool, ['--family', 'exercise'], { encoding: 'utf8' }).split('\n').filter(Boolean));
+    if (exerciseClasses.size === 0) throw new Error(`${tool} --family exercise names no class`);
+  }
+  return exerciseClasses.has(className || '');
+}
 
 export function readMovie(content, moviePath) {
   const file = path.join(content, moviePath.endsWith('.movie') ? moviePath : moviePath + '.movie');
@@ -14,7 +32,7 @@ export function unitFolder(n) {
 }
 
 // The exercise of each page of unit n's workbook, in page order: { page, name, kind, settings,
-// children (names) }. `kind` is "ChoiceExercise", "MatchExercise" or "PickAllExercise".
+// children (names) }. `kind` is the exercise's class, one of the family "exercise".
 export function workbookPages(content, n) {
   const movie = readMovie(content, `${unitFolder(n)}/workbook`);
   const pager = Object.values(movie.symbols).find((s) => s.class === 'Main');
@@ -22,7 +40,7 @@ export function workbookPages(content, n) {
   const pages = [];
   for (const placement of pager.children || []) {
     const symbol = movie.symbols[placement.symbol];
-    if (!symbol || !/Exercise$/.test(symbol.class || '')) continue;
+    if (!symbol || !isExercise(symbol.class)) continue;
     const frames = placement.frames === undefined ? [1, pager.frames || 1]
       : Array.isArray(placement.frames) ? placement.frames : [placement.frames, placement.frames];
     for (let page = frames[0]; page <= frames[1]; ++page) pages[page - 1] = exercise(placement, symbol);
@@ -35,7 +53,7 @@ export function reviewExercises(content, k) {
   const movie = readMovie(content, `contents/mainScenes/review/review${k}`);
   const root = movie.symbols[movie.root];
   return (root.children || [])
-    .filter((c) => /Exercise$/.test(movie.symbols[c.symbol]?.class || ''))
+    .filter((c) => isExercise(movie.symbols[c.symbol]?.class))
     .map((c) => exercise(c, movie.symbols[c.symbol]));
 }
 

@@ -19,10 +19,12 @@ constexpr int kExitUsage = 2;
 void usage(std::ostream& out) {
   out << "usage: content-check [--launcher NAME] [--cost] PACKAGE\n"
          "       content-check --class-table\n"
+         "       content-check --family NAME\n"
          "  Checks every movie of the content package folder PACKAGE.\n"
          "  --launcher NAME   name of the launcher movie (default \"main\")\n"
          "  --cost            also prints what each movie asks of a screen\n"
-         "  --class-table     prints the table of classes of docs/content-format.md\n";
+         "  --class-table     prints the table of classes of docs/content-format.md\n"
+         "  --family NAME     prints the classes of a family (\"exercise\"), one a line\n";
 }
 
 }  // namespace
@@ -39,6 +41,15 @@ int main(int argc, char** argv) {
     }
     if (arg == "--class-table") {
       std::cout << content_check::class_table(content_check::course_classes());
+      return kExitClean;
+    }
+    if (arg == "--family") {
+      // What a tool outside the program (the browser tests) asks instead of guessing by name.
+      if (i + 1 >= argc) {
+        std::cerr << "content-check: --family needs a family name\n";
+        return kExitUsage;
+      }
+      for (const std::string& name : content_check::course_classes().family(argv[++i])) std::cout << name << "\n";
       return kExitClean;
     }
     if (arg == "--launcher" || arg.rfind("--launcher=", 0) == 0) {
