@@ -36,18 +36,26 @@ class SharedLibrary {
   std::string why_;
 };
 
-// A table of a library's functions, filled once for the program's life (see MixerLibrary):
-// the table, or why it could not be filled.
-template <class Table>
-struct LoadedTable {
-  Table functions;
-  bool ok = false;
-  std::string why;
-
-  const Table* get(std::string* reason) const {
-    if (!ok && reason) *reason = why;
-    return ok ? &functions : nullptr;
-  }
-};
+// The table of a library's functions (see MixerLibrary), filled by `FindAll` on the first call
+// from any thread (a second caller waits for it) and kept for the program's life: the table, or
+// null when the library can't be opened or lacks a function, with the reason in `why` if given.
+// `soname` names the library, `what` it in that reason.
+template <class Table, bool (*FindAll)(SharedLibrary&, Table&)>
+const Table* opened_table(const char* soname, const char* what, std::string* why) {
+  struct Opened {
+    Table functions;
+    bool ok = false;
+    std::string why;
+  };
+  static const Opened opened = [&] {
+    Opened o;
+    SharedLibrary library(soname);
+    o.ok = library.ok() && FindAll(library, o.functions);
+    if (!o.ok) o.why = std::string(what) + " can't be loaded: " + library.why();
+    return o;
+  }();
+  if (!opened.ok && why) *why = opened.why;
+  return opened.ok ? &opened.functions : nullptr;
+}
 
 }  // namespace media::sdl
