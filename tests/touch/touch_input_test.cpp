@@ -386,6 +386,9 @@ struct MatchDrag {
   media::testing::Driver driver;
   media::Clip* item = nullptr;
   media::Clip* target = nullptr;
+  // Where a drag of the item starts and where it ends, on the target, in stage pixels.
+  Point start() const { return centre(item->stage_bounds()); }
+  Point end() const { return centre(target->stage_bounds()); }
 };
 
 TEST(TouchOnScreens, ATapOnAPosterPictureSaysItsWord) {
@@ -412,7 +415,7 @@ TEST(TouchOnScreens, AFingerDragsAMatchItemOntoItsTargetWhateverASecondFingerDoe
   media::testing::Driver& driver = match.driver;
   media::Clip* item = match.item;
   media::Clip* target = match.target;
-  const Point start = centre(item->stage_bounds()), end = centre(target->stage_bounds());
+  const Point start = match.start(), end = match.end();
 
   TouchScreen screen(driver);
   screen.finger(SDL_FINGERDOWN, start);
@@ -437,7 +440,7 @@ TEST(TouchOnScreens, AFingerTapDuringAMouseDragLeavesTheWordWhereTheMouseDropsIt
   media::testing::Driver& driver = match.driver;
   media::Clip* item = match.item;
   media::Clip* target = match.target;
-  const Point start = centre(item->stage_bounds()), end = centre(target->stage_bounds());
+  const Point start = match.start(), end = match.end();
 
   TouchScreen screen(driver);
   auto mouse = [&](Uint32 type, Point stage_point) {
